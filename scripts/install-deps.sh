@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Gatewright builds, tests and runs with.
+# Idempotent: packages already present are skipped; nothing is done when all are there.
+set -euo pipefail
+
+packages=(
+  qt6-base-dev qt6-serialport-dev libpugixml-dev libcli11-dev nlohmann-json3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libgl-dev cmake ninja-build g++
+  fonts-dejavu-core clang libclang-rt-14-dev xvfb xauth imagemagick
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

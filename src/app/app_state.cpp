@@ -1,0 +1,55 @@
+#include "app/app_state.hpp"
+
+#include "common/paths.hpp"
+
+namespace gw {
+
+void AppState::set_program_dir(const std::filesystem::path& dir) {
+    ProgramDir = dir;
+    MasterDir = dir / "MASTER";
+    ProjectsDir = dir / "PROJECTS";
+    LanguageDir = dir / "LANGUAGE";
+}
+
+void AppState::Set_Files() {
+    // Without a configuration the paths stay empty rather than pointing into the working directory.
+    if (ProjectDir.empty()) {
+        ParGenFile.clear();
+        MBusFile.clear();
+        BdtFile.clear();
+        return;
+    }
+    ParGenFile = ProjectDir / "ParGen.xml";
+    MBusFile = ProjectDir / "M_Bus.xml";
+    BdtFile = ProjectDir / "BACnet_BDT.xml";
+}
+
+void AppState::open_project(const std::string& name) {
+    ProjectName = name;
+    ProjectDir = name.empty() ? std::filesystem::path() : ProjectsDir / utf8_path(name);
+    Set_Files();
+}
+
+Settings AppState::settings() const {
+    Settings s;
+    s.ProjectName = ProjectName;
+    s.LastIpAddress = LastIpAddress;
+    s.LanguageName = LanguageName;
+    s.EnableInternet = EnableInternet;
+    s.EnableUpdate = EnableUpdate;
+    s.EnableJumpFieldTables = EnableJumpFieldTables;
+    s.DoubleClickAutoSize = DoubleClickAutoSize;
+    return s;
+}
+
+void AppState::apply(const Settings& s) {
+    ProjectName = s.ProjectName;
+    LastIpAddress = s.LastIpAddress;
+    LanguageName = s.LanguageName;
+    EnableInternet = s.EnableInternet;
+    EnableUpdate = s.EnableUpdate;
+    EnableJumpFieldTables = s.EnableJumpFieldTables;
+    DoubleClickAutoSize = s.DoubleClickAutoSize;
+}
+
+} // namespace gw

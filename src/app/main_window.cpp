@@ -1,0 +1,323 @@
+#include "app/main_window.hpp"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/bacnet_type.hpp"
+#include "app/ede_step.hpp"
+#include "app/product.hpp"
+#include "app/startup.hpp"
+#include "project/new_project_dialog.hpp"
+#include "project/open_configuration_dialog.hpp"
+#include "ui/click_label.hpp"
+#include "ui/window_kit.hpp"
+
+namespace gw {
+
+using namespace ui;
+
+namespace {
+
+constexpr int ClientWidth = 694;
+constexpr int StepButtonWidth = 170;
+constexpr int StepButtonHeight = 36;
+constexpr int FirstUpdateCheckMs = 60000;
+constexpr int LaterUpdateChecksMs = 7200000;
+
+QLabel* grey_bold_label(QWidget* parent, const char* name) {
+    QLabel* l = make<QLabel>(parent, name);
+    QFont f = app_font();
+    f.setBold(true);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: #808080;"));
+    return l;
+}
+
+QToolButton* picture_button(QWidget* parent, const char* name, QStyle::StandardPixmap icon) {
+    QToolButton* b = make<QToolButton>(parent, name);
+    b->setAutoRaise(true); // hot tracking
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIconSize(QSize(32, 32));
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+std::string product_page_url() {
+    return "https://" + std::string(product::MakerHost) + "/HOME/default.asp?frompg=" +
+           std::string(product::SoftwareCode);
+}
+
+} // namespace
+
+TFGatewrightFirmWare::TFGatewrightFirmWare(AppContext& ctx, const std::filesystem::path& program_dir)
+    : ctx_(ctx) {
+    setObjectName(QStringLiteral("TFGatewrightFirmWare"));
+    FormCreate(program_dir);
+}
+
+void TFGatewrightFirmWare::FormCreate(const std::filesystem::path& program_dir) {
+    // 1. The language table exists (empty of a language file) with the state. 2. Layout.
+    layout_for_product_type();
+
+    // 3, 4, 6, 7, 8, 11: directories, settings, product texts, language, active configuration, paths.
+    AppState& st = ctx_.state;
+    start_up(st, program_dir);
+
+    // 5. The background update check.
+    Timer_Update = new QTimer(this);
+    Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
+    Timer_Update->setInterval(FirstUpdateCheckMs);
+    connect(Timer_Update, &QTimer::timeout, this, &TFGatewrightFirmWare::Timer_UpdateTimer);
+    set_update_timer();
+
+    // 6. Product texts.
+    setWindowTitle(qs(st.WindowTitle));
+    L_SW_Code->setText(qs(st.SoftwareCode));
+    L_SW_Code->adjustSize();
+    L_SW_Desc->setText(qs(st.ProductDescription));
+    L_SW_Desc->adjustSize();
+
+    // 8. Which configuration is open.
+    show_active_configuration();
+
+    // 10. Texts.
+    Set_Lang();
+    centre_on_screen(this);
+}
+
+void TFGatewrightFirmWare::layout_for_product_type() {
+    setFont(app_font());
+    const int createBinTop = 332;
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(ClientWidth, createBinTop + 152);
+
+    L_SW_Code = make<QLabel>(this, "L_SW_Code");
+    QFont big = app_font();
+    big.setPointSize(20);
+    big.setBold(true);
+    L_SW_Code->setFont(big);
+    L_SW_Code->setStyleSheet(QStringLiteral("color: #808080;"));
+    L_SW_Code->move(16, 8);
+    L_SW_Desc = grey_bold_label(this, "L_SW_Desc");
+    L_SW_Desc->move(16, 42);
+    L_Begin = grey_bold_label(this, "L_Begin");
+    L_Begin->move(16, 84);
+
+    Shape2 = make<QFrame>(this, "Shape2");
+    Shape2->setFrameShape(QFrame::Box);
+    Shape2->setStyleSheet(QStringLiteral("QFrame#Shape2 { border: 1px solid #808080; }"));
+    Shape2->setGeometry(80, 70, 348, 36);
+    L_Name_Conf = make<QLabel>(this, "L_Name_Conf");
+    place(L_Name_Conf, 87, 75, 336, 13);
+    L_Name_Conf_L2 = make<QLabel>(this, "L_Name_Conf_L2");
+    QFont bold = app_font();
+    bold.setBold(true);
+    L_Name_Conf_L2->setFont(bold);
+    place(L_Name_Conf_L2, 87, 88, 336, 14);
+
+    Btn_Info = picture_button(this, "Btn_Info", QStyle::SP_MessageBoxInformation);
+    Btn_Info->setGeometry(516, 8, 50, 50);
+    Btn_Opz = picture_button(this, "Btn_Opz", QStyle::SP_FileDialogDetailedView);
+    Btn_Opz->setGeometry(574, 8, 50, 50);
+    Btn_Close = picture_button(this, "Btn_Close", QStyle::SP_DialogCloseButton);
+    Btn_Close->setGeometry(632, 8, 50, 50);
+
+    LL_Update = make<QLabel>(this, "LL_Update");
+    LL_Update->setTextFormat(Qt::RichText);
+    LL_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    LL_Update->move(208, 19);
+    LL_Update->hide();
+    connect(LL_Update, &QLabel::linkActivated, this, &TFGatewrightFirmWare::LL_UpdateLinkClick);
+
+    Btn_ScanDecode = make<QPushButton>(this, "Btn_ScanDecode");
+    Btn_ScanDecode->setGeometry(516, 70, 166, StepButtonHeight);
+
+    const int stepTops[] = {0, 128, 172, 216, 260, 304, 348, 392, 436, 480};
+    for (int i = 1; i <= 9; ++i) {
+        const std::string name = "L_Step_" + std::to_string(i);
+        L_Step[i] = grey_bold_label(this, name.c_str());
+        L_Step[i]->move(16, stepTops[i]);
+        L_Step[i]->setVisible(i <= 5); // steps 6 to 9 belong to other product types
+    }
+    L_Step[0] = nullptr;
+
+    auto stepButton = [&](const char* name, int left, int top) {
+        QPushButton* b = make<QPushButton>(this, name);
+        b->setGeometry(left, top, StepButtonWidth, StepButtonHeight);
+        return b;
+    };
+    Btn_New = stepButton("Btn_New", 80, 112);
+    Btn_Open = stepButton("Btn_Open", 258, 112);
+    Btn_Prm_Gen = stepButton("Btn_Prm_Gen", 80, 156);
+    Btn_MBus = stepButton("Btn_MBus", 80, 200);
+    Btn_BACnet_BDT_Access = stepButton("Btn_BACnet_BDT_Access", 80, 244);
+    Btn_BACnet_EDE_File = stepButton("Btn_BACnet_EDE_File", 80, 288);
+    Btn_CreateBin = stepButton("Btn_CreateBin", 80, createBinTop);
+
+    L_Norvex = make<ClickLabel>(this, "L_Norvex");
+    L_Norvex->setFont(L_Begin->font());
+    L_Norvex->setStyleSheet(QStringLiteral("color: #808080;"));
+    L_Norvex->setText(qs(std::string(product::MakerHost)));
+    L_Norvex->setCursor(Qt::PointingHandCursor);
+    L_Norvex->adjustSize();
+    L_Norvex->move(565, stepTops[5]);
+    connect(static_cast<ClickLabel*>(L_Norvex), &ClickLabel::clicked, this, &TFGatewrightFirmWare::L_NorvexClick);
+
+    Shape1 = make<QFrame>(this, "Shape1");
+    Shape1->setFrameShape(QFrame::HLine);
+    Shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { background: #808080; border: none; }"));
+    Shape1->setGeometry(10, createBinTop + 51, 674, 1);
+
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+             Btn_New, Btn_Open, Btn_Close, Btn_Info, Btn_Opz, Btn_Prm_Gen, Btn_MBus, Btn_BACnet_EDE_File,
+             Btn_ScanDecode, Btn_BACnet_BDT_Access, Btn_CreateBin})
+        connect(b, &QAbstractButton::clicked, this, [this, b] { Btn_Click(b); });
+}
+
+void TFGatewrightFirmWare::show_active_configuration() {
+    const AppState& st = ctx_.state;
+    if (st.project_open()) {
+        set_label(L_Name_Conf, ctx_.text(11));
+        L_Name_Conf_L2->setText(qs(st.ProjectName));
+    } else {
+        set_label(L_Name_Conf, ctx_.text(9));
+        set_label(L_Name_Conf_L2, ctx_.text(10));
+    }
+}
+
+void TFGatewrightFirmWare::Set_Lang() {
+    set_label(L_Begin, ctx_.text(0));
+    L_Begin->adjustSize();
+    for (int i = 1; i <= 8; ++i) {
+        set_label(L_Step[i], ctx_.text(i));
+        L_Step[i]->adjustSize();
+    }
+    set_label(L_Step[9], ctx_.text(22));
+    L_Step[9]->adjustSize();
+    Btn_Info->setToolTip(qs(ctx_.text(12)));
+    Btn_Opz->setToolTip(qs(ctx_.text(13)));
+    Btn_Close->setToolTip(qs(ctx_.text(14)));
+    Btn_New->setText(qs(ctx_.text(15)));
+    Btn_Open->setText(qs(ctx_.text(16)));
+    Btn_CreateBin->setText(qs(ctx_.text(17)));
+    Btn_Prm_Gen->setText(qs(ctx_.text(20)));
+    Btn_MBus->setText(qs(ctx_.text(106)));
+    Btn_ScanDecode->setText(qs(ctx_.text(1228)));
+    Btn_BACnet_EDE_File->setText(qs(ctx_.text(1277)));
+    Btn_BACnet_BDT_Access->setText(qs(ctx_.text(1919)));
+}
+
+void TFGatewrightFirmWare::Change_Language() {
+    Set_Lang();
+    for (ui::LanguageAware* w : dialogs_.language_refresh_order()) w->Set_Lang();
+}
+
+void TFGatewrightFirmWare::show_modal(ui::GwDialog* dialog) {
+    if (dialog) dialog->showModal();
+}
+
+void TFGatewrightFirmWare::Btn_Click(QObject* Sender) {
+    if (Sender == Btn_New) return Create_New_Project();
+    if (Sender == Btn_Open) return Open_Project();
+    if (Sender == Btn_Close) {
+        close();
+        return;
+    }
+    if (Sender == Btn_Info) return show_modal(dialogs_.About);
+    if (Sender == Btn_Opz) {
+        if (dialogs_.SoftOptions && dialogs_.SoftOptions->showModal() == QDialog::Accepted) {
+            if (auto err = Save_Setting()) ctx_.prompts.error(*err);
+            set_update_timer();
+        }
+        return;
+    }
+
+    // Every other step works on the open configuration.
+    if (!ctx_.state.project_open()) {
+        ctx_.prompts.error(ctx_.text(18));
+        return;
+    }
+    if (Sender == Btn_Prm_Gen) return show_modal(dialogs_.ParGen);
+    if (Sender == Btn_MBus) return show_modal(dialogs_.Meter_Bus);
+    if (Sender == Btn_BACnet_EDE_File) return BACnet_EDE_File();
+    if (Sender == Btn_ScanDecode) return scan_decode_launch();
+    if (Sender == Btn_BACnet_BDT_Access) return show_modal(dialogs_.BACnet_BDT);
+    if (Sender == Btn_CreateBin) return Update_Device();
+}
+
+void TFGatewrightFirmWare::Create_New_Project() {
+    if (!dialogs_.New_Project) return;
+    if (dialogs_.New_Project->showModal() == QDialog::Accepted) show_active_configuration();
+}
+
+void TFGatewrightFirmWare::Open_Project() {
+    if (!dialogs_.OpenConf) return;
+    if (dialogs_.OpenConf->showModal() != QDialog::Accepted) return;
+    ctx_.state.open_project(dialogs_.OpenConf->Name_Conf);
+    show_active_configuration();
+}
+
+void TFGatewrightFirmWare::BACnet_EDE_File() {
+    AppState& st = ctx_.state;
+    auto chosen = ctx_.prompts.save_file(st.ProjectDir, EdeFilter);
+    if (!chosen) return;
+    const std::filesystem::path file = ede_file_name(*chosen);
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) && ctx_.prompts.confirm_yes_no_cancel(ctx_.text(21)) != Answer::Yes)
+        return;
+    // The export of the object list is added with the EDE export.
+}
+
+void TFGatewrightFirmWare::scan_decode_launch() {
+    std::error_code ec;
+    if (std::filesystem::exists(ctx_.state.MBusFile, ec) && !ctx_.prompts.warning_yes_no(ctx_.text(1278))) return;
+    show_modal(dialogs_.ScanDecode);
+}
+
+void TFGatewrightFirmWare::Update_Device() {
+    // The bank files are built here once the image builder is part of the system.
+    const int t = Get_Type_BACnet(ctx_.state.ParGenFile);
+    show_modal(t == 0 || t == 2 ? dialogs_.BootTCP : dialogs_.BootSer);
+}
+
+std::optional<std::string> TFGatewrightFirmWare::Save_Setting() {
+    return write_settings(ctx_.state.settings_file(), ctx_.state.settings());
+}
+
+void TFGatewrightFirmWare::set_update_timer() {
+    if (ctx_.state.EnableInternet && ctx_.state.EnableUpdate) Timer_Update->start();
+    else Timer_Update->stop();
+}
+
+void TFGatewrightFirmWare::Timer_UpdateTimer() {
+    Timer_Update->stop();
+    // The version check itself comes with the options window; until then no link is shown.
+    LL_Update->hide();
+    Timer_Update->setInterval(LaterUpdateChecksMs);
+    Timer_Update->start();
+}
+
+void TFGatewrightFirmWare::Start_Program(const std::filesystem::path& NomeSW, const std::string& Parameter, bool tipo) {
+    ctx_.launcher.start(NomeSW, Parameter, tipo);
+}
+
+void TFGatewrightFirmWare::L_NorvexClick() { ctx_.urls.open(product_page_url()); }
+
+void TFGatewrightFirmWare::LL_UpdateLinkClick(const QString& Link) { ctx_.urls.open(ss(Link)); }
+
+void TFGatewrightFirmWare::closeEvent(QCloseEvent* event) {
+    // FormClose: the settings are saved; a file that cannot be written is reported, and the program
+    // still ends.
+    if (auto err = Save_Setting()) ctx_.prompts.error(*err);
+    event->accept();
+    QWidget::closeEvent(event);
+}
+
+} // namespace gw

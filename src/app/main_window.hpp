@@ -1,0 +1,91 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <QWidget>
+
+#include "app/dialogs.hpp"
+#include "ui/app_context.hpp"
+#include "ui/gw_dialog.hpp"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+namespace gw {
+
+// The main window: created first, performs the start-up, and dispatches the user's steps.
+class TFGatewrightFirmWare final : public QWidget, public ui::LanguageAware {
+    Q_OBJECT
+public:
+    // Creating the window runs the whole start-up with `program_dir` as ProgramDir.
+    TFGatewrightFirmWare(AppContext& ctx, const std::filesystem::path& program_dir);
+    TFGatewrightFirmWare(const TFGatewrightFirmWare&) = delete;
+    TFGatewrightFirmWare& operator=(const TFGatewrightFirmWare&) = delete;
+
+    // Hands over the modal windows created after this one.
+    void attach(const Dialogs& dialogs) { dialogs_ = dialogs; }
+    const Dialogs& dialogs() const { return dialogs_; }
+
+    void Btn_Click(QObject* Sender);
+    void Create_New_Project();
+    void Open_Project();
+    void BACnet_EDE_File();
+    void Update_Device();
+    // Writes the settings file; returns the operating system's error when it cannot.
+    std::optional<std::string> Save_Setting();
+    void Set_Lang() override;
+    void Change_Language();
+    void Start_Program(const std::filesystem::path& NomeSW, const std::string& Parameter, bool tipo);
+    void Timer_UpdateTimer();
+    void L_NorvexClick();
+    void LL_UpdateLinkClick(const QString& Link);
+
+    // Enables the background update check exactly when both connection settings allow it.
+    void set_update_timer();
+
+    QLabel* L_SW_Code;
+    QLabel* L_SW_Desc;
+    QLabel* L_Begin;
+    QFrame* Shape2;
+    QLabel* L_Name_Conf;
+    QLabel* L_Name_Conf_L2;
+    QToolButton* Btn_Info;
+    QToolButton* Btn_Opz;
+    QToolButton* Btn_Close;
+    QLabel* LL_Update;
+    QPushButton* Btn_ScanDecode;
+    QLabel* L_Step[10]; // L_Step_1 .. L_Step_9 at 1..9
+    QPushButton* Btn_New;
+    QPushButton* Btn_Open;
+    QPushButton* Btn_Prm_Gen;
+    QPushButton* Btn_MBus;
+    QPushButton* Btn_BACnet_BDT_Access;
+    QPushButton* Btn_BACnet_EDE_File;
+    QPushButton* Btn_CreateBin;
+    QLabel* L_Norvex;
+    QFrame* Shape1;
+    QTimer* Timer_Update;
+
+    // The file dialog filter of the EDE step (SD1).
+    static constexpr const char* EdeFilter = "CSV (MS-DOS) (*.csv)|*.csv";
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate(const std::filesystem::path& program_dir);
+    void layout_for_product_type();
+    void show_active_configuration();
+    void scan_decode_launch();
+    void show_modal(ui::GwDialog* dialog);
+
+    AppContext& ctx_;
+    Dialogs dialogs_;
+};
+
+} // namespace gw

@@ -1,0 +1,37 @@
+#include "app/startup.hpp"
+
+#include "app/product.hpp"
+#include "common/paths.hpp"
+#include "lang/language_file.hpp"
+#include "project/configuration_store.hpp"
+#include "settings/settings_file.hpp"
+
+namespace gw {
+
+namespace fs = std::filesystem;
+
+void start_up(AppState& state, const fs::path& program_dir) {
+    state.set_program_dir(program_dir);
+    for (const fs::path& dir : {state.MasterDir, state.ProjectsDir, state.LanguageDir}) {
+        std::error_code ec;
+        if (!fs::exists(dir, ec)) fs::create_directory(dir, ec);
+    }
+
+    state.apply(read_settings(state.settings_file()));
+
+    state.WindowTitle = std::string(product::MakerHost) + std::string(product::TitleSuffix);
+    state.SoftwareCode = product::SoftwareCode;
+    state.ProductDescription = product::ProductDescription;
+
+    load_language(state.LanguageTable, state.LanguageDir, state.LanguageName);
+
+    std::error_code ec;
+    if (is_valid_configuration_name(state.ProjectName) && fs::is_directory(state.ProjectsDir / utf8_path(state.ProjectName), ec))
+        state.ProjectDir = state.ProjectsDir / utf8_path(state.ProjectName);
+    else
+        state.ProjectDir.clear();
+
+    state.Set_Files();
+}
+
+} // namespace gw

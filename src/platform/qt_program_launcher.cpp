@@ -1,0 +1,54 @@
+#include "platform/qt_program_launcher.hpp"
+
+#include <chrono>
+#include <thread>
+
+#include <QProcess>
+#include <QString>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <signal.h>
+#endif
+
+namespace gw {
+
+namespace {
+
+bool still_running(qint64 pid) {
+#ifdef _WIN32
+    HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (!h) return false;
+    bool running = WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+    CloseHandle(h);
+    return running;
+#else
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+#endif
+}
+
+} // namespace
+
+void QtProgramLauncher::start(const std::filesystem::path& program, const std::string& parameters, bool hidden,
+                              int timeout_ms) {
+    // The parameters are split into an argument list and passed without a shell, so nothing in them can
+    // change which program runs. The program is started detached: one that outlives the wait keeps running.
+    QProcess process;
+    process.setProgram(QString::fromStdString(program.string()));
+    process.setArguments(QProcess::splitCommand(QString::fromStdString(parameters)));
+    if (hidden) {
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+    }
+    qint64 pid = 0;
+    if (!process.startDetached(&pid) || pid <= 0) return;
+
+    using clock = std::chrono::steady_clock;
+    const auto t0 = clock::now();
+    while (still_running(pid) && clock::now() - t0 < std::chrono::milliseconds(timeout_ms))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+} // namespace gw

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/program_launcher.hpp"
+
+namespace gw {
+
+class QtProgramLauncher final : public ProgramLauncher {
+public:
+    void start(const std::filesystem::path& program, const std::string& parameters, bool hidden,
+               int timeout_ms = DefaultTimeoutMs) override;
+};
+
+} // namespace gw

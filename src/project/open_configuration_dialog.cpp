@@ -1,0 +1,73 @@
+#include "project/open_configuration_dialog.hpp"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "common/paths.hpp"
+#include "project/configuration_store.hpp"
+#include "ui/window_kit.hpp"
+
+namespace gw {
+
+using namespace ui;
+
+TFOpenConf::TFOpenConf(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
+    setObjectName(QStringLiteral("TFOpenConf"));
+    make_fixed_window(this, 377, 351);
+    TitlePanel title = make_title_panel(this, 377);
+    L_SW_Code = title.L_SW_Code;
+    L_SW_Desc = title.L_SW_Desc;
+    L_SW_Code->setText(qs(ctx.state.SoftwareCode));
+    L_SW_Code->adjustSize();
+
+    Label1 = make<QLabel>(this, "Label1");
+    place(Label1, 16, 80, 345, 16);
+    ListBox1 = make<QListWidget>(this, "ListBox1");
+    place(ListBox1, 16, 98, 345, 207);
+
+    Btn_OK = make<QPushButton>(this, "Btn_OK");
+    place(Btn_OK, 134, 315, 110, 28);
+    Btn_OK->setDefault(true);
+    Btn_Cancel = make<QPushButton>(this, "Btn_Cancel");
+    place(Btn_Cancel, 251, 315, 110, 28);
+
+    // The entry under the cursor is the choice, whether picked with the mouse or the keyboard.
+    connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0) Name_Conf = ss(ListBox1->item(row)->text());
+    });
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+    connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    Set_Lang();
+}
+
+void TFOpenConf::Set_Lang() {
+    setWindowTitle(qs(text(33)));
+    set_label(L_SW_Desc, text(34));
+    L_SW_Desc->adjustSize();
+    set_label(Label1, text(35));
+    Btn_OK->setText(qs(text(36)));
+    Btn_Cancel->setText(qs(text(37)));
+}
+
+void TFOpenConf::FormShow() {
+    const AppState& st = ctx_.state;
+    const std::vector<std::string> names = list_configurations(st.ProjectsDir);
+
+    QSignalBlocker block(ListBox1);
+    ListBox1->clear();
+    for (const auto& n : names) ListBox1->addItem(qs(n));
+
+    Name_Conf.clear();
+    const std::string current = st.ProjectDir.empty() ? std::string() : path_utf8(st.ProjectDir.filename());
+    int found = search_configuration(names, current);
+    if (found < 0 && !names.empty()) found = 0;
+    if (found >= 0) {
+        ListBox1->setCurrentRow(found);
+        Name_Conf = names[static_cast<std::size_t>(found)];
+    }
+    ListBox1->setFocus();
+}
+
+} // namespace gw

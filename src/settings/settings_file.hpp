@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace gw {
+
+// The user settings kept between runs in Gatewright.xml beside the program.
+struct Settings {
+    std::string ProjectName;
+    std::string LastIpAddress = "192.168.2.205";
+    std::string LanguageName = "English";
+    bool EnableInternet = false;
+    bool EnableUpdate = false;
+    bool EnableJumpFieldTables = false;
+    bool DoubleClickAutoSize = false;
+};
+
+// Reads the settings file. A missing or unparsable file gives the defaults; each value is read on its
+// own and a missing element gives that value's default.
+Settings read_settings(const std::filesystem::path& file);
+
+// Writes the whole file. Returns the operating system's error, or nothing on success.
+std::optional<std::string> write_settings(const std::filesystem::path& file, const Settings& settings);
+
+} // namespace gw

@@ -1,0 +1,76 @@
+#include "ui/window_kit.hpp"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPalette>
+#include <QScreen>
+#include <QWidget>
+
+namespace gw::ui {
+
+QFont app_font() {
+    QFont f;
+    if (QFontDatabase::families().contains(QStringLiteral("Verdana"))) f.setFamily(QStringLiteral("Verdana"));
+    else f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    f.setPointSize(8);
+    return f;
+}
+
+QString label_text(const std::string& text) {
+    QString s = qs(text);
+    s.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    return s;
+}
+
+void set_label(QLabel* label, const std::string& text) { label->setText(label_text(text)); }
+
+void place(QWidget* w, int left, int top, int width, int height) {
+    if (width < 0 || height < 0) {
+        w->adjustSize();
+        if (width < 0) width = w->width();
+        if (height < 0) height = w->height();
+    }
+    w->setGeometry(left, top, width, height);
+}
+
+TitlePanel make_title_panel(QWidget* parent, int width, int height) {
+    TitlePanel t{};
+    t.panel = make<QWidget>(parent, "P_Title");
+    t.panel->setGeometry(0, 0, width, height);
+    t.panel->setAutoFillBackground(true);
+    QPalette pal = t.panel->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    t.panel->setPalette(pal);
+
+    t.L_SW_Code = make<QLabel>(t.panel, "L_SW_Code");
+    QFont big = app_font();
+    big.setPointSize(20);
+    big.setBold(true);
+    t.L_SW_Code->setFont(big);
+    t.L_SW_Code->setStyleSheet(QStringLiteral("color: #808080;"));
+    t.L_SW_Code->move(16, 8);
+
+    t.L_SW_Desc = make<QLabel>(t.panel, "L_SW_Desc");
+    QFont bold = app_font();
+    bold.setBold(true);
+    t.L_SW_Desc->setFont(bold);
+    t.L_SW_Desc->setStyleSheet(QStringLiteral("color: #808080;"));
+    t.L_SW_Desc->move(16, 42);
+    return t;
+}
+
+void make_fixed_window(QWidget* w, int client_width, int client_height) {
+    w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                      Qt::MSWindowsFixedSizeDialogHint);
+    w->setFixedSize(client_width, client_height);
+}
+
+void centre_on_screen(QWidget* w) {
+    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect area = screen->availableGeometry();
+    w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+} // namespace gw::ui

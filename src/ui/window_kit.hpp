@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include <QFont>
+#include <QString>
+
+class QAbstractButton;
+class QLabel;
+class QWidget;
+
+namespace gw::ui {
+
+inline QString qs(const std::string& s) { return QString::fromStdString(s); }
+inline std::string ss(const QString& s) { return s.toStdString(); }
+
+// Verdana 8 pt where installed, the platform's sans otherwise.
+QFont app_font();
+
+// Label text as the system writes it: a doubled ampersand shows as one ampersand.
+QString label_text(const std::string& text);
+void set_label(QLabel* label, const std::string& text);
+
+// Places a widget at client coordinates, optionally sizing it.
+void place(QWidget* w, int left, int top, int width = -1, int height = -1);
+
+// The title panel every window has at its top: the software code in large grey letters (L_SW_Code at
+// 16,8) and the window's subject in bold grey (L_SW_Desc at 16,42).
+struct TitlePanel {
+    QWidget* panel;
+    QLabel* L_SW_Code;
+    QLabel* L_SW_Desc;
+};
+TitlePanel make_title_panel(QWidget* parent, int width, int height = 69);
+
+// Creates a child widget of type T with its objectName set to the system's control name.
+template <typename T>
+T* make(QWidget* parent, const char* name) {
+    T* w = new T(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+// Window flags of the system's fixed-size windows: a title bar with only the close box.
+void make_fixed_window(QWidget* w, int client_width, int client_height);
+
+// Centres a top-level window on the screen it is on.
+void centre_on_screen(QWidget* w);
+
+} // namespace gw::ui
