@@ -1,0 +1,108 @@
+#include <filesystem>
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "project/new_project_dialog.hpp"
+#include "project/open_configuration_dialog.hpp"
+#include "support/gui_fixture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct NewProjectTest : gw::test::GuiFixture {
+    NewProjectTest() { fs::create_directories(state.ProjectsDir); }
+    gw::TFNew_Project dialog{ctx};
+
+    void type_and_ok(const QString& name) {
+        dialog.FormShow();
+        dialog.E_New_Proj->setText(name);
+        dialog.Btn_OK->click();
+    }
+};
+
+TEST_F(NewProjectTest, CreatesTheConfigurationWithTheNameAsTyped) {
+    dialog.E_New_Proj->setText("left over");
+    dialog.FormShow();
+    EXPECT_TRUE(dialog.E_New_Proj->text().isEmpty());
+
+    type_and_ok(" Plant 1 ");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(state.ProjectName, " Plant 1 ");
+    EXPECT_EQ(state.ProjectDir, state.ProjectsDir / " Plant 1 ");
+    EXPECT_EQ(state.ParGenFile, state.ProjectsDir / " Plant 1 " / "ParGen.xml");
+    EXPECT_EQ(state.MBusFile, state.ProjectsDir / " Plant 1 " / "M_Bus.xml");
+    EXPECT_EQ(state.BdtFile, state.ProjectsDir / " Plant 1 " / "BACnet_BDT.xml");
+    EXPECT_TRUE(fs::is_directory(state.ProjectDir / "bin"));
+}
+
+TEST_F(NewProjectTest, RefusedNamesKeepTheDialogOpen) {
+    fs::create_directory(state.ProjectsDir / "Taken");
+    struct Case {
+        QString name;
+        int message;
+    };
+    const Case cases[] = {{"", 32}, {"Taken", 31}, {"../outside", 32}, {"a/b", 32}, {"bad:name", 32}};
+    for (const Case& c : cases) {
+        prompts.clear();
+        dialog.setResult(0);
+        type_and_ok(c.name);
+        EXPECT_EQ(prompts.errors(), std::vector<std::string>{state.LanguageTable[c.message]}) << c.name.toStdString();
+        EXPECT_EQ(dialog.result(), 0);
+        EXPECT_TRUE(state.ProjectName.empty());
+    }
+    EXPECT_FALSE(fs::exists(home / "outside"));
+
+    // A directory that cannot be created: text 30.
+    prompts.clear();
+    fs::remove_all(state.ProjectsDir);
+    type_and_ok("Fresh");
+    EXPECT_EQ(prompts.errors(), std::vector<std::string>{state.LanguageTable[30]});
+}
+
+TEST_F(NewProjectTest, EnterInTheNameFieldActsAsOk) {
+    dialog.FormShow();
+    dialog.show();
+    QTest::keyClicks(dialog.E_New_Proj, "Typed");
+    QTest::keyClick(dialog.E_New_Proj, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(state.ProjectName, "Typed");
+}
+
+struct OpenConfTest : gw::test::GuiFixture {
+    gw::TFOpenConf dialog{ctx};
+};
+
+TEST_F(OpenConfTest, PreselectsTheActiveConfigurationIgnoringLetterCase) {
+    fs::create_directories(state.ProjectsDir / "Alpha");
+    fs::create_directories(state.ProjectsDir / "Plant");
+    fs::create_directories(state.ProjectsDir / ".hidden");
+    state.ProjectDir = state.ProjectsDir / "PLANT"; // as stored with another letter case
+    dialog.FormShow();
+    ASSERT_EQ(dialog.ListBox1->count(), 2);
+    EXPECT_EQ(dialog.ListBox1->currentItem()->text(), "Plant");
+    EXPECT_EQ(dialog.Name_Conf, "Plant");
+
+    // A click chooses another entry.
+    QListWidgetItem* other = dialog.ListBox1->findItems("Alpha", Qt::MatchExactly).front();
+    dialog.ListBox1->setCurrentItem(other);
+    EXPECT_EQ(dialog.Name_Conf, "Alpha");
+}
+
+TEST_F(OpenConfTest, WithoutTheActiveOneTheFirstIsChosenAndAnEmptyListChoosesNothing) {
+    dialog.FormShow();
+    EXPECT_EQ(dialog.ListBox1->count(), 0);
+    EXPECT_EQ(dialog.Name_Conf, "");
+
+    fs::create_directories(state.ProjectsDir / "Only");
+    state.ProjectDir = state.ProjectsDir / "Gone";
+    dialog.FormShow();
+    EXPECT_EQ(dialog.Name_Conf, "Only");
+    EXPECT_EQ(dialog.ListBox1->currentRow(), 0);
+}
+
+} // namespace

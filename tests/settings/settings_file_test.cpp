@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "settings/settings_file.hpp"
+#include "support/temp_dir.hpp"
+
+namespace {
+
+using gw::Settings;
+using gw::test::TempDir;
+
+void expect_defaults_except_language(const Settings& s) {
+    EXPECT_EQ(s.ProjectName, "");
+    EXPECT_EQ(s.LastIpAddress, "192.168.2.205");
+    EXPECT_FALSE(s.EnableInternet);
+    EXPECT_FALSE(s.EnableUpdate);
+    EXPECT_FALSE(s.EnableJumpFieldTables);
+    EXPECT_FALSE(s.DoubleClickAutoSize);
+}
+
+TEST(SettingsFile, MissingOrUnparsableFileGivesTheDefaults) {
+    TempDir dir;
+    Settings s = gw::read_settings(dir / "Gatewright.xml");
+    expect_defaults_except_language(s);
+    EXPECT_EQ(s.LanguageName, "English");
+
+    gw::test::write_file(dir / "Gatewright.xml", "<Conf_Settings><lastlang>");
+    s = gw::read_settings(dir / "Gatewright.xml");
+    expect_defaults_except_language(s);
+    EXPECT_EQ(s.LanguageName, "English");
+}
+
+TEST(SettingsFile, EachValueIsReadOnItsOwn) {
+    TempDir dir;
+    gw::test::write_file(dir / "Gatewright.xml",
+                         "<Conf_Settings><lastlang><language>Italiano</language></lastlang></Conf_Settings>");
+    Settings s = gw::read_settings(dir / "Gatewright.xml");
+    EXPECT_EQ(s.LanguageName, "Italiano");
+    expect_defaults_except_language(s);
+}
+
+TEST(SettingsFile, FlagsAreSetOnlyByExactlyOne) {
+    TempDir dir;
+    gw::test::write_file(dir / "Gatewright.xml",
+                         "<Conf_Settings><lastinternet><enable_internet>1</enable_internet>"
+                         "<enable_update>true</enable_update><enable_jump_field_tables> 1</enable_jump_field_tables>"
+                         "<Double_Click_Auto_Size>01</Double_Click_Auto_Size></lastinternet></Conf_Settings>");
+    Settings s = gw::read_settings(dir / "Gatewright.xml");
+    EXPECT_TRUE(s.EnableInternet);
+    EXPECT_FALSE(s.EnableUpdate);
+    EXPECT_FALSE(s.EnableJumpFieldTables);
+    EXPECT_FALSE(s.DoubleClickAutoSize);
+
+    // Without the "lastinternet" element all four are off, even if the names appear elsewhere.
+    gw::test::write_file(dir / "Gatewright.xml", "<Conf_Settings><enable_internet>1</enable_internet></Conf_Settings>");
+    EXPECT_FALSE(gw::read_settings(dir / "Gatewright.xml").EnableInternet);
+}
+
+TEST(SettingsFile, WritesEveryElementInOrder) {
+    TempDir dir;
+    Settings s;
+    s.EnableUpdate = true;
+    s.DoubleClickAutoSize = true;
+    ASSERT_FALSE(gw::write_settings(dir / "Gatewright.xml", s));
+    EXPECT_EQ(gw::test::read_file(dir / "Gatewright.xml"),
+              "<Conf_Settings><lastproj><projectname/></lastproj><lastipadd><ipaddress>192.168.2.205</ipaddress>"
+              "</lastipadd><lastlang><language>English</language></lastlang><lastinternet>"
+              "<enable_internet>0</enable_internet><enable_update>1</enable_update>"
+              "<enable_jump_field_tables>0</enable_jump_field_tables>"
+              "<Double_Click_Auto_Size>1</Double_Click_Auto_Size></lastinternet></Conf_Settings>");
+
+    s.ProjectName = " Plant & Co ";
+    s.LastIpAddress = "10.0.0.7";
+    ASSERT_FALSE(gw::write_settings(dir / "Gatewright.xml", s));
+    Settings back = gw::read_settings(dir / "Gatewright.xml");
+    EXPECT_EQ(back.ProjectName, " Plant & Co ");
+    EXPECT_EQ(back.LastIpAddress, "10.0.0.7");
+    EXPECT_TRUE(back.EnableUpdate);
+    EXPECT_TRUE(back.DoubleClickAutoSize);
+}
+
+TEST(SettingsFile, UnwritableFileReportsTheError) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "Gatewright.xml"); // a directory in the way
+    auto error = gw::write_settings(dir / "Gatewright.xml", Settings{});
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("Gatewright.xml"), std::string::npos);
+}
+
+} // namespace
