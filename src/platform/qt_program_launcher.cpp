@@ -10,7 +10,9 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <fstream>
 #include <signal.h>
+#include <string>
 #endif
 
 namespace gw {
@@ -25,7 +27,19 @@ bool still_running(qint64 pid) {
     CloseHandle(h);
     return running;
 #else
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM) return false;
+    // A detached program is reaped by whoever adopted it, possibly late: an ended one that is not
+    // reaped yet (a zombie) has ended all the same.
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (std::getline(stat, line)) {
+        auto close = line.rfind(')');
+        if (close != std::string::npos && close + 2 < line.size()) {
+            char state = line[close + 2];
+            if (state == 'Z' || state == 'X') return false;
+        }
+    }
+    return true;
 #endif
 }
 
