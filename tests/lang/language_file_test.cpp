@@ -1,0 +1,208 @@
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "common/encoding.hpp"
+#include "lang/language_file.hpp"
+#include "support/temp_dir.hpp"
+
+namespace gw {
+namespace {
+
+namespace fs = std::filesystem;
+
+// "¶" in UTF-8.
+#define PIL "\xC2\xB6"
+
+// Every entry except `index` must hold its built-in text; `index` must hold `text`.
+::testing::AssertionResult only_entry_changed(const LanguageTable& table, std::optional<int> index,
+                                              std::string_view text = {}) {
+    const auto& english = builtin_english();
+    for (int i = 0; i < LanguageTable::Size; ++i) {
+        std::string_view want = (index && i == *index) ? text : english[static_cast<std::size_t>(i)];
+        if (table[i] != want)
+            return ::testing::AssertionFailure()
+                   << "entry " << i << " is \"" << table[i] << "\", expected \"" << want << "\"";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+struct LineCase {
+    const char* line;
+    std::optional<int> index; // the entry that changes, or none
+    const char* text;
+};
+
+const LineCase line_cases[] = {
+    {"STR12 =Informazioni", 12, "Informazioni"},
+    // The character before "=" is taken for the blank of the entry form, so the index loses a digit.
+    {"STR12=Informazioni", 1, "Informazioni"},
+    {"STR123=Imposta", 12, "Imposta"},
+    {"STR 7 =Passo 7", 7, "Passo 7"},
+    {" \t STR5 =  Passo 5 \t ", 5, "Passo 5"},
+    {"STR5 =a = b", 5, "a = b"},
+    {"STR5 =Passo 5 /#/ label of step 5", 5, "Passo 5"},
+    {"STR5 =Passo 5/#/a/#/b", 5, "Passo 5"},
+    {"STR5 =", std::nullopt, ""},
+    {"STR5 =   \t", std::nullopt, ""},
+    {"STR5 = /#/ only a note", std::nullopt, ""},
+    {"STR5 =" PIL " " PIL, 5, " "},
+    {"STR5 =" PIL PIL, 5, ""},
+    {"STR5 =" PIL "  Passo 5 " PIL " rest", 5, "  Passo 5 "},
+    {"STR5 =" PIL "Passo 5", 5, "Passo 5"},
+    {"STR5 =Passo" PIL "5", 5, "Passo"},
+    // The note is cut before the pilcrows are looked at.
+    {"STR5 =" PIL " a /#/ b" PIL, 5, " a"},
+    {"STR2599 =last", 2599, "last"},
+    {"STR2600 =out of range", std::nullopt, ""},
+    {"STR-1 =negative", std::nullopt, ""},
+    {"STR99999999999999999999 =overflow", std::nullopt, ""},
+    {"STRx =not a number", std::nullopt, ""},
+    {"STR =no index", std::nullopt, ""},
+    {"STR=no index", std::nullopt, ""},
+    {"STR5 no equals sign", std::nullopt, ""},
+    {"str5 =lower case", std::nullopt, ""},
+    {"Str5 =mixed case", std::nullopt, ""},
+    {"; STR5 =commented out", std::nullopt, ""},
+    {"", std::nullopt, ""},
+};
+
+TEST(LanguageFileLines, EachLineByTheReaderRules) {
+    for (const auto& c : line_cases) {
+        LanguageTable table;
+        apply_language_text(table, c.line);
+        EXPECT_TRUE(only_entry_changed(table, c.index, c.text)) << "line: " << c.line;
+    }
+}
+
+TEST(LanguageFileLines, LaterLineWinsAndBadLinesDoNotStopTheRest) {
+    LanguageTable table;
+    apply_language_text(table, "header without entries\r\n"
+                               "STR0 =Inizio\r\n"
+                               "STR2600 =ignored\r\n"
+                               "STR1 broken\r\n"
+                               "STR0 =Avvio\r\n"
+                               "STR1 =Passo 1");
+    EXPECT_EQ(table[0], "Avvio");
+    EXPECT_EQ(table[1], "Passo 1");
+    EXPECT_EQ(table[2], "Step 2");
+}
+
+TEST(LanguageFileLines, FileWithoutEntriesKeepsEnglish) {
+    LanguageTable table;
+    apply_language_text(table, "Deutsch\r\n\r\nTranslated by nobody\r\nS T R 0 = x\r\n");
+    EXPECT_TRUE(only_entry_changed(table, std::nullopt));
+}
+
+// UTF-16 with a byte-order mark, from UTF-8.
+std::string utf16(std::string_view utf8, bool big_endian) {
+    std::string out = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+    auto unit = [&](char32_t u) {
+        char hi = char(u >> 8), lo = char(u & 0xFF);
+        out += big_endian ? hi : lo;
+        out += big_endian ? lo : hi;
+    };
+    for (char32_t cp : decode_utf8(utf8)) {
+        if (cp >= 0x10000) {
+            unit(0xD800 + ((cp - 0x10000) >> 10));
+            unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            unit(cp);
+        }
+    }
+    return out;
+}
+
+TEST(LanguageFileEncodings, ByteOrderMarkOrWindows1252) {
+    // "é€" and, where the encoding can hold it, a character outside the Basic Multilingual Plane.
+    const std::string wide = "STR0 =\xC3\xA9\xE2\x82\xAC \xF0\x9F\x98\x80\r\nSTR1 =Passo 1\r\n";
+    const std::string wide_text = "\xC3\xA9\xE2\x82\xAC \xF0\x9F\x98\x80";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string text0;
+    } cases[] = {
+        {"UTF-8 with BOM", std::string(utf8_bom) + wide, wide_text},
+        {"UTF-8 with BOM, LF", std::string(utf8_bom) + "STR0 =\xC3\xA9\nSTR1 =Passo 1\n", "\xC3\xA9"},
+        {"UTF-16 LE", utf16(wide, false), wide_text},
+        {"UTF-16 BE", utf16(wide, true), wide_text},
+        {"Windows-1252", "STR0 =\xE9\x80\r\nSTR1 =Passo 1\r\n", "\xC3\xA9\xE2\x82\xAC"},
+        {"Windows-1252, LF", "STR0 =\xE9\x80\nSTR1 =Passo 1", "\xC3\xA9\xE2\x82\xAC"},
+        {"Windows-1252, CR", "STR0 =\xE9\x80\rSTR1 =Passo 1\r", "\xC3\xA9\xE2\x82\xAC"},
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        fs::path file = dir / "Italiano.lng";
+        test::write_file(file, c.bytes);
+        LanguageTable table;
+        ASSERT_TRUE(apply_language_file(table, file)) << c.name;
+        EXPECT_EQ(table[0], c.text0) << c.name;
+        EXPECT_EQ(table[1], "Passo 1") << c.name;
+        EXPECT_EQ(table[2], "Step 2") << c.name;
+    }
+}
+
+TEST(LanguageFileEncodings, MissingFileLeavesTheTable) {
+    test::TempDir dir;
+    LanguageTable table;
+    table.set(3, "kept");
+    EXPECT_FALSE(apply_language_file(table, dir / "none.lng"));
+    EXPECT_EQ(table[3], "kept");
+}
+
+struct LoadLanguage : ::testing::Test {
+    test::TempDir dir;
+    LanguageTable table;
+    LoadLanguage() {
+        // Whatever a previous language left behind must go.
+        table.set(2, "left over");
+    }
+    void write(const char* name, std::string_view content) { test::write_file(dir / name, content); }
+};
+
+TEST_F(LoadLanguage, AppliesTheNamedLanguageOverEnglish) {
+    write("Italiano.lng", "STR0 =Inizio\r\n");
+    write("English.lng", "STR1 =not this one\r\n");
+    std::string name = "Italiano";
+    load_language(table, dir.path(), name);
+    EXPECT_EQ(name, "Italiano");
+    EXPECT_TRUE(only_entry_changed(table, 0, "Inizio"));
+}
+
+TEST_F(LoadLanguage, MissingLanguageFallsBackToEnglishFile) {
+    write("English.lng", "STR0 =Start\r\n");
+    std::string name = "Klingon";
+    load_language(table, dir.path(), name);
+    EXPECT_EQ(name, "English");
+    EXPECT_TRUE(only_entry_changed(table, 0, "Start"));
+}
+
+TEST_F(LoadLanguage, NoFileAtAllGivesTheBuiltInTexts) {
+    std::string name = "Klingon";
+    load_language(table, dir.path(), name);
+    EXPECT_EQ(name, "English");
+    EXPECT_TRUE(only_entry_changed(table, std::nullopt));
+
+    name = "";
+    load_language(table, dir.path(), name);
+    EXPECT_EQ(name, "English");
+}
+
+TEST_F(LoadLanguage, DirectoryNamedLikeALanguageFileIsNotOne) {
+    fs::create_directories(dir / "Italiano.lng");
+    std::string name = "Italiano";
+    load_language(table, dir.path(), name);
+    EXPECT_EQ(name, "English");
+    EXPECT_TRUE(only_entry_changed(table, std::nullopt));
+}
+
+TEST_F(LoadLanguage, MissingLanguageDirectory) {
+    std::string name = "Italiano";
+    load_language(table, dir / "nowhere", name);
+    EXPECT_EQ(name, "English");
+    EXPECT_TRUE(only_entry_changed(table, std::nullopt));
+}
+
+} // namespace
+} // namespace gw
