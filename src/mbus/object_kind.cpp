@@ -26,8 +26,8 @@ ObjectKind vife_object_kind(std::int64_t vife) {
     return ObjectKind::PositiveIntegerValue;
 }
 
-ObjectKind variable_object_kind(std::int64_t var_list_type, std::int64_t dim, std::int64_t type, std::int64_t vife,
-                                std::int64_t bacnet_data_type) {
+ObjectKind variable_object_kind(std::int64_t var_list_type, std::int64_t dim, std::int64_t type,
+                                std::int64_t vife, std::int64_t bacnet_data_type) {
     if (dim == 7) return ObjectKind::CharacterStringValue;
     if (var_list_type != 0) {
         switch (bacnet_data_type) {

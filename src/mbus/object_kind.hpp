@@ -23,7 +23,7 @@ ObjectKind vife_object_kind(std::int64_t vife);
 // and its Dim, Type, VIFE and BACnet_DataType codes. The first matching rule decides: variable length
 // (Dim 7) is a character string; a "By Position" node's variable takes its BACnet_DataType; a "By Type"
 // node's variable follows from Type and VIFE.
-ObjectKind variable_object_kind(std::int64_t var_list_type, std::int64_t dim, std::int64_t type, std::int64_t vife,
-                                std::int64_t bacnet_data_type);
+ObjectKind variable_object_kind(std::int64_t var_list_type, std::int64_t dim, std::int64_t type,
+                                std::int64_t vife, std::int64_t bacnet_data_type);
 
 } // namespace gw

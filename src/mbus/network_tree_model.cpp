@@ -1,0 +1,182 @@
+#include "mbus/network_tree_model.hpp"
+
+#include "mbus/tree_labels.hpp"
+#include "ui/window_kit.hpp"
+
+namespace gw {
+
+namespace {
+
+constexpr quintptr root_id = 1; // the root item
+constexpr quintptr node_id = 2; // a node item; its row is its index in the list
+
+} // namespace
+
+NetworkTreeModel::NetworkTreeModel(QObject* parent) : QAbstractItemModel(parent) {}
+
+NetworkTreeModel::Item NetworkTreeModel::item(const QModelIndex& index) const {
+    if (!index.isValid() || index.model() != this) return {};
+    const quintptr id = index.internalId();
+    if (id == root_id) return {Item::Root};
+    if (id == node_id) return {Item::Node, index.row()};
+    auto it = row_of_key_.find(id);
+    if (it == row_of_key_.end()) return {};
+    return {Item::Variable, it->second, index.row()};
+}
+
+QModelIndex NetworkTreeModel::root_index() const {
+    return createIndex(0, 0, root_id);
+}
+
+QModelIndex NetworkTreeModel::node_index(int node) const {
+    if (node < 0 || node >= static_cast<int>(nodes_.size())) return {};
+    return createIndex(node, 0, node_id);
+}
+
+QModelIndex NetworkTreeModel::variable_index(int node, int var) const {
+    if (node < 0 || node >= static_cast<int>(nodes_.size())) return {};
+    if (var < 0 || var >= static_cast<int>(nodes_[node].Var_List.size())) return {};
+    return createIndex(var, 0, keys_[node]);
+}
+
+void NetworkTreeModel::set_root_label(const QString& label) {
+    root_label_ = label;
+    const QModelIndex r = root_index();
+    emit dataChanged(r, r, {Qt::DisplayRole});
+}
+
+quintptr NetworkTreeModel::new_key() {
+    return next_key_++;
+}
+
+void NetworkTreeModel::index_keys() {
+    row_of_key_.clear();
+    row_of_key_.reserve(keys_.size());
+    for (std::size_t i = 0; i < keys_.size(); ++i)
+        row_of_key_.emplace(keys_[i], static_cast<int>(i));
+}
+
+void NetworkTreeModel::reset(std::vector<TNodo> nodes) {
+    beginResetModel();
+    nodes_ = std::move(nodes);
+    keys_.clear();
+    keys_.reserve(nodes_.size());
+    for (std::size_t i = 0; i < nodes_.size(); ++i)
+        keys_.push_back(new_key());
+    index_keys();
+    endResetModel();
+}
+
+void NetworkTreeModel::append_node(TNodo node) {
+    const int row = static_cast<int>(nodes_.size());
+    beginInsertRows(root_index(), row, row);
+    nodes_.push_back(std::move(node));
+    keys_.push_back(new_key());
+    row_of_key_.emplace(keys_.back(), row);
+    endInsertRows();
+}
+
+void NetworkTreeModel::remove_node(int node) {
+    if (!node_index(node).isValid()) return;
+    beginRemoveRows(root_index(), node, node);
+    nodes_.erase(nodes_.begin() + node);
+    keys_.erase(keys_.begin() + node);
+    index_keys();
+    endRemoveRows();
+}
+
+void NetworkTreeModel::set_node_fields(int node, const TNodo& fields) {
+    const QModelIndex i = node_index(node);
+    if (!i.isValid()) return;
+    TNodo& n = nodes_[node];
+    std::vector<TVariabile> vars = std::move(n.Var_List);
+    n = fields;
+    n.Var_List = std::move(vars);
+    emit dataChanged(i, i, {Qt::DisplayRole});
+}
+
+void NetworkTreeModel::append_variable(int node, TVariabile var) {
+    const QModelIndex parent = node_index(node);
+    if (!parent.isValid()) return;
+    const int row = static_cast<int>(nodes_[node].Var_List.size());
+    beginInsertRows(parent, row, row);
+    nodes_[node].Var_List.push_back(std::move(var));
+    endInsertRows();
+}
+
+void NetworkTreeModel::set_variable(int node, int var, TVariabile value) {
+    const QModelIndex i = variable_index(node, var);
+    if (!i.isValid()) return;
+    nodes_[node].Var_List[var] = std::move(value);
+    emit dataChanged(i, i, {Qt::DisplayRole});
+}
+
+void NetworkTreeModel::remove_variable(int node, int var) {
+    if (!variable_index(node, var).isValid()) return;
+    beginRemoveRows(node_index(node), var, var);
+    auto& list = nodes_[node].Var_List;
+    list.erase(list.begin() + var);
+    endRemoveRows();
+}
+
+QModelIndex NetworkTreeModel::index(int row, int column, const QModelIndex& parent) const {
+    if (column != 0 || row < 0) return {};
+    if (!parent.isValid()) return row == 0 ? root_index() : QModelIndex();
+    const Item p = item(parent);
+    switch (p.kind) {
+    case Item::Root:
+        return node_index(row);
+    case Item::Node:
+        return variable_index(p.node, row);
+    default:
+        return {};
+    }
+}
+
+QModelIndex NetworkTreeModel::parent(const QModelIndex& child) const {
+    const Item c = item(child);
+    switch (c.kind) {
+    case Item::Node:
+        return root_index();
+    case Item::Variable:
+        return node_index(c.node);
+    default:
+        return {};
+    }
+}
+
+int NetworkTreeModel::rowCount(const QModelIndex& parent) const {
+    if (parent.column() > 0) return 0;
+    if (!parent.isValid()) return 1;
+    const Item p = item(parent);
+    switch (p.kind) {
+    case Item::Root:
+        return static_cast<int>(nodes_.size());
+    case Item::Node:
+        return static_cast<int>(nodes_[p.node].Var_List.size());
+    default:
+        return 0;
+    }
+}
+
+int NetworkTreeModel::columnCount(const QModelIndex&) const {
+    return 1;
+}
+
+QVariant NetworkTreeModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    const Item i = item(index);
+    switch (i.kind) {
+    case Item::Root:
+        return root_label_;
+    case Item::Node:
+        return ui::qs(node_label(nodes_[i.node]));
+    case Item::Variable:
+        return ui::qs(variable_label(nodes_[i.node].Var_List[i.var]));
+    case Item::None:
+        break;
+    }
+    return {};
+}
+
+} // namespace gw

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QComboBox>
+
+namespace gw::ui {
+
+// A drop-down list whose open list is wider than the field, for entries longer than the field is wide.
+// The open list keeps its right edge under the field's right edge, so it grows to the left.
+class WideDropDown final : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+
+    // Width of the open list: the widest entry's text + 12 + `extra`, plus a scroll bar when the list has
+    // more entries than it shows at once.
+    void fit_drop_down_width(int extra);
+    int drop_down_width() const { return drop_down_width_; }
+
+    void showPopup() override;
+
+private:
+    int drop_down_width_ = 0;
+};
+
+} // namespace gw::ui

@@ -1,0 +1,196 @@
+#include "mbus/network_document.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.hpp"
+
+namespace gw {
+namespace {
+
+using test::fixture;
+using test::read_file;
+using test::TempDir;
+using test::write_file;
+
+NetworkRead parse(const std::string& body) {
+    return read_network_text("<M-Bus_Network>" + body + "</M-Bus_Network>", "M_Bus.xml");
+}
+
+TEST(NetworkDocument, EveryAttributeSurvivesAReadAndAWriteByteForByte) {
+    const auto file = fixture("mbus/every_attribute.xml");
+    const NetworkRead r = read_network(file);
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.nodes.size(), 3u);
+
+    const TNodo& n = r.nodes[0];
+    EXPECT_FALSE(n.Enable);
+    EXPECT_EQ(n.Description, "Heat & <flow> \"A\" \u00b0C");
+    EXPECT_EQ(n.Node_ID_Primary, 250);
+    EXPECT_EQ(n.Node_ID_Secondary, 12345678);
+    EXPECT_EQ(n.Send_SNK, 1);
+    EXPECT_EQ(n.Reset_App, 1);
+    EXPECT_EQ(n.Node_State, 1);
+    EXPECT_EQ(n.Ident_Num, 1);
+    EXPECT_EQ(n.BCDtoINT_IN, 1);
+    EXPECT_EQ(n.Swap_Ident, 1);
+    EXPECT_EQ(n.Node_ID_Type, 1);
+    EXPECT_EQ(n.Var_List_Type, 0);
+    EXPECT_EQ(n.Cut_After, 249);
+    EXPECT_EQ(n.NS_VarType, 1);
+    ASSERT_EQ(n.Var_List.size(), 2u);
+
+    const TVariabile& v = n.Var_List[0];
+    EXPECT_TRUE(v.Enable);
+    EXPECT_EQ(v.Description, "Energy");
+    EXPECT_EQ(v.Type_Of_Data, 19);
+    EXPECT_EQ(v.Function_Field, 3);
+    EXPECT_EQ(v.Dimension, 7);
+    EXPECT_EQ(v.Unita, 10);
+    EXPECT_EQ(v.Storage_Number, 4294967295u);
+    EXPECT_EQ(v.Tariff, 1048575);
+    EXPECT_EQ(v.VIFE, 151);
+    EXPECT_TRUE(v.BCDtoINT);
+    EXPECT_EQ(v.VIF_ASCII, "kWh");
+    EXPECT_EQ(v.Length, 191);
+    EXPECT_EQ(v.Position, 100);
+    EXPECT_EQ(v.BACnet_EngUnit, 65535);
+    EXPECT_EQ(v.BACnet_DataType, 3);
+    EXPECT_EQ(v.Post_Operation, 18);
+    EXPECT_EQ(n.Var_List[1].Description, "");
+    EXPECT_EQ(n.Var_List[1].BACnet_EngUnit, 0); // stored 0 is not "missing"
+    EXPECT_EQ(r.nodes[1].Var_List[0].VIFE, 255);
+    EXPECT_EQ(r.nodes[1].Var_List[0].Storage_Number, 2147483648u);
+
+    EXPECT_EQ(network_xml(r.nodes), read_file(file));
+}
+
+TEST(NetworkDocument, WrittenTwiceKeepsOneVersionCommentAfterTheRoot) {
+    TempDir dir;
+    const auto file = dir / "M_Bus.xml";
+    const NetworkRead r = read_network(fixture("mbus/every_attribute.xml"));
+    ASSERT_FALSE(write_network(file, r.nodes));
+    ASSERT_FALSE(write_network(file, read_network(file).nodes));
+    const std::string text = read_file(file);
+    EXPECT_EQ(text, read_file(fixture("mbus/every_attribute.xml")));
+    EXPECT_EQ(text.find("<!--SW_VERSION = 1.612-->"), text.size() - 25);
+
+    EXPECT_EQ(network_xml({}), "<M-Bus_Network/><!--SW_VERSION = 1.612-->");
+}
+
+TEST(NetworkDocument, BareElementsTakeTheirDefaults) {
+    const NetworkRead r =
+        parse("<Nodo Descrizione=\"n\"><Variabile Desc=\"v\" Type=\"2\" Fun_Field=\"0\" Dim=\"0\"/>"
+              "<Variabile Desc=\"w\" Type=\"19\" Fun_Field=\"0\" Dim=\"0\" VIFE=\"39\"/></Nodo>");
+    ASSERT_TRUE(r.ok()) << r.error;
+    const TNodo& n = r.nodes.at(0);
+    TNodo expected_node;
+    expected_node.Description = "n";
+    expected_node.Var_List = n.Var_List;
+    EXPECT_EQ(n, expected_node); // enabled, both addresses 1, every code 0
+    EXPECT_TRUE(n.Enable);
+
+    const TVariabile& v = n.Var_List.at(0);
+    EXPECT_FALSE(v.Enable); // only "1" enables a variable
+    EXPECT_EQ(v.Unita, 0);
+    EXPECT_EQ(v.Storage_Number, 0u);
+    EXPECT_EQ(v.Tariff, 0);
+    EXPECT_EQ(v.VIFE, 0);
+    EXPECT_FALSE(v.BCDtoINT);
+    EXPECT_EQ(v.VIF_ASCII, "");
+    EXPECT_EQ(v.Length, 0);
+    EXPECT_EQ(v.Position, 1);
+    EXPECT_EQ(v.BACnet_EngUnit, 80); // default unit of type 2
+    EXPECT_EQ(v.BACnet_DataType, 0);
+    EXPECT_EQ(v.Post_Operation, 0);
+    EXPECT_EQ(n.Var_List.at(1).BACnet_EngUnit, 3); // type 19 with VIFE 39
+}
+
+TEST(NetworkDocument, FlagsAndUnreadableNumbers) {
+    const NetworkRead r = parse(
+        "<Nodo Descrizione=\"a\" Enable_Node=\"yes\" Cut_After=\"256\" ID_Primary=\"$10\" "
+        "ID_Secondary=\"9x\">"
+        "<Variabile Desc=\"v\" Type=\" 0x13\" Fun_Field=\"0\" Dim=\"0\" Enable=\"true\" BCDtoINT=\"01\""
+        " VIFE=\"256\" StoNumber=\"4294967296\" Tariff=\"-1\" Position=\"0\" BACnet_EngUnits=\"70000\"/>"
+        "<Variabile Desc=\"w\" Type=\"0\" Fun_Field=\"0\" Dim=\"0\" StoNumber=\"-1\" VIFE=\"-1\""
+        " BACnet_EngUnits=\"\"/></Nodo>"
+        "<Nodo Descrizione=\"b\" Enable_Node=\"0\"/>");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.nodes[0].Enable); // only "0" disables a node
+    EXPECT_FALSE(r.nodes[1].Enable);
+    EXPECT_EQ(r.nodes[0].Cut_After, 0);
+    EXPECT_EQ(r.nodes[0].Node_ID_Primary, 16);
+    EXPECT_EQ(r.nodes[0].Node_ID_Secondary, 1);
+
+    const TVariabile& v = r.nodes[0].Var_List[0];
+    EXPECT_EQ(v.Type_Of_Data, 19);
+    EXPECT_FALSE(v.Enable);
+    EXPECT_FALSE(v.BCDtoINT);
+    EXPECT_EQ(v.VIFE, 0);
+    EXPECT_EQ(v.Storage_Number, 0u);
+    EXPECT_EQ(v.Tariff, -1); // kept as read; the window's check catches it on the next edit
+    EXPECT_EQ(v.Position, 0);
+    EXPECT_EQ(v.BACnet_EngUnit, 95); // 70000 does not fit: the default of type 19 with VIFE 0
+    const TVariabile& w = r.nodes[0].Var_List[1];
+    EXPECT_EQ(w.Storage_Number, 0u);
+    EXPECT_EQ(w.VIFE, 0);
+    EXPECT_EQ(w.BACnet_EngUnit, 18);
+}
+
+TEST(NetworkDocument, LegacyIdAndHandEditedLayout) {
+    const NetworkRead r = read_network(fixture("mbus/legacy_id.xml"));
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.nodes.size(), 3u); // comments and blanks are no nodes; element names do not matter
+    EXPECT_EQ(r.nodes[0].Node_ID_Secondary, 12345678);
+    EXPECT_EQ(r.nodes[0].Node_ID_Primary, 1);
+    ASSERT_EQ(r.nodes[0].Var_List.size(), 2u);
+    EXPECT_EQ(r.nodes[0].Var_List[1].BACnet_EngUnit, 3);
+    EXPECT_EQ(r.nodes[1].Node_ID_Primary, 17); // ID wins over ID_Primary
+    EXPECT_EQ(r.nodes[1].Node_ID_Secondary, 1);
+    EXPECT_EQ(r.nodes[2].Node_ID_Primary, 23); // an ID that is no number is ignored
+    EXPECT_EQ(r.nodes[2].Node_ID_Secondary, 45);
+}
+
+TEST(NetworkDocument, AMissingOrBadRequiredAttributeMakesTheDocumentUnreadable) {
+    const std::string ok_var = "<Variabile Desc=\"v\" Type=\"0\" Fun_Field=\"0\" Dim=\"0\"/>";
+    struct Case {
+        std::string body;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"<Nodo Descrizione=\"a\"/><Nodo/>",
+         "\"M_Bus.xml\": Nodo 2: the attribute \"Descrizione\" is missing"},
+        {"<Nodo Descrizione=\"a\">" + ok_var + "<Variabile Type=\"0\" Fun_Field=\"0\" Dim=\"0\"/></Nodo>",
+         "\"M_Bus.xml\": Nodo 1 (\"a\"), Variabile 2: the attribute \"Desc\" is missing"},
+        {"<Nodo Descrizione=\"a\"><Variabile Desc=\"v\" Fun_Field=\"0\" Dim=\"0\"/></Nodo>",
+         "\"M_Bus.xml\": Nodo 1 (\"a\"), Variabile 1: the attribute \"Type\" is missing"},
+        {"<Nodo Descrizione=\"a\"><Variabile Desc=\"v\" Type=\"0\" Fun_Field=\"x\" Dim=\"0\"/></Nodo>",
+         "\"M_Bus.xml\": Nodo 1 (\"a\"), Variabile 1: the attribute \"Fun_Field\" is not a number (\"x\")"},
+        {"<Nodo Descrizione=\"a\"><Variabile Desc=\"v\" Type=\"0\" Fun_Field=\"0\" "
+         "Dim=\"4294967296\"/></Nodo>",
+         "\"M_Bus.xml\": Nodo 1 (\"a\"), Variabile 1: the attribute \"Dim\" is not a number "
+         "(\"4294967296\")"},
+    };
+    for (const Case& c : cases) {
+        const NetworkRead r = parse(c.body);
+        EXPECT_EQ(r.error, c.message);
+        EXPECT_TRUE(r.nodes.empty()) << "nothing half-read is handed on";
+    }
+}
+
+TEST(NetworkDocument, MissingAndMalformedFiles) {
+    TempDir dir;
+    const NetworkRead missing = read_network(dir / "M_Bus.xml");
+    EXPECT_TRUE(missing.ok());
+    EXPECT_TRUE(missing.nodes.empty());
+
+    write_file(dir / "M_Bus.xml", "<M-Bus_Network><Nodo Descrizione=\"a\"></M-Bus_Network>");
+    const NetworkRead bad = read_network(dir / "M_Bus.xml");
+    EXPECT_FALSE(bad.ok());
+    EXPECT_NE(bad.error.find("M_Bus.xml"), std::string::npos) << bad.error;
+    EXPECT_NE(bad.error.find("line 1"), std::string::npos) << bad.error;
+
+    EXPECT_EQ(read_network_text("", "x.xml").error.rfind("\"x.xml\": ", 0), 0u);
+}
+
+} // namespace
+} // namespace gw
