@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gw::scan {
+
+// How a decoded value is shown: a number (ValueStr is its text), a date/time text, or characters.
+enum class ValueKind : std::uint8_t { Number, DateTime, Text };
+
+// One data record of a slave's reply. The window keeps its own tree nodes beside these records.
+struct TVariable_MBus {
+    std::uint8_t dimension = 0;     // data field code: DIF bits 0..3
+    std::int16_t function_fild = 0; // DIF bits 4..5
+    std::int64_t storage_number = 0;
+    std::int32_t tarif = 0;      // up to 20 bits with ten DIFEs
+    std::int16_t device = 0;     // subunit
+    std::int16_t type_data = -1; // index in the "Type of Data" list, -1 for none
+    std::int32_t nbyte = 0;      // data bytes of the record
+    std::uint8_t VIF = 0;
+    std::string VIFE;                // "$XX " per VIFE byte
+    std::string DIF;                 // "$XX"
+    std::string DIFE;                // "$XX " per DIFE byte
+    std::string totdati;             // data bytes as hex, transmission order
+    std::string VIF_ASCII;           // plain-text unit, characters reversed
+    std::int32_t Type_Data_Vife = 0; // index in the "VIFE" list, 0 for none
+    std::string Desc_Type_Data;
+    std::string ValueStr;
+    std::string FunctionFieldStr;
+    std::string DataFieldStr;
+    bool Is_BCD = false;
+
+    // The decoded value after scaling; meaningful when value_kind is Number.
+    long double value = 0;
+    ValueKind value_kind = ValueKind::Number;
+};
+
+// One slave found by a scan, with the variables of every telegram read from it.
+struct TSlave_MBus {
+    std::int16_t Primary_Addresss = 0; // A field of the first telegram
+    std::string Secondary_Addresss;    // identification number as hex text
+    std::int32_t Manufacture = 0;
+    std::int32_t Version = 0;
+    std::int32_t Medium = 0;
+    std::int32_t Status = 0;
+    std::string descManufacture;
+    std::vector<TVariable_MBus> List_Var;
+};
+
+// The slaves of a scan in order of discovery (the application's WiredScanList).
+using SlaveList = std::vector<TSlave_MBus>;
+
+} // namespace gw::scan

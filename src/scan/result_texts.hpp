@@ -1,0 +1,18 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "scan/mbus_records.hpp"
+
+namespace gw::scan {
+
+// The texts of the scan result tree: one line per slave, one per variable, twelve details per variable.
+std::string slave_line(const TSlave_MBus& slave);
+std::string variable_line(const TVariable_MBus& var);
+std::array<std::string, 12> variable_details(const TVariable_MBus& var);
+
+// "<description> (U<subunit>S<storage>T<tariff>)", as in the variable line and the saved description.
+std::string variable_description(const TVariable_MBus& var);
+
+} // namespace gw::scan

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "scan/frame_check.hpp"
+
+namespace gw::test {
+
+// Bytes from hex text; blanks are ignored.
+inline std::vector<std::uint8_t> hex(std::string_view text) {
+    auto nibble = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        throw std::invalid_argument("bad hex in test data");
+    };
+    std::vector<std::uint8_t> out;
+    int high = -1;
+    for (char c : text) {
+        if (c == ' ') continue;
+        if (high < 0) {
+            high = nibble(c);
+        } else {
+            out.push_back(static_cast<std::uint8_t>(high << 4 | nibble(c)));
+            high = -1;
+        }
+    }
+    if (high >= 0) throw std::invalid_argument("odd hex in test data");
+    return out;
+}
+
+// The fixed header of an RSP_UD reply.
+struct Header {
+    std::uint8_t a_field = 0x01;
+    std::uint32_t identification = 0x12345678; // BCD digits as sent, least significant byte first
+    std::uint16_t manufacturer = 0x1EF2;       // "GWR"
+    std::uint8_t version = 0x01;
+    std::uint8_t medium = 0x04;
+    std::uint8_t access = 0x2A;
+    std::uint8_t status = 0x00;
+};
+
+// A valid long frame (RSP_UD, CI 0x72) carrying the header and the given data records.
+inline std::vector<std::uint8_t> telegram(std::string_view records_hex, const Header& h = {}) {
+    std::vector<std::uint8_t> user{static_cast<std::uint8_t>(h.identification),
+                                   static_cast<std::uint8_t>(h.identification >> 8),
+                                   static_cast<std::uint8_t>(h.identification >> 16),
+                                   static_cast<std::uint8_t>(h.identification >> 24),
+                                   static_cast<std::uint8_t>(h.manufacturer),
+                                   static_cast<std::uint8_t>(h.manufacturer >> 8),
+                                   h.version,
+                                   h.medium,
+                                   h.access,
+                                   h.status,
+                                   0x00,
+                                   0x00};
+    const auto records = hex(records_hex);
+    user.insert(user.end(), records.begin(), records.end());
+    return scan::make_long_frame(0x08, h.a_field, 0x72, user);
+}
+
+} // namespace gw::test
