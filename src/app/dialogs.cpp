@@ -1,6 +1,7 @@
 #include "app/dialogs.hpp"
 
 #include "app/main_window.hpp"
+#include "comm/set_communication_window.hpp"
 #include "project/new_project_dialog.hpp"
 #include "project/open_configuration_dialog.hpp"
 
@@ -29,6 +30,7 @@ Dialogs create_dialogs(AppContext& ctx, TFGatewrightFirmWare* main) {
     Dialogs d;
     d.New_Project = new TFNew_Project(ctx, main);
     d.OpenConf = new TFOpenConf(ctx, main);
+    d.ParGen = new TFParGen(ctx, main);
     return d;
 }
 

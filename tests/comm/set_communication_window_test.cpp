@@ -1,0 +1,527 @@
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/dialogs.hpp"
+#include "app/main_window.hpp"
+#include "comm/pargen_document.hpp"
+#include "comm/set_communication_window.hpp"
+#include "pargen_print.hpp"
+#include "support/gui_fixture.hpp"
+#include "support/modal.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gw::ParGen;
+using gw::test::control;
+
+struct SetCommunicationTest : gw::test::GuiFixture {
+    SetCommunicationTest() : owned(make_window()), w(*owned) {}
+    std::unique_ptr<gw::TFParGen> make_window() {
+        state.SoftwareCode = "CFG4011"; // as start-up sets it before the windows are created
+        open_new_project("Plant");
+        return std::make_unique<gw::TFParGen>(ctx);
+    }
+    std::unique_ptr<gw::TFParGen> owned;
+    gw::TFParGen& w;
+
+    std::string text(int i) const { return state.LanguageTable[i]; }
+    void write(const ParGen& p) { ASSERT_FALSE(gw::write_pargen(state.ParGenFile, p)); }
+    ParGen written() const {
+        gw::ParGenLoad r = gw::read_pargen(state.ParGenFile);
+        EXPECT_EQ(r.status, gw::xml::LoadStatus::Loaded);
+        return r.values;
+    }
+    // Shown as the main window shows it, without the modal loop.
+    void show() {
+        w.FormShow();
+        w.show();
+    }
+    QToolButton* button(const char* name) { return control<QToolButton>(&w, name); }
+};
+
+// Where a group is and how tall: the layout's figures.
+struct Placement {
+    QGroupBox* group;
+    int top, height;
+};
+
+void expect_layout(gw::TFParGen& w, const std::vector<Placement>& shown, int buttons_top) {
+    int previous_bottom = -1;
+    for (const Placement& p : shown) {
+        const std::string name = p.group->objectName().toStdString();
+        EXPECT_FALSE(p.group->isHidden()) << name;
+        EXPECT_EQ(p.group->geometry(), QRect(8, p.top, 296, p.height)) << name;
+        if (previous_bottom >= 0) {
+            EXPECT_EQ(p.top, previous_bottom + 6) << name;
+        }
+        previous_bottom = p.top + p.height;
+    }
+    EXPECT_EQ(buttons_top, previous_bottom + 13);
+    EXPECT_EQ(w.Btn_OK->geometry(), QRect(74, buttons_top, 112, 28));
+    EXPECT_EQ(w.Btn_Cancel->geometry(), QRect(192, buttons_top, 112, 28));
+    EXPECT_EQ(w.size(), QSize(312, buttons_top + 41));
+}
+
+int bottom(const QWidget* w) {
+    return w->y() + w->height();
+}
+
+TEST_F(SetCommunicationTest, LayoutFollowsTheVariantAndTheCollapsedGroups) {
+    show();
+    // Natural heights: each group ends 15 below its last visible control.
+    EXPECT_EQ(222, bottom(w.CB_EN_BBMD) + 15);
+    EXPECT_EQ(250, bottom(w.CB_Ser_Desc_Chars_Limit) + 15);
+    EXPECT_EQ(279, bottom(w.CB_Reset_24H) + 15);
+
+    // A new configuration: BACnet/IP.
+    expect_layout(w, {{w.GB_BACnet_Type, 70, 58}, {w.GB_BACnet, 134, 222}, {w.GB_MBus, 362, 279}}, 654);
+    EXPECT_TRUE(w.GB_BACnet_Serial->isHidden());
+    EXPECT_TRUE(w.GB_Eth2->isHidden());
+    EXPECT_FALSE(w.Is_Change);
+
+    // MS/TP with Ethernet: MS/TP, M-Bus and Ethernet in that order, and a taller window.
+    w.CB_Type->setCurrentIndex(2);
+    EXPECT_TRUE(w.Is_Change);
+    expect_layout(w,
+                  {{w.GB_BACnet_Type, 70, 58},
+                   {w.GB_BACnet_Serial, 134, 250},
+                   {w.GB_MBus, 390, 279},
+                   {w.GB_Eth2, 675, 190}},
+                  878);
+    EXPECT_TRUE(w.GB_BACnet->isHidden());
+
+    w.CB_Type->setCurrentIndex(1);
+    expect_layout(w, {{w.GB_BACnet_Type, 70, 58}, {w.GB_BACnet_Serial, 134, 250}, {w.GB_MBus, 390, 279}},
+                  682);
+    EXPECT_TRUE(w.GB_Eth2->isHidden());
+
+    // Collapsing M-Bus moves the buttons up and shrinks the window.
+    w.CB_Type->setCurrentIndex(0);
+    button("Btn_Collapse_MBus")->click();
+    EXPECT_FALSE(w.GB_MBus_Visible);
+    expect_layout(w, {{w.GB_BACnet_Type, 70, 58}, {w.GB_BACnet, 134, 222}, {w.GB_MBus, 362, 26}}, 401);
+
+    // The type group is 57 high once expanded again; the others regain their natural height.
+    button("Btn_Collapse_BACnet_Type")->click();
+    expect_layout(w, {{w.GB_BACnet_Type, 70, 26}, {w.GB_BACnet, 102, 222}, {w.GB_MBus, 330, 26}}, 369);
+    button("Btn_Expand_BACnet_Type")->click();
+    button("Btn_Expand_MBus")->click();
+    EXPECT_TRUE(w.GB_MBus_Visible);
+    expect_layout(w, {{w.GB_BACnet_Type, 70, 57}, {w.GB_BACnet, 133, 222}, {w.GB_MBus, 361, 279}}, 653);
+
+    // The M-Bus rows the layout places.
+    EXPECT_EQ(w.CB_Use_Fix_C_Field->pos(), QPoint(16, 179));
+    EXPECT_EQ(w.CB_Fix_C_Field_Value->pos(), QPoint(148, 177));
+    EXPECT_EQ(w.L_Ext_TimeOut->pos(), QPoint(16, 213));
+    EXPECT_EQ(w.E_Ext_TimeOut->pos(), QPoint(148, 210));
+    EXPECT_EQ(w.CB_Reset_24H->pos(), QPoint(16, 247));
+}
+
+TEST_F(SetCommunicationTest, CollapseKeepsTheTitleLineAloneAndSurvivesAnotherShowing) {
+    show();
+    struct Group {
+        QGroupBox* group;
+        const char* suffix;
+        QWidget* first_row_label;
+        QWidget* first_row_field;
+        const bool* expanded;
+    };
+    w.CB_Type->setCurrentIndex(2); // every group on show
+    const Group groups[] = {
+        {w.GB_BACnet_Type, "BACnet_Type", w.L_Type, w.CB_Type, &w.GB_BACnet_Type_Visible},
+        {w.GB_BACnet_Serial, "BACnet_Serial", w.L_Ser_Baudrate, w.CB_Ser_Baudrate,
+         &w.GB_BACnet_Serial_Visible},
+        {w.GB_MBus, "MBus", w.L_Meter_Baud, w.CB_Meter_Baud, &w.GB_MBus_Visible},
+        {w.GB_Eth2, "Eth2", w.L_Eth2_IP, w.E_Eth2_IP[0], &w.GB_Eth2_Visible},
+    };
+    for (const Group& g : groups) {
+        const std::string collapse = std::string("Btn_Collapse_") + g.suffix;
+        const std::string expand = std::string("Btn_Expand_") + g.suffix;
+        QToolButton* c = button(collapse.c_str());
+        QToolButton* e = button(expand.c_str());
+        ASSERT_TRUE(c && e) << g.suffix;
+        EXPECT_EQ(c->geometry(), QRect(280, 10, 11, 11)) << g.suffix;
+        EXPECT_EQ(e->geometry(), QRect(280, 10, 11, 11)) << g.suffix;
+        EXPECT_EQ(c->toolTip().toStdString(), text(204));
+        EXPECT_EQ(e->toolTip().toStdString(), text(205));
+
+        c->click();
+        EXPECT_FALSE(*g.expanded) << g.suffix;
+        EXPECT_EQ(g.group->height(), 26) << g.suffix;
+        EXPECT_TRUE(g.first_row_label->isHidden()) << g.suffix;
+        EXPECT_TRUE(g.first_row_field->isHidden()) << g.suffix;
+        EXPECT_TRUE(c->isHidden());
+        EXPECT_FALSE(e->isHidden());
+    }
+    // Shown again: the groups stay as they were left.
+    w.hide();
+    show();
+    EXPECT_FALSE(w.GB_MBus_Visible);
+    EXPECT_EQ(w.GB_MBus->height(), 26);
+
+    for (const Group& g : groups) {
+        button((std::string("Btn_Expand_") + g.suffix).c_str())->click();
+        EXPECT_TRUE(*g.expanded) << g.suffix;
+        EXPECT_FALSE(g.first_row_label->isHidden()) << g.suffix;
+        EXPECT_FALSE(g.first_row_field->isHidden()) << g.suffix;
+    }
+    // The BACnet/IP group hides its address row the same way.
+    w.CB_Type->setCurrentIndex(0);
+    button("Btn_Collapse_BACnet")->click();
+    EXPECT_TRUE(w.L_IP->isHidden());
+    EXPECT_EQ(w.GB_BACnet->height(), 26);
+}
+
+TEST_F(SetCommunicationTest, ShowsTheDocumentAndOkWritesItBackUnchanged) {
+    ParGen p;
+    p.BACnet_IP = {"010", "1", "2", "3"};
+    p.BACnet_SM = {"255", "255", "254", "0"};
+    p.BACnet_GAT = {"10", "0", "0", "254"};
+    p.BACnet_EN_GAT = true;
+    p.BACnet_PORT = "47809";
+    p.BACnet_NAME_STA = "Plant Room";
+    p.BACnet_DEV_IDE = "4711";
+    p.BACnet_EN_BBMD = true;
+    p.BACnet_EN_FDR = true; // out of sight, still kept
+    p.BACnet_Type = gw::TypeMSTPEth2;
+    p.BACnet_Ser_Baudrate = 8;
+    p.BACnet_Ser_Parity = 1;
+    p.BACnet_Ser_ID = "12";
+    p.BACnet_Ser_NAME_STA = "MSTP Name";
+    p.BACnet_Ser_Max_Master = "64";
+    p.BACnet_Ser_Max_Info_Frames = "5";
+    p.BACnet_Ser_DEV_IDE = "99";
+    p.BACnet_Ser_Network = "7";
+    p.BACnet_Desc_Chars_Limit = true;
+    p.BACnet_Ser_Desc_Chars_Limit = true;
+    p.Eth2_IP = {"172", "16", "0", "9"};
+    p.Eth2_SM = {"255", "255", "0", "0"};
+    p.Eth2_GAT = {"172", "16", "0", "1"};
+    p.Eth2_EN_GAT = true;
+    p.Meter_Baud = 6;
+    p.Meter_Par = 1;
+    p.Meter_Req_Delay = "60";
+    p.Meter_NS_Error_Code = "254";
+    p.Enable_Use_Fix_C_Field = true;
+    p.Use_Fix_C_Field_Value = 1;
+    p.Meter_Extention_TimeOut = "250";
+    p.Reset_24H = true;
+    write(p);
+    const std::string before = gw::test::read_file(state.ParGenFile);
+
+    w.FormShow();
+    EXPECT_FALSE(w.Is_Change);
+    EXPECT_EQ(w.values(), p);
+    EXPECT_EQ(w.E_IP[0]->text(), "010");
+    EXPECT_EQ(w.CB_Ser_Baudrate->currentText(), "76800");
+    EXPECT_EQ(w.CB_Fix_C_Field_Value->currentText(), "0x7X");
+    EXPECT_TRUE(w.CB_EN_FDR->isChecked());
+    // "Accept FDR" lies below the bottom of its group.
+    EXPECT_GE(w.CB_EN_FDR->y(), w.GB_BACnet->height());
+
+    w.Btn_OK->click();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(gw::test::read_file(state.ParGenFile), before);
+}
+
+TEST_F(SetCommunicationTest, EditsAreWrittenAsTyped) {
+    w.FormShow();
+    w.E_IP[0]->setText("010");
+    w.E_Port->setText("0");
+    w.CB_EN_BBMD->setChecked(true);
+    w.CB_Desc_Chars_Limit->setChecked(true);
+    w.CB_Meter_Baud->setCurrentIndex(5);
+    w.E_Req_Delay->setText("864000");
+    EXPECT_TRUE(w.Is_Change);
+    w.Btn_OK->click();
+    ASSERT_EQ(w.result(), QDialog::Accepted);
+
+    ParGen expected;
+    expected.BACnet_IP[0] = "010";
+    expected.BACnet_PORT = "0";
+    expected.BACnet_EN_BBMD = true;
+    expected.BACnet_Desc_Chars_Limit = true;
+    expected.BACnet_Ser_Desc_Chars_Limit = true; // one element, read into both boxes
+    expected.Meter_Baud = 5;
+    expected.Meter_Req_Delay = "864000";
+    EXPECT_EQ(written(), expected);
+    const std::string file = gw::test::read_file(state.ParGenFile);
+    EXPECT_NE(file.find("<BACnet_IP1>010</BACnet_IP1>"), std::string::npos);
+    EXPECT_EQ(file.find("Eth2_"), std::string::npos);
+}
+
+TEST_F(SetCommunicationTest, ValidationShowsOneMessageAndWritesNothing) {
+    struct Case {
+        const char* what;
+        int type;
+        QLineEdit* field;
+        const char* typed;
+        int message; // 0: saved
+    };
+    const Case cases[] = {
+        {"port 10000", 0, w.E_Port, "10000", 218},
+        {"port 47808", 0, w.E_Port, "47808", 0},
+        {"letters in an octet", 0, w.E_SM[3], "2a", 213},
+        {"MS/TP leaves BACnet/IP unchecked", 1, w.E_IP[0], "999", 0},
+        {"max master 0", 1, w.E_Ser_Max_Master, "0", 1053},
+        {"network 65535", 2, w.E_Ser_Network, "65535", 1056},
+        {"second interface", 2, w.E_Eth2_SM[1], "300", 1990},
+        {"cyclic delay", 2, w.E_Req_Delay, "864001", 241},
+    };
+    for (const Case& c : cases) {
+        fs::remove(state.ParGenFile);
+        prompts.clear();
+        w.setResult(0);
+        w.FormShow();
+        w.CB_Type->setCurrentIndex(c.type);
+        c.field->setText(c.typed);
+        w.Btn_OK->click();
+        if (c.message == 0) {
+            EXPECT_TRUE(prompts.shown.empty()) << c.what;
+            EXPECT_EQ(w.result(), QDialog::Accepted) << c.what;
+            EXPECT_TRUE(fs::exists(state.ParGenFile)) << c.what;
+        } else {
+            EXPECT_EQ(prompts.errors(), std::vector<std::string>{text(c.message)}) << c.what;
+            EXPECT_EQ(w.result(), 0) << c.what;
+            EXPECT_FALSE(fs::exists(state.ParGenFile)) << c.what;
+            EXPECT_EQ(c.field->text(), c.typed) << c.what; // values stay as typed
+        }
+    }
+
+    // 4800 baud is offered, and refused.
+    prompts.clear();
+    w.FormShow();
+    w.CB_Type->setCurrentIndex(1);
+    w.CB_Ser_Baudrate->setCurrentIndex(w.CB_Ser_Baudrate->findText("4800"));
+    w.Btn_OK->click();
+    EXPECT_EQ(prompts.errors(), std::vector<std::string>{text(221)});
+}
+
+TEST_F(SetCommunicationTest, CancelAsksOnlyAfterChangesAndTheCloseBoxNever) {
+    show();
+    w.Btn_Cancel->click(); // right after showing: no question
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+
+    show();
+    w.E_Port->setText("1234");
+    prompts.answers.push_back(gw::Answer::No);
+    w.Btn_Cancel->click();
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>{text(267)});
+    EXPECT_TRUE(w.isVisible());
+
+    prompts.clear();
+    prompts.answers.push_back(gw::Answer::Yes);
+    QTest::keyClick(&w, Qt::Key_Escape); // Escape is Cancel
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>{text(267)});
+    EXPECT_FALSE(w.isVisible());
+
+    prompts.clear();
+    show();
+    w.CB_EN_GAT->setChecked(true);
+    w.close();
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(fs::exists(state.ParGenFile));
+}
+
+TEST_F(SetCommunicationTest, DotMovesThroughTheOctetsOfItsGroup) {
+    show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    struct Step {
+        QLineEdit* from;
+        QLineEdit* to;
+    };
+    const Step steps[] = {
+        {w.E_IP[0], w.E_IP[1]},   {w.E_IP[3], w.E_SM[0]},   {w.E_SM[3], w.E_GAT[0]},
+        {w.E_GAT[2], w.E_GAT[3]}, {w.E_GAT[3], w.E_GAT[3]}, // the last field keeps the focus
+    };
+    for (const Step& s : steps) {
+        s.from->setFocus();
+        const QString before = s.from->text();
+        QTest::keyClick(s.from, '.');
+        EXPECT_EQ(s.from->text(), before) << s.from->objectName().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), s.to) << s.from->objectName().toStdString();
+    }
+    // Other keys pass; validation catches letters.
+    w.E_IP[2]->setFocus();
+    w.E_IP[2]->clear();
+    QTest::keyClicks(w.E_IP[2], "1a");
+    EXPECT_EQ(w.E_IP[2]->text(), "1a");
+
+    w.CB_Type->setCurrentIndex(2);
+    w.E_Eth2_IP[3]->setFocus();
+    QTest::keyClick(w.E_Eth2_IP[3], '.');
+    EXPECT_EQ(QApplication::focusWidget(), w.E_Eth2_SM[0]);
+    EXPECT_EQ(w.E_Eth2_IP[3]->text(), "10");
+}
+
+TEST_F(SetCommunicationTest, DeviceNamesTakeAtMost32And31CharactersButLongerStoredNamesStayWhole) {
+    show();
+    const QString forty(40, QChar('n'));
+    w.E_Name_Sta->clear();
+    QTest::keyClicks(w.E_Name_Sta, forty);
+    EXPECT_EQ(w.E_Name_Sta->text().size(), 32);
+    w.CB_Type->setCurrentIndex(1);
+    w.E_Ser_Name_Sta->clear();
+    QTest::keyClicks(w.E_Ser_Name_Sta, "Mixed Case " + forty);
+    EXPECT_EQ(w.E_Ser_Name_Sta->text(), QString("Mixed Case " + forty).left(31));
+
+    ParGen p;
+    p.BACnet_NAME_STA = std::string(40, 'x');
+    write(p);
+    w.FormShow();
+    EXPECT_EQ(w.E_Name_Sta->text().size(), 40);
+    w.Btn_OK->click();
+    EXPECT_EQ(written().BACnet_NAME_STA, std::string(40, 'x'));
+}
+
+TEST_F(SetCommunicationTest, DocumentThatIsNotWellFormedIsReportedAndNotOverwritten) {
+    const std::string broken = "<Par_Gen><BACnet_IP1>1</BACnet_IP2></Par_Gen>";
+    gw::test::write_file(state.ParGenFile, broken);
+    EXPECT_EQ(w.showModal(), QDialog::Rejected); // returns without opening the window
+    ASSERT_EQ(prompts.errors().size(), 1u);
+    EXPECT_NE(prompts.errors()[0].find("ParGen.xml"), std::string::npos) << prompts.errors()[0];
+    EXPECT_EQ(gw::test::read_file(state.ParGenFile), broken);
+
+    // Repaired, it opens again.
+    fs::remove(state.ParGenFile);
+    prompts.clear();
+    gw::test::when_modal([](QWidget* modal) { control<QPushButton>(modal, "Btn_Cancel")->click(); });
+    EXPECT_EQ(w.showModal(), QDialog::Rejected);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(SetCommunicationTest, FailedWriteIsReportedAndTheWindowStaysOpen) {
+    show();
+    fs::remove_all(state.ProjectDir); // removed outside the program
+    w.Btn_OK->click();
+    ASSERT_EQ(prompts.errors().size(), 1u);
+    EXPECT_NE(prompts.errors()[0].find("ParGen.xml"), std::string::npos) << prompts.errors()[0];
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(SetCommunicationTest, ActivationBringsAWindowAboveTheScreenDown) {
+    show();
+    w.move(40, -120);
+    w.FormActivate();
+    EXPECT_EQ(w.frameGeometry().top(), 0);
+    EXPECT_EQ(w.x(), 40);
+    w.move(40, 30);
+    w.FormActivate();
+    EXPECT_EQ(w.frameGeometry().top(), 30);
+}
+
+TEST_F(SetCommunicationTest, TextsFromTheLanguageTable) {
+    auto label = [](QWidget* c) {
+        if (auto* l = qobject_cast<QLabel*>(c)) return l->text().toStdString();
+        if (auto* b = qobject_cast<QAbstractButton*>(c)) return b->text().toStdString();
+        return qobject_cast<QGroupBox*>(c)->title().toStdString();
+    };
+    struct Text {
+        QWidget* control;
+        int index;
+    };
+    const Text texts[] = {
+        {w.L_SW_Desc, 124},
+        {w.Btn_OK, 125},
+        {w.Btn_Cancel, 126},
+        {w.GB_BACnet, 128},
+        {w.L_IP, 129},
+        {w.L_SM, 130},
+        {w.CB_EN_GAT, 131},
+        {w.L_Port, 132},
+        {w.L_Name_Sta, 133},
+        {w.L_Dev_Ide, 134},
+        {w.GB_BACnet_Serial, 135},
+        {w.L_Ser_Baudrate, 136},
+        {w.L_Ser_Parity, 137},
+        {w.L_Ser_ID, 138},
+        {w.L_Ser_Name_Sta, 139},
+        {w.GB_BACnet_Type, 140},
+        {w.L_Type, 141},
+        {w.GB_MBus, 198},
+        {w.L_Meter_Baud, 199},
+        {w.L_Meter_Par, 200},
+        {w.L_Req_Delay, 201},
+        {w.L_Ser_Dev_Ide, 1049},
+        {w.L_Ser_Max_Master, 1051},
+        {w.L_Ser_Max_Info_Frames, 1052},
+        {w.L_Ser_Network, 1055},
+        {w.CB_Desc_Chars_Limit, 1152},
+        {w.CB_Ser_Desc_Chars_Limit, 1153},
+        {w.CB_EN_BBMD, 1920},
+        {w.CB_EN_FDR, 1921},
+        {w.GB_Eth2, 1981},
+        {w.L_Eth2_IP, 1982},
+        {w.L_Eth2_SM, 1983},
+        {w.CB_Eth2_EN_GAT, 1984},
+        {w.CB_Use_Fix_C_Field, 2316},
+        {w.L_Ext_TimeOut, 2338},
+        {w.CB_Reset_24H, 2344},
+    };
+    auto check = [&] {
+        EXPECT_EQ(w.windowTitle().toStdString(), text(123));
+        EXPECT_EQ(w.L_SW_Code->text(), "CFG4011");
+        EXPECT_EQ(label(w.L_NS_Error_Code), text(202) + "\n" + text(203));
+        for (const Text& t : texts)
+            EXPECT_EQ(label(t.control), text(t.index)) << t.index;
+    };
+    check();
+    EXPECT_EQ(w.windowTitle(), "Set Communication");
+    EXPECT_EQ(w.GB_BACnet_Type->title(), " BACnet Type ");
+    EXPECT_EQ(w.L_NS_Error_Code->text(), "Node State value when slave device is not \npresent");
+    EXPECT_EQ(w.L_Ext_TimeOut->text(), "Extention TimeOut ms");
+
+    // Another language: Set_Lang takes every text again.
+    for (const Text& t : texts)
+        state.LanguageTable.set(t.index, "T" + std::to_string(t.index));
+    for (int i : {123, 202, 203})
+        state.LanguageTable.set(i, "T" + std::to_string(i));
+    w.Set_Lang();
+    check();
+
+    // The lists are not translated.
+    EXPECT_EQ(w.CB_Type->itemText(2), "BACnet MS/TP (NEW K310)");
+    EXPECT_EQ(w.CB_Ser_Baudrate->count(), 9);
+    EXPECT_EQ(w.CB_Ser_Baudrate->itemText(8), "76800");
+    EXPECT_EQ(w.CB_Meter_Baud->itemText(7), "38400");
+    EXPECT_EQ(w.CB_Meter_Par->itemText(2), "EVEN");
+}
+
+// Start-up as the program does it; Set Communication opens the window on the open configuration.
+TEST_F(SetCommunicationTest, MainWindowOpensItForTheOpenConfiguration) {
+    gw::TFGatewrightFirmWare main_window(ctx, home.path());
+    main_window.attach(gw::create_dialogs(ctx, &main_window));
+    ASSERT_NE(main_window.dialogs().ParGen, nullptr);
+    state.open_project("Plant");
+    ParGen p;
+    p.BACnet_PORT = "47810";
+    write(p);
+
+    QString seen_port;
+    gw::test::when_modal([&](QWidget* modal) {
+        seen_port = control<QLineEdit>(modal, "E_Port")->text();
+        control<QPushButton>(modal, "Btn_Cancel")->click();
+    });
+    main_window.Btn_Prm_Gen->click();
+    EXPECT_EQ(seen_port, "47810");
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+} // namespace
