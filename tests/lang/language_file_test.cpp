@@ -204,5 +204,22 @@ TEST_F(LoadLanguage, MissingLanguageDirectory) {
     EXPECT_TRUE(only_entry_changed(table, std::nullopt));
 }
 
+TEST(ExampleLanguage, SampleForTranslatorsLoads) {
+    const fs::path dir = fs::path(GW_EXAMPLES_DIR) / "LANGUAGE";
+    ASSERT_EQ(test::read_file(dir / "Italiano.lng").substr(0, 3), utf8_bom);
+
+    LanguageTable table;
+    std::string name = "Italiano";
+    load_language(table, dir, name);
+    EXPECT_EQ(name, "Italiano");
+    EXPECT_EQ(table[0], "Inizio");
+    EXPECT_EQ(table[9], "Nessuna configurazione aperta ");
+    EXPECT_EQ(table[11], "Configurazione aperta del convertitore : ");
+    EXPECT_EQ(table[21], "Il file esiste gi\xC3\xA0! Vuoi sovrascriverlo?");
+    EXPECT_EQ(table[25], "Crea nuova configurazione");
+    EXPECT_EQ(table[1228], "Scansione && decodifica");
+    EXPECT_EQ(table[123], "Set Communication"); // not translated in the sample
+}
+
 } // namespace
 } // namespace gw
