@@ -130,6 +130,7 @@ TEST(LanguageFileEncodings, ByteOrderMarkOrWindows1252) {
         {"Windows-1252", "STR0 =\xE9\x80\r\nSTR1 =Passo 1\r\n", "\xC3\xA9\xE2\x82\xAC"},
         {"Windows-1252, LF", "STR0 =\xE9\x80\nSTR1 =Passo 1", "\xC3\xA9\xE2\x82\xAC"},
         {"Windows-1252, CR", "STR0 =\xE9\x80\rSTR1 =Passo 1\r", "\xC3\xA9\xE2\x82\xAC"},
+        {"Windows-1252 pilcrows", "STR0 =\xB6 x \xB6\r\nSTR1 =Passo 1", " x "},
     };
     test::TempDir dir;
     for (const auto& c : cases) {
