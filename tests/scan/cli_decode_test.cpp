@@ -1,0 +1,182 @@
+// Runs the built gatewright-cli decode.
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "support/temp_dir.hpp"
+#include "telegram_builder.hpp"
+
+namespace gw {
+namespace {
+
+struct CliResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+CliResult run(const std::string& arguments, const std::string& input = "") {
+    test::TempDir dir;
+    test::write_file(dir / "in.txt", input);
+    const std::string command = std::string("'") + GW_CLI_PATH + "' " + arguments + " <'" +
+                                (dir / "in.txt").string() + "' >'" + (dir / "out.txt").string() + "' 2>'" +
+                                (dir / "err.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    CliResult r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = test::read_file(dir / "out.txt");
+    r.err = test::read_file(dir / "err.txt");
+    return r;
+}
+
+std::string fixture_line(const char* name) {
+    std::string text = test::read_file(test::fixture(name));
+    return text.substr(0, text.find('\n'));
+}
+
+std::string to_hex(const std::vector<std::uint8_t>& bytes, const std::string& separator) {
+    std::string out;
+    for (auto b : bytes) {
+        out += "0123456789abcdef"[b >> 4];
+        out += "0123456789abcdef"[b & 15];
+        out += separator;
+    }
+    return out;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+TEST(CliDecode, TextIsTheResultTreeIndentedByDepth) {
+    const CliResult r = run("decode '" + fixture_line("scan/gas_meter.hex") + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto out = lines(r.out);
+    ASSERT_EQ(out.size(), 1u + 7 * 13);
+    EXPECT_EQ(
+        out[0],
+        "Primary Address = 32 - Secondary Address = 01 - Manufacturer = GWR(7922) - Version = 51 - Type = 3");
+    const std::vector<std::string> first_variable(out.begin() + 1, out.begin() + 14);
+    const std::vector<std::string> expected = {
+        "  Value = 563.412 - Type = Volume m3 (U0S0T0)",
+        "    Storage Number = 0",
+        "    Tariff = 0",
+        "    Unit = 0",
+        "    Data Field = 8 Digit BCD",
+        "    Function Field = Istantaneous value",
+        "    Type = Volume m3",
+        "    Value = 563.412",
+        "    DIF = $0C",
+        "    VIF = $13",
+        "    DIFE = ",
+        "    VIFE = ",
+        "    DATA = $12345600",
+    };
+    EXPECT_EQ(first_variable, expected);
+}
+
+TEST(CliDecode, JsonFromStandardInput) {
+    auto bad_checksum = test::telegram("02 13 39 30");
+    bad_checksum[bad_checksum.size() - 2] ^= 1;
+
+    const std::string input = fixture_line("scan/heat_meter.hex") + "\r\n\n   \n" + to_hex(bad_checksum, "") +
+                              "\n" + to_hex(test::telegram("02 13 39 30 1F"), " ") + "\n";
+    const CliResult r = run("decode --json", input);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto doc = nlohmann::json::parse(r.out);
+    const auto& telegrams = doc.at("telegrams");
+    ASSERT_EQ(telegrams.size(), 3u);
+
+    const auto& heat = telegrams[0];
+    EXPECT_EQ(heat.at("valid"), true);
+    EXPECT_EQ(heat.at("complete"), true);
+    EXPECT_EQ(heat.at("slave").at("Secondary_Addresss"), "12345678");
+    EXPECT_EQ(heat.at("slave").at("descManufacture"), "GWR");
+    EXPECT_FALSE(heat.at("slave").contains("List_Var"));
+    const auto& vars = heat.at("variables");
+    ASSERT_EQ(vars.size(), 17u);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : vars[4].items())
+        keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    const std::vector<std::string> expected_keys = {"DIF",
+                                                    "DIFE",
+                                                    "DataFieldStr",
+                                                    "Desc_Type_Data",
+                                                    "FunctionFieldStr",
+                                                    "Is_BCD",
+                                                    "Type_Data_Vife",
+                                                    "VIF",
+                                                    "VIFE",
+                                                    "VIF_ASCII",
+                                                    "ValueStr",
+                                                    "device",
+                                                    "dimension",
+                                                    "function_fild",
+                                                    "nbyte",
+                                                    "storage_number",
+                                                    "tarif",
+                                                    "totdati",
+                                                    "type_data",
+                                                    "value"};
+    EXPECT_EQ(keys, expected_keys);
+    EXPECT_EQ(vars[4].at("ValueStr"), "71.2");
+    EXPECT_DOUBLE_EQ(vars[4].at("value").get<double>(), 71.2);
+    EXPECT_EQ(vars[4].at("Desc_Type_Data"), "Flow Temperature \xC2\xB0"
+                                            "C");
+    EXPECT_EQ(vars[4].at("VIF"), 0x5A);
+    EXPECT_EQ(vars[4].at("Is_BCD"), true);
+    EXPECT_EQ(vars[7].at("ValueStr"), "26/01/26 14:30");
+    EXPECT_TRUE(vars[7].at("value").is_null());
+
+    EXPECT_EQ(telegrams[1].at("valid"), false);
+    EXPECT_TRUE(telegrams[1].at("slave").is_null());
+    EXPECT_TRUE(telegrams[1].at("variables").empty());
+
+    EXPECT_EQ(telegrams[2].at("valid"), true);
+    EXPECT_EQ(telegrams[2].at("complete"), false);
+    EXPECT_EQ(telegrams[2].at("variables").size(), 1u);
+}
+
+TEST(CliDecode, FailedFrameCheckIsReportedNotAnError) {
+    const CliResult r = run("decode '68 04 04 68 08 01 72 00 7B 16'");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Telegram 1: frame check failed\n");
+}
+
+TEST(CliDecode, InvalidHexNamesTheArgumentAndPrintsNothingElse) {
+    struct Case {
+        std::string arguments;
+        std::string input;
+        std::string named;
+    };
+    const std::string good = "'" + fixture_line("scan/gas_meter.hex") + "'";
+    const Case cases[] = {
+        {"decode " + good + " '68 0G'", "", "argument 2"},
+        {"decode " + good + " '68 0'", "", "argument 2"},
+        {"decode --json ''", "", "argument 1"},
+        {"decode", fixture_line("scan/gas_meter.hex") + "\n\n0x68\n", "line 3 of standard input"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CliResult r = run(c.arguments, c.input);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_EQ(run("decode --bogus").status, 2);
+}
+
+} // namespace
+} // namespace gw
