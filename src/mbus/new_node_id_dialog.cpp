@@ -61,11 +61,11 @@ void TFNewIDNode::Set_Lang() {
     setWindowTitle(qs(text(277)));
     set_label(L_SW_Desc, text(278));
     L_SW_Desc->adjustSize();
-    set_label(Label1, text(279));
-    RB_Primary->setText(label_text(text(280)));
-    RB_Secondary->setText(label_text(text(281)));
-    Btn_OK->setText(qs(text(282)));
-    Btn_Cancel->setText(qs(text(283)));
+    Btn_OK->setText(qs(text(279)));
+    Btn_Cancel->setText(qs(text(280)));
+    set_label(Label1, text(281));
+    RB_Primary->setText(qs(text(282)));
+    RB_Secondary->setText(qs(text(283)));
 }
 
 void TFNewIDNode::preset(const TNodo& copied, std::span<const TNodo> nodes) {
