@@ -2,6 +2,9 @@
 
 #include "app/main_window.hpp"
 #include "comm/set_communication_window.hpp"
+#include "mbus/eng_unit_dialog.hpp"
+#include "mbus/network_window.hpp"
+#include "mbus/new_node_id_dialog.hpp"
 #include "project/new_project_dialog.hpp"
 #include "project/open_configuration_dialog.hpp"
 
@@ -31,6 +34,13 @@ Dialogs create_dialogs(AppContext& ctx, TFGatewrightFirmWare* main) {
     d.New_Project = new TFNew_Project(ctx, main);
     d.OpenConf = new TFOpenConf(ctx, main);
     d.ParGen = new TFParGen(ctx, main);
+    auto* meter_bus = new TFMeter_Bus(ctx, main);
+    d.Meter_Bus = meter_bus;
+    auto* new_id_node = new TFNewIDNode(ctx, main);
+    d.NewIDNode = new_id_node;
+    auto* eng_unit = new TFBACnet_Eng_Unit(ctx, main);
+    d.BACnet_Eng_Unit = eng_unit;
+    meter_bus->set_dialogs(new_id_node, eng_unit);
     return d;
 }
 
