@@ -1,16 +1,39 @@
+#include <filesystem>
 #include <iostream>
+#include <string>
 
 #include "cli/commands.hpp"
+#include "update/build_summary.hpp"
+#include "update/image_builder.hpp"
 
 namespace gw::cli {
 
 Command add_build(CLI::App& cli) {
     Command c;
-    c.app = cli.add_subcommand("build", "PROJECT_DIR; builds the five bank files into PROJECT_DIR/bin");
-    c.app->allow_extras();
-    c.run = [] {
-        std::cerr << "error: build is not part of this build yet\n";
-        return 1;
+    c.app = cli.add_subcommand("build", "builds the five bank files into PROJECT_DIR/bin");
+    auto dir = std::make_shared<std::string>();
+    c.app->add_option("PROJECT_DIR", *dir, "configuration directory")->required();
+    c.run = [dir] {
+        namespace fs = std::filesystem;
+        const fs::path project(*dir);
+        std::error_code ec;
+        if (!fs::is_directory(project, ec)) {
+            std::cerr << "error: \"" << *dir << "\" is not a configuration directory\n";
+            return 1;
+        }
+        update::ImageBuilder builder;
+        const update::BuildReport report = builder.Compile(project);
+        if (report.refusal) {
+            std::cerr << "error: " << *report.refusal << "\n";
+            return 1;
+        }
+        if (auto err = builder.WriteBanks(project)) {
+            std::cerr << "error: " << *err << "\n";
+            return 1;
+        }
+        std::cout << "Bank files written to " << (project / "bin").string() << "\n"
+                  << update::format_build_summary(report, builder.banks());
+        return 0;
     };
     return c;
 }

@@ -1,16 +1,85 @@
+#include <filesystem>
 #include <iostream>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "cli/commands.hpp"
+#include "common/atomic_file.hpp"
+#include "update/bank_inspector.hpp"
 
 namespace gw::cli {
 
+namespace {
+
+nlohmann::json field_value(const update::InspectField& f) {
+    if (const auto* text = std::get_if<std::string>(&f.value)) return *text;
+    return std::get<std::uint64_t>(f.value);
+}
+
+nlohmann::json as_json(const update::BankInspection& bank) {
+    nlohmann::json sections = nlohmann::json::array();
+    for (const update::InspectSection& s : bank.sections) {
+        nlohmann::json fields = nlohmann::json::array();
+        for (const update::InspectField& f : s.fields)
+            fields.push_back(
+                {{"name", f.name}, {"offset", f.offset}, {"size", f.size}, {"value", field_value(f)}});
+        nlohmann::json records = nlohmann::json::array();
+        for (const update::InspectRecord& r : s.records) {
+            nlohmann::json values = nlohmann::json::object();
+            for (const update::InspectField& f : r.fields)
+                values[f.name] = field_value(f);
+            records.push_back({{"label", r.label}, {"offset", r.offset}, {"fields", values}});
+        }
+        nlohmann::json section = {{"name", s.name},
+                                  {"offset", s.offset},
+                                  {"size", s.size},
+                                  {"fields", fields},
+                                  {"records", records}};
+        if (s.checksum_holds) section["checksum_holds"] = *s.checksum_holds;
+        sections.push_back(std::move(section));
+    }
+    return {{"file", bank.file},    {"kind", bank.kind},         {"size", bank.size},
+            {"sections", sections}, {"problems", bank.problems}, {"sound", bank.problems.empty()}};
+}
+
+} // namespace
+
 Command add_inspect(CLI::App& cli) {
     Command c;
-    c.app = cli.add_subcommand("inspect", "shows the content of a bank file");
-    c.app->allow_extras();
-    c.run = [] {
-        std::cerr << "error: inspect is not part of this build yet\n";
-        return 1;
+    c.app = cli.add_subcommand("inspect", "shows the fields of a bank file and whether its checksum holds");
+    auto file = std::make_shared<std::string>();
+    auto json = std::make_shared<bool>(false);
+    c.app->add_flag("--json", *json, "one JSON object instead of text");
+    c.app
+        ->add_option("BANK_FILE", *file,
+                     "bank1.bin, bank2.bin, bank3.bin, bank1_ESP32.bin or bank2_ESP32.bin")
+        ->required();
+    c.run = [file, json] {
+        const std::filesystem::path path(*file);
+        std::error_code ec;
+        const auto content = std::filesystem::is_regular_file(path, ec) ? read_file(path) : std::nullopt;
+        if (!content) {
+            std::cerr << "error: cannot read \"" << *file << "\"\n";
+            return 1;
+        }
+        const auto* data = reinterpret_cast<const std::uint8_t*>(content->data());
+        const update::InspectOutcome outcome = update::inspect_bank(
+            path.filename().string(), std::span<const std::uint8_t>(data, content->size()));
+        if (!outcome.bank) {
+            std::cerr << "error: " << outcome.error << "\n";
+            return 1;
+        }
+        if (*json)
+            std::cout << as_json(*outcome.bank).dump(2) << "\n";
+        else
+            std::cout << update::format_inspection(*outcome.bank);
+        if (!outcome.bank->problems.empty()) {
+            std::cerr << "error: " << *file << ": " << outcome.bank->problems.front() << "\n";
+            return 1;
+        }
+        return 0;
     };
     return c;
 }

@@ -1,0 +1,247 @@
+#include "update/image_builder.hpp"
+
+#include <algorithm>
+
+#include "project/xml_document.hpp"
+#include "update/bdt_image.hpp"
+#include "update/byte_writer.hpp"
+#include "update/image_buffer.hpp"
+#include "update/image_layout.hpp"
+#include "update/legacy_mstp_image.hpp"
+#include "update/legacy_parameters.hpp"
+#include "update/mbus_section.hpp"
+#include "update/network_reading.hpp"
+#include "update/node_lists.hpp"
+#include "update/parameter_record.hpp"
+#include "update/read_parameters.hpp"
+
+namespace gw::update {
+
+namespace fs = std::filesystem;
+using namespace layout;
+
+// The builder's working storage, reused by every build.
+struct ImageBuilder::State {
+    ImageBuffer mbus{MBusBufferSize};
+    ImageBuffer wireless{WirelessBufferSize};
+    ImageBuffer k310{K310BufferSize};
+    ImageBuffer esp32_parameters{Esp32BufferSize};
+    ImageBuffer esp32_data{Esp32BufferSize};
+    ObjectTable objects;
+    WirelessDeviceTable devices{};
+    BdtTable bdt{};
+    ParameterRecord record;
+    bool ObjectLimitFlag = false;
+
+    int bacnet_type = 0;
+    bool built = false;
+};
+
+namespace {
+
+void warn(BuildReport& report, const std::string& text) {
+    if (std::find(report.warnings.begin(), report.warnings.end(), text) == report.warnings.end())
+        report.warnings.push_back(text);
+}
+
+// Appends a section padded to `padded` bytes; a longer one is cut there, with the warning.
+void append_section(ByteWriter& image, ImageBuffer& section, std::size_t padded, BuildReport& report,
+                    const char* warning) {
+    const std::size_t start = image.position();
+    if (section.length > padded) {
+        warn(report, warning);
+        section.length = padded;
+    }
+    image.bytes(section.content());
+    image.pad_to(start + padded);
+}
+
+void append_object_section(ByteWriter& image, const ObjectTable& t, std::size_t records) {
+    const std::size_t start = image.position();
+    image.bytes(std::span<const std::uint8_t>(t.records.data(), records * ObjectRecordSize));
+    image.bytes(std::span<const std::uint8_t>(t.names));
+    image.pad_to(start + ObjectSectionSize);
+}
+
+void store_counts(ParameterRecord& r, const ObjectCounts& c) {
+    r.put(param::AnalogInputCount, 4, c.analog_input);
+    r.put(param::DateTimeCount, 4, c.datetime);
+    r.put(param::PositiveIntegerCount, 4, c.positive_integer);
+    r.put(param::StringCount, 4, c.string);
+    r.put(param::CommandCount, 4, c.command);
+}
+
+std::optional<std::string> node_count_refusal(const NodeLists& lists) {
+    if (lists.wireless.size() > WirelessDevices)
+        return "Error!!! Too many wireless M-Bus nodes: " + std::to_string(lists.wireless.size()) +
+               "; the wireless device table holds " + std::to_string(WirelessDevices) + ".";
+    if (lists.node_count() > MaxMBusNodes)
+        return "Error!!! Too many M-Bus nodes: " + std::to_string(lists.node_count()) + " (" +
+               std::to_string(lists.wired.size()) + " wired, " + std::to_string(lists.wireless.size()) +
+               " wireless); the M-Bus section holds " + std::to_string(MaxMBusNodes) + ".";
+    return std::nullopt;
+}
+
+BuildReport refused(BuildReport report, std::string why) {
+    report.refusal = std::move(why);
+    return report;
+}
+
+} // namespace
+
+ImageBuilder::ImageBuilder() = default;
+ImageBuilder::~ImageBuilder() = default;
+
+BuildReport ImageBuilder::Compile(const fs::path& project_dir) {
+    if (!s_) s_ = std::make_unique<State>();
+    State& s = *s_;
+    BuildReport report;
+    s.built = false;
+    s.ObjectLimitFlag = false;
+
+    const xml::Document pargen_doc = xml::Document::load(project_dir / "ParGen.xml");
+    if (pargen_doc.status() == xml::LoadStatus::Malformed) return refused(report, pargen_doc.error());
+    const xml::Document mbus_doc = xml::Document::load(project_dir / "M_Bus.xml");
+    if (mbus_doc.status() == xml::LoadStatus::Malformed) return refused(report, mbus_doc.error());
+
+    const ParGenValues pargen(pargen_doc.loaded() ? pargen_doc.root() : pugi::xml_node());
+    const std::optional<MBusLine> line =
+        pargen.exists() ? std::optional<MBusLine>(read_mbus_line(pargen)) : std::nullopt;
+    const std::vector<SourceNode> network =
+        read_network(mbus_doc.loaded() ? mbus_doc.root() : pugi::xml_node());
+    s.bacnet_type = pargen.bacnet_type();
+    report.bacnet_type = s.bacnet_type;
+    report.pargen_found = pargen.exists();
+
+    const NodeLists lists = image_node_lists(network);
+    report.wired_nodes = lists.wired.size();
+    report.wireless_nodes = lists.wireless.size();
+    if (auto why = node_count_refusal(lists)) return refused(report, *why);
+
+    // K310 pass.
+    s.record.reset();
+    s.objects.clear();
+    s.devices.fill(0);
+    s.bdt.fill(0);
+    ParameterReading reading = ReadParameters(s.record, pargen, false);
+    if (reading.document) s.ObjectLimitFlag = reading.object_limit;
+    const std::size_t capacity = s.ObjectLimitFlag ? LimitedObjectRecords : MaxObjectRecords;
+    const std::size_t name_length = s.ObjectLimitFlag ? LongNameLength : ShortNameLength;
+    report.object_limit = s.ObjectLimitFlag;
+    report.object_capacity = capacity;
+    const std::uint32_t names_after_records = static_cast<std::uint32_t>(capacity * ObjectRecordSize);
+
+    auto build_mbus = [&](std::uint32_t base) {
+        build_wired_section(s.mbus, lists, base, line);
+        build_wireless_area(s.wireless, lists);
+        fill_wireless_devices(s.devices, lists);
+        s.record.put(param::WirelessDeviceCount, 1, lists.wireless.size());
+    };
+    build_mbus(K310MBusBase);
+    report.mbus_section_bytes = s.mbus.length;
+    report.wireless_area_bytes = s.wireless.length;
+
+    const auto commands = command_object_names(s.ObjectLimitFlag, reading.device_instance);
+    std::vector<ObjectEntry> entries = collect_objects(lists, ObjectRule::Image, &commands);
+    report.objects = count_objects(entries);
+    report.name_area_bytes = name_area_bytes(entries, name_length);
+    if (auto why = object_table_refusal(entries, capacity, name_length)) return refused(report, *why);
+    fill_object_table(s.objects, entries, K310ObjectTableBase + names_after_records, name_length);
+    store_counts(s.record, report.objects);
+
+    if (s.record.get(param::Flags, 4) & 1) {
+        const xml::Document bdt_doc = xml::Document::load(project_dir / "BACnet_BDT.xml");
+        if (bdt_doc.status() == xml::LoadStatus::Malformed) return refused(report, bdt_doc.error());
+        LoadBdt(s.bdt, bdt_doc.loaded() ? bdt_doc.root() : pugi::xml_node());
+    }
+    s.record.put(param::BdtAddress, 4, K310BdtAddress);
+
+    ByteWriter k310(s.k310.all());
+    append_object_section(k310, s.objects, capacity);
+    append_section(k310, s.wireless, WirelessAreaSize, report, TooManyWirelessVariables);
+    k310.bytes(std::span<const std::uint8_t>(s.devices));
+    write_parameter_block(k310, s.record);
+    append_section(k310, s.mbus, MBusSectionSize, report, TooManyMBusVariables);
+    k310.bytes(std::span<const std::uint8_t>(s.bdt));
+    s.k310.length = k310.position();
+
+    // ESP32 pass: the wireless device table and the BDT table keep their K310 content.
+    s.record.reset();
+    s.objects.clear();
+    reading = ReadParameters(s.record, pargen, true);
+    if (reading.document) s.ObjectLimitFlag = reading.object_limit;
+    s.record.put(param::Esp32ObjectTable, 4, Esp32ObjectTableBase);
+    s.record.put(param::Esp32MBusSection, 4, Esp32MBusBase);
+    s.record.put(param::BdtAddress, 4, Esp32BdtAddress);
+    build_mbus(Esp32MBusBase);
+    fill_object_table(s.objects, entries, Esp32ObjectTableBase + names_after_records, name_length);
+    store_counts(s.record, report.objects);
+
+    ByteWriter esp32(s.esp32_data.all());
+    append_object_section(esp32, s.objects, capacity);
+    append_section(esp32, s.mbus, MBusSectionSize, report, TooManyMBusVariables);
+    esp32.bytes(std::span<const std::uint8_t>(s.bdt));
+    s.esp32_data.length = esp32.position();
+    ByteWriter esp32_parameters(s.esp32_parameters.all());
+    write_parameter_block(esp32_parameters, s.record);
+    s.esp32_parameters.length = esp32_parameters.position();
+
+    // Legacy pass: replaces the M-Bus buffer (bank1.bin) and, for BACnet/IP, the wireless buffer (bank2.bin).
+    s.objects.clear();
+    const NodeLists legacy = legacy_node_lists(network);
+    if (s.bacnet_type != 0) {
+        const MsTpImageResult mstp =
+            BuildLegacyMsTpImage(s.mbus, s.objects, legacy, pargen, s.bacnet_type, s.ObjectLimitFlag);
+        report.legacy_objects = mstp.counts;
+        if (mstp.refusal) return refused(report, *mstp.refusal);
+    } else {
+        LegacyBlock block;
+        if (const auto limit = ReadLegacyParameters(block, pargen)) s.ObjectLimitFlag = *limit;
+        const std::size_t legacy_capacity = s.ObjectLimitFlag ? LimitedObjectRecords : MaxObjectRecords;
+        const std::size_t legacy_name_length = s.ObjectLimitFlag ? LongNameLength : ShortNameLength;
+        build_legacy_section(s.mbus, legacy, line);
+
+        const auto legacy_commands = legacy_command_names();
+        const std::vector<ObjectEntry> legacy_entries =
+            collect_objects(legacy, ObjectRule::Legacy, &legacy_commands);
+        report.legacy_objects = count_objects(legacy_entries);
+        if (auto why = object_table_refusal(legacy_entries, legacy_capacity, legacy_name_length))
+            return refused(report, *why);
+        const std::size_t records_size = legacy_capacity * ObjectRecordSize;
+        fill_object_table(s.objects, legacy_entries,
+                          LegacyObjectTableBase + static_cast<std::uint32_t>(records_size),
+                          legacy_name_length);
+        ByteWriter bank2(s.wireless.all());
+        bank2.bytes(std::span<const std::uint8_t>(s.objects.records.data(), records_size));
+        bank2.bytes(std::span<const std::uint8_t>(s.objects.names));
+        s.wireless.length = bank2.position();
+
+        WriteLegacyBlock(block, report.legacy_objects);
+        ByteWriter(s.mbus.all()).bytes(std::span<const std::uint8_t>(block));
+    }
+    report.bank1_bytes = s.mbus.length;
+    if (!s.mbus.fits())
+        return refused(report, "Error!!! bank1.bin would need " + std::to_string(s.mbus.length) +
+                                   " bytes; the legacy image holds " + std::to_string(MBusBufferSize) + ".");
+    s.built = true;
+    return report;
+}
+
+std::vector<BankFile> ImageBuilder::banks() const {
+    if (!s_ || !s_->built) return {};
+    const State& s = *s_;
+    std::vector<BankFile> files;
+    files.push_back({"bank1.bin", s.mbus.content()});
+    if (s.bacnet_type == 0) files.push_back({"bank2.bin", s.wireless.content()});
+    files.push_back({"bank3.bin", s.k310.content()});
+    files.push_back({"bank1_ESP32.bin", s.esp32_parameters.content()});
+    files.push_back({"bank2_ESP32.bin", s.esp32_data.content()});
+    return files;
+}
+
+std::optional<std::string> ImageBuilder::WriteBanks(const fs::path& project_dir) const {
+    if (!s_ || !s_->built) return std::string("Error!!! The bank files were not built.");
+    return write_bank_files(project_dir / "bin", banks());
+}
+
+} // namespace gw::update

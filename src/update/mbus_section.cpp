@@ -1,0 +1,136 @@
+#include "update/mbus_section.hpp"
+
+namespace gw::update {
+
+namespace {
+
+// M-Bus data field code of a Dimension.
+std::uint8_t data_field_code(std::uint8_t dimension) {
+    static constexpr std::uint8_t codes[] = {1, 2, 4, 7, 3, 6, 5, 13};
+    return dimension < 8 ? codes[dimension] : 2;
+}
+
+} // namespace
+
+std::uint64_t write_mbus_records(ByteWriter& out, const NodeLists& lists, std::size_t first,
+                                 std::size_t count, std::uint64_t table_address) {
+    std::uint64_t variables = 0;
+    for (std::size_t i = first; i < first + count; ++i)
+        variables += lists.node(i).Vars().size();
+    const std::uint64_t variable_table = table_address + layout::NodeRecordSize * count;
+    const std::uint64_t strings = variable_table + layout::VariableRecordSize * variables;
+
+    std::uint64_t next_variable = variable_table;
+    for (std::size_t i = first; i < first + count; ++i) {
+        const TMBus_Nodo& n = lists.node(i);
+        const TMBus_Add_Nodo& a = lists.adds[i];
+        out.u8(n.ID_Type);
+        out.u32_big_endian(n.ID);
+        out.u16(n.Vars().size());
+        out.u32(next_variable); // Add
+        out.u8(n.SND_NKE);
+        out.u8(n.Reset_App);
+        out.u8(n.Node_State);
+        out.u16(a.Add_NS);
+        out.u8(n.Ident_Num);
+        out.u16(a.Add_IN);
+        out.u8(n.BCDtoINT_IN);
+        out.u8(n.Swap_IN);
+        out.u8(n.Var_Type);
+        out.u8(n.Cut_After);
+        next_variable += layout::VariableRecordSize * n.Vars().size();
+    }
+
+    std::uint64_t next_string = strings;
+    for (std::size_t i = first; i < first + count; ++i) {
+        const TMBus_Nodo& n = lists.node(i);
+        const std::uint32_t* offset = lists.value_offsets.data() + lists.first_value[i];
+        for (const TMBus_Variabile& v : n.Vars()) {
+            out.u8(v.Type_Of_Data);
+            out.u8(v.Function_Field);
+            out.u8(data_field_code(v.Dimension));
+            out.u16(*offset++);
+            out.u8(v.Unita);
+            out.u32(v.Storage_Num);
+            out.u32(v.Tarif);
+            out.u8(v.VIFE);
+            out.u8(v.BCDtoINT);
+            out.u8(v.Length);
+            out.u8(v.Len_VIF_ASCII);
+            out.u32(next_string); // Address_VIF_ASCII
+            out.u8(v.Position);
+            out.u8(v.Post_Ope);
+            next_string += v.Len_VIF_ASCII;
+        }
+    }
+
+    // Unit strings are stored last character first, without terminator.
+    for (std::size_t i = first; i < first + count; ++i)
+        for (const TMBus_Variabile& v : lists.node(i).Vars()) {
+            const std::size_t len = std::min<std::size_t>(v.Len_VIF_ASCII, v.VIF_ASCII.size());
+            for (std::size_t k = len; k > 0; --k)
+                out.u8(static_cast<std::uint8_t>(v.VIF_ASCII[k - 1]));
+        }
+    return next_string;
+}
+
+void build_wired_section(ImageBuffer& mbus, const NodeLists& lists, std::uint32_t base,
+                         const std::optional<MBusLine>& line) {
+    ByteWriter out(mbus.all());
+    out.u8(0x20);
+    out.u32(base + layout::MBusHeaderSize);
+    out.u32(0); // trailer address, below
+    out.u32(0);
+    const std::uint64_t trailer =
+        write_mbus_records(out, lists, 0, lists.wired.size(), base + layout::MBusHeaderSize);
+    out.patch_u32(5, trailer);
+    if (line) {
+        out.u8(line->Meter_Baud);
+        out.u8(line->Meter_Par);
+        out.u16(line->Meter_Req_Delay);
+        out.u8(line->Meter_NS_Error_Code);
+        out.u8(lists.wired.size());
+        out.u32(line->Meter_Req_Delay);
+    }
+    mbus.length = out.position();
+}
+
+void build_wireless_area(ImageBuffer& wireless, const NodeLists& lists) {
+    ByteWriter out(wireless.all());
+    write_mbus_records(out, lists, lists.wired.size(), lists.wireless.size(), 0);
+    wireless.length = out.position();
+}
+
+void fill_wireless_devices(WirelessDeviceTable& table, const NodeLists& lists) {
+    for (std::size_t i = 0; i < lists.wireless.size() && i < layout::WirelessDevices; ++i) {
+        const WirelessDevice& d = lists.wireless[i].source->device;
+        ByteWriter out(table, i * layout::WirelessDeviceRecordSize);
+        out.u16(d.ManID);
+        out.u32(d.Add);
+        out.u8(d.Ver);
+        out.u8(d.DevType);
+        out.bytes(std::span<const std::uint8_t>(d.Key));
+        out.u8(d.En_Key);
+        out.zeros(7);
+    }
+}
+
+void build_legacy_section(ImageBuffer& mbus, const NodeLists& lists, const std::optional<MBusLine>& line) {
+    ByteWriter out(mbus.all(), layout::LegacyMBusOffset);
+    const std::uint64_t table = layout::LegacyMBusOffset + layout::LegacyMBusHeaderSize;
+    out.u8(0x20);
+    out.u32(table);
+    out.u32(0); // trailer offset, below
+    const std::uint64_t trailer = write_mbus_records(out, lists, 0, lists.node_count(), table);
+    out.patch_u32(layout::LegacyMBusOffset + 5, trailer);
+    if (line) {
+        out.u8(line->Meter_Baud);
+        out.u8(line->Meter_Par);
+        out.u16(line->Meter_Req_Delay);
+        out.u8(line->Meter_NS_Error_Code);
+        out.u8(lists.node_count());
+    }
+    mbus.length = out.position();
+}
+
+} // namespace gw::update
