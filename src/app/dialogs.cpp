@@ -1,6 +1,7 @@
 #include "app/dialogs.hpp"
 
 #include "app/main_window.hpp"
+#include "bacnet/bdt_window.hpp"
 #include "comm/set_communication_window.hpp"
 #include "mbus/eng_unit_dialog.hpp"
 #include "mbus/network_window.hpp"
@@ -41,6 +42,7 @@ Dialogs create_dialogs(AppContext& ctx, TFGatewrightFirmWare* main) {
     auto* eng_unit = new TFBACnet_Eng_Unit(ctx, main);
     d.BACnet_Eng_Unit = eng_unit;
     meter_bus->set_dialogs(new_id_node, eng_unit);
+    d.BACnet_BDT = new TFBACnet_BDT(ctx, main);
     return d;
 }
 

@@ -13,6 +13,7 @@
 #include "app/ede_step.hpp"
 #include "app/product.hpp"
 #include "app/startup.hpp"
+#include "bacnet/ede_file.hpp"
 #include "project/new_project_dialog.hpp"
 #include "project/open_configuration_dialog.hpp"
 #include "ui/click_label.hpp"
@@ -272,7 +273,8 @@ void TFGatewrightFirmWare::BACnet_EDE_File() {
     std::error_code ec;
     if (std::filesystem::exists(file, ec) && ctx_.prompts.confirm_yes_no_cancel(ctx_.text(21)) != Answer::Yes)
         return;
-    // The export of the object list is added with the EDE export.
+    if (auto err = export_ede(st.ProjectName, st.ParGenFile, st.MBusFile, file, local_time_now()))
+        ctx_.prompts.error(*err);
 }
 
 void TFGatewrightFirmWare::scan_decode_launch() {

@@ -23,8 +23,10 @@ Ipv4Check check_ipv4(std::string_view text) {
             piece = start <= text.size() ? text.substr(start) : std::string_view();
         }
         auto v = parse_int_in(piece, 0, 255);
-        if (v) r.octets[static_cast<std::size_t>(part)] = static_cast<std::uint8_t>(*v);
-        else r.valid = false;
+        if (v)
+            r.octets[static_cast<std::size_t>(part)] = static_cast<std::uint8_t>(*v);
+        else
+            r.valid = false;
     }
     return r;
 }

@@ -1,16 +1,54 @@
+#include <filesystem>
 #include <iostream>
+#include <memory>
+#include <string>
 
+#include "bacnet/ede_file.hpp"
 #include "cli/commands.hpp"
+#include "common/paths.hpp"
 
 namespace gw::cli {
 
+namespace {
+
+struct EdeOptions {
+    std::string project_dir;
+    std::string output;
+    std::string name;
+};
+
+// The configuration's name is its directory's name, whatever way the directory was written ("dir/", ".").
+std::string directory_name(const std::filesystem::path& dir) {
+    std::filesystem::path p = std::filesystem::absolute(dir).lexically_normal();
+    if (p.filename().empty()) p = p.parent_path();
+    return path_utf8(p.filename());
+}
+
+} // namespace
+
 Command add_ede(CLI::App& cli) {
+    auto o = std::make_shared<EdeOptions>();
     Command c;
-    c.app = cli.add_subcommand("ede", "PROJECT_DIR OUTPUT; writes the EDE object list");
-    c.app->allow_extras();
-    c.run = [] {
-        std::cerr << "error: ede is not part of this build yet\n";
-        return 1;
+    c.app = cli.add_subcommand("ede", "PROJECT_DIR OUTPUT [--name NAME]; writes the EDE object list");
+    c.app->add_option("PROJECT_DIR", o->project_dir, "the configuration directory (ParGen.xml, M_Bus.xml)")
+        ->required();
+    c.app->add_option("OUTPUT", o->output, "the EDE file to write")->required();
+    c.app->add_option("--name", o->name,
+                      "the project name written into the file (default: the directory's name)");
+    c.run = [o, app = c.app] {
+        const std::filesystem::path dir = utf8_path(o->project_dir);
+        std::error_code ec;
+        if (!std::filesystem::is_directory(dir, ec)) {
+            std::cerr << "error: \"" << o->project_dir << "\" is not a configuration directory\n";
+            return 1;
+        }
+        const std::string name = app->count("--name") > 0 ? o->name : directory_name(dir);
+        if (auto err = export_ede(name, dir / "ParGen.xml", dir / "M_Bus.xml", utf8_path(o->output),
+                                  local_time_now())) {
+            std::cerr << "error: " << *err << "\n";
+            return 1;
+        }
+        return 0;
     };
     return c;
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "bacnet/table_rows.hpp"
+
+namespace gw {
+
+// The Broadcast Distribution Table as the window edits it: always 10 rows of five texts.
+struct BdtTable {
+    static constexpr std::size_t Rows = 10;
+    enum Column : std::size_t { Enable, IP_Address, SubNet_Mask, Port, Mnemonic, Columns };
+
+    // The reset table: every row enabled ("Y"), everything else empty.
+    BdtTable();
+
+    GridCells cells; // [row][column]
+
+    std::string& at(std::size_t row, Column column) { return cells[row][column]; }
+    const std::string& at(std::size_t row, Column column) const { return cells[row][column]; }
+
+    // The rows that are stored: from the first downwards, up to the first whose IP Address is empty
+    // after trimming.
+    std::size_t stored_rows() const;
+};
+
+// The first row that fails validation: its number (1..10) and the index of the text that says why
+// (2126 IP Address, 2127 SubNet Mask, 2128 Port). Rows without an IP Address and rows not enabled
+// are not checked.
+struct BdtError {
+    int row = 0;
+    int message = 0;
+};
+std::optional<BdtError> Controllo_dati(const BdtTable& table);
+
+} // namespace gw

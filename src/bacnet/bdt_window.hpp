@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "bacnet/bdt_table.hpp"
+#include "ui/gw_dialog.hpp"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
+
+namespace gw {
+
+class TableConveniences;
+
+// Broadcast Distribution Table Access: edits BACnet_BDT.xml in a 10-row grid.
+class TFBACnet_BDT final : public ui::GwDialog {
+    Q_OBJECT
+public:
+    explicit TFBACnet_BDT(AppContext& ctx, QWidget* parent = nullptr);
+
+    // Texts are taken once, at creation; a change of language reaches this window at the next start.
+    void Set_Lang() override;
+    // Resets the grid and loads BdtFile. A file that is not well-formed is reported and the window is not
+    // opened, so OK cannot overwrite it with the reset table.
+    void FormShow() override;
+    int exec() override;
+
+    // Validates the grid; shows the first error and returns false.
+    bool Controllo_dati();
+    void Btn_OKClick();
+    void Btn_DelRowClick();
+    void Btn_InsRowClick();
+    void Btn_CopyRowClick();
+    void Btn_PasteRowClick();
+
+    // The grid's cells as the table, and back.
+    BdtTable table() const;
+    void set_table(const BdtTable& table);
+
+    QLabel* L_SW_Code;
+    QLabel* L_SW_Desc;
+    QTableWidget* ACG;
+    QPushButton* Btn_OK;
+    QPushButton* Btn_Cancel;
+    QPushButton* Btn_DelRow;
+    QPushButton* Btn_InsRow;
+    QPushButton* Btn_CopyRow;
+    QPushButton* Btn_PasteRow;
+    TableConveniences* conveniences;
+
+    bool Do_Copy = false;
+    std::vector<std::string> Hint_BDT; // header hints of columns 1 to 5
+
+private:
+    std::size_t current_row() const;
+    void enable_toggled(QTableWidgetItem* item);
+
+    bool filling_ = false;
+    bool load_failed_ = false;
+};
+
+} // namespace gw

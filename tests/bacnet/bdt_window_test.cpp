@@ -1,0 +1,319 @@
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "bacnet/bdt_document.hpp"
+#include "bacnet/bdt_window.hpp"
+#include "support/gui_fixture.hpp"
+#include "support/modal.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gw::BdtTable;
+using gw::test::control;
+
+struct BdtWindowTest : gw::test::GuiFixture {
+    std::unique_ptr<gw::TFBACnet_BDT> w;
+
+    BdtWindowTest() {
+        open_new_project("Plant");
+        w = std::make_unique<gw::TFBACnet_BDT>(ctx);
+    }
+    std::string text(int i) const { return state.LanguageTable[i]; }
+    QTableWidget* grid() const { return w->ACG; }
+    std::string cell(int row, int column) const { return grid()->item(row, column)->text().toStdString(); }
+    void type(int row, int column, const char* value) {
+        grid()->item(row, column)->setText(QString::fromUtf8(value));
+    }
+    void fill(int row, const char* ip, const char* mask, const char* port, const char* mnemonic) {
+        type(row, 2, ip);
+        type(row, 3, mask);
+        type(row, 4, port);
+        type(row, 5, mnemonic);
+    }
+    void save_table(const std::vector<std::vector<std::string>>& rows) {
+        BdtTable t;
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            t.cells[r] = rows[r];
+        ASSERT_FALSE(gw::write_bdt(t, state.BdtFile));
+    }
+};
+
+TEST_F(BdtWindowTest, LayoutAndTexts) {
+    EXPECT_EQ(w->size(), QSize(824, 337));
+    EXPECT_EQ(w->windowTitle().toStdString(), text(2100));
+    EXPECT_EQ(control<QLabel>(w.get(), "L_SW_Desc")->text().toStdString(), text(2101));
+    ASSERT_EQ(grid()->rowCount(), 10);
+    ASSERT_EQ(grid()->columnCount(), 6);
+    const int widths[] = {40, 50, 130, 130, 100, 350};
+    for (int c = 0; c < 6; ++c) {
+        EXPECT_EQ(grid()->columnWidth(c), widths[c]);
+        EXPECT_EQ(grid()->horizontalHeaderItem(c)->text().toStdString(), text(2114 + c));
+        EXPECT_EQ(grid()->horizontalHeaderItem(c)->toolTip().toStdString(), c == 0 ? "" : text(2119 + c));
+    }
+    EXPECT_EQ(w->Hint_BDT,
+              (std::vector<std::string>{text(2120), text(2121), text(2122), text(2123), text(2124)}));
+    EXPECT_TRUE(grid()->item(0, 2)->toolTip().isEmpty());
+
+    const char* buttons[] = {"Btn_OK",     "Btn_Cancel",  "Btn_DelRow",
+                             "Btn_InsRow", "Btn_CopyRow", "Btn_PasteRow"};
+    int left = -1;
+    for (int i = 0; i < 6; ++i) {
+        auto* b = control<QPushButton>(w.get(), buttons[i]);
+        ASSERT_NE(b, nullptr) << buttons[i];
+        EXPECT_EQ(b->size(), QSize(110, 28));
+        EXPECT_GT(b->x(), left); // left to right in this order
+        left = b->x();
+        EXPECT_EQ(b->text().toStdString(), text(2102 + i));
+        EXPECT_EQ(b->toolTip().toStdString(), text(2108 + i));
+    }
+    // Texts are taken at creation only.
+    const std::string ok = text(2102);
+    state.LanguageTable.set(2102, "Changed");
+    w->FormShow();
+    EXPECT_EQ(w->Btn_OK->text().toStdString(), ok);
+}
+
+TEST_F(BdtWindowTest, ShowResetsThenLoads) {
+    save_table({{"N", "10.0.0.1", "255.0.0.0", "47808", "first"}});
+    w->FormShow();
+    type(4, 5, "typed and cancelled");
+    w->Btn_CopyRow->click();
+    w->FormShow();
+    EXPECT_FALSE(w->Do_Copy);
+    EXPECT_EQ(grid()->item(0, 1)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(cell(0, 2), "10.0.0.1");
+    EXPECT_EQ(cell(0, 5), "first");
+    for (int r = 1; r < 10; ++r) {
+        EXPECT_EQ(cell(r, 0), std::to_string(r + 1));
+        EXPECT_EQ(grid()->item(r, 1)->checkState(), Qt::Checked);
+        for (int c = 2; c < 6; ++c)
+            EXPECT_EQ(cell(r, c), "") << r << "," << c;
+    }
+    EXPECT_FALSE(grid()->item(0, 0)->flags() & Qt::ItemIsEditable);
+}
+
+TEST_F(BdtWindowTest, OkValidatesThenSavesTheRowsBeforeTheFirstGap) {
+    w->FormShow();
+    fill(0, "192.168.1.10", "255.255.255.0", "47808", "one");
+    fill(1, "192.168.2.10", "255.255.255.0", "47808", "two");
+    fill(3, "192.168.4.10", "255.255.255.0", "47808", "four");
+    fill(2, "", "", "", "");
+    grid()->item(2, 1)->setCheckState(Qt::Unchecked);
+    fill(5, "999.1.1.1", "", "", ""); // disabled and invalid: not checked
+    grid()->item(5, 1)->setCheckState(Qt::Unchecked);
+    type(1, 4, ""); // enabled with an empty port
+    w->Btn_OK->click();
+    EXPECT_EQ(prompts.errors(), std::vector<std::string>{text(2125) + "2" + text(2128)});
+    EXPECT_EQ(prompts.errors()[0], "Error row 2!! Port must be between 0 and 65535");
+    EXPECT_FALSE(fs::exists(state.BdtFile));
+    EXPECT_NE(w->result(), QDialog::Accepted);
+
+    prompts.clear();
+    type(1, 4, "47809");
+    w->Btn_OK->click();
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    const BdtTable saved = gw::read_bdt(state.BdtFile).table;
+    EXPECT_EQ(saved.cells[0],
+              (std::vector<std::string>{"Y", "192.168.1.10", "255.255.255.0", "47808", "one"}));
+    EXPECT_EQ(saved.cells[1],
+              (std::vector<std::string>{"Y", "192.168.2.10", "255.255.255.0", "47809", "two"}));
+    EXPECT_EQ(saved.stored_rows(), 2u);
+}
+
+TEST_F(BdtWindowTest, UnwritableFileIsReportedAndTheWindowStays) {
+    w->FormShow();
+    fs::create_directories(state.BdtFile); // a directory in the way
+    fill(0, "10.0.0.1", "255.0.0.0", "1", "");
+    w->Btn_OK->click();
+    ASSERT_EQ(prompts.errors().size(), 1u);
+    EXPECT_NE(prompts.errors()[0].find("BACnet_BDT.xml"), std::string::npos);
+    EXPECT_NE(w->result(), QDialog::Accepted);
+}
+
+TEST_F(BdtWindowTest, MalformedFileIsReportedAndTheWindowDoesNotOpen) {
+    gw::test::write_file(state.BdtFile, "<BACnet_BDT><row Enable=\"Y\" IP_Address=\"1.1.1.1\"></BACnet_BDT>");
+    bool opened = false;
+    gw::test::when_modal([&](QWidget* m) {
+        opened = true;
+        m->close();
+    });
+    EXPECT_EQ(w->showModal(), QDialog::Rejected);
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(prompts.errors().size(), 1u);
+    EXPECT_NE(prompts.errors()[0].find("BACnet_BDT.xml"), std::string::npos);
+    EXPECT_EQ(gw::test::read_file(state.BdtFile),
+              "<BACnet_BDT><row Enable=\"Y\" IP_Address=\"1.1.1.1\"></BACnet_BDT>");
+
+    // Once the file is repaired the window opens again.
+    prompts.clear();
+    gw::test::write_file(state.BdtFile, "<BACnet_BDT/>");
+    gw::test::when_modal([&](QWidget* m) {
+        opened = true;
+        control<QPushButton>(m, "Btn_Cancel")->click();
+    });
+    EXPECT_EQ(w->showModal(), QDialog::Rejected);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(BdtWindowTest, CheckBoxStoresYAndN) {
+    save_table({{"", "10.0.0.1", "255.0.0.0", "1", ""}, {"y", "10.0.0.2", "255.0.0.0", "1", ""}});
+    w->FormShow();
+    EXPECT_EQ(grid()->item(0, 1)->checkState(), Qt::Unchecked); // empty after an insert or delete
+    EXPECT_EQ(grid()->item(1, 1)->checkState(), Qt::Checked);
+    EXPECT_EQ(w->table().cells[0][BdtTable::Enable], ""); // kept as read until toggled
+    EXPECT_EQ(w->table().cells[1][BdtTable::Enable], "y");
+    grid()->item(0, 1)->setCheckState(Qt::Checked);
+    grid()->item(1, 1)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(w->table().cells[0][BdtTable::Enable], "Y");
+    EXPECT_EQ(w->table().cells[1][BdtTable::Enable], "N");
+}
+
+TEST_F(BdtWindowTest, DeleteAsksWithTheRowNumber) {
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 1; r <= 10; ++r)
+        rows.push_back({"N", "10.0.0." + std::to_string(r), "255.0.0.0", "1", ""});
+    save_table(rows);
+    w->FormShow();
+    grid()->setCurrentCell(1, 3);
+
+    prompts.answers = {gw::Answer::No, gw::Answer::Yes};
+    w->Btn_DelRow->click();
+    EXPECT_EQ(cell(1, 2), "10.0.0.2");
+    w->Btn_DelRow->click();
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>(2, text(2129) + "2"));
+    EXPECT_EQ(prompts.texts()[0], "Are you sure to delete the Row number 2");
+    EXPECT_EQ(cell(1, 2), "10.0.0.3");
+    EXPECT_EQ(cell(8, 2), "10.0.0.10");
+    EXPECT_EQ(w->table().cells[9], (std::vector<std::string>{"", "", "", "", ""}));
+    EXPECT_EQ(grid()->item(9, 1)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(cell(9, 0), "10");
+}
+
+TEST_F(BdtWindowTest, InsertOnTheFirstRowOfAFullTableLosesTheLast) {
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 1; r <= 10; ++r)
+        rows.push_back({"Y", "10.0.0." + std::to_string(r), "255.0.0.0", "1", ""});
+    save_table(rows);
+    w->FormShow();
+    grid()->setCurrentCell(0, 2);
+    w->Btn_InsRow->click();
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(w->table().cells[0], (std::vector<std::string>{"", "", "", "", ""}));
+    EXPECT_EQ(cell(1, 2), "10.0.0.1");
+    EXPECT_EQ(cell(9, 2), "10.0.0.9");
+
+    grid()->setCurrentCell(9, 2);
+    w->Btn_InsRow->click();
+    EXPECT_EQ(w->table().cells[9], (std::vector<std::string>{"", "", "", "", ""}));
+}
+
+TEST_F(BdtWindowTest, CopyAndPaste) {
+    save_table(
+        {{"N", "10.0.0.1", "255.0.0.0", "47808", "source"}, {"Y", "10.0.0.2", "255.0.0.0", "1", "used"}});
+    state.RowClipboard = {"Y", "1.1.1.1", "255.0.0.0", "1", "from an earlier show"};
+    w->FormShow();
+
+    grid()->setCurrentCell(4, 1);
+    w->Btn_PasteRow->click();
+    EXPECT_EQ(prompts.errors(), std::vector<std::string>{text(1043)});
+    EXPECT_EQ(cell(4, 2), "");
+
+    prompts.clear();
+    grid()->setCurrentCell(0, 3);
+    w->Btn_CopyRow->click();
+    EXPECT_TRUE(w->Do_Copy);
+    EXPECT_EQ(state.RowClipboard,
+              (std::vector<std::string>{"N", "10.0.0.1", "255.0.0.0", "47808", "source"}));
+
+    // A row holding only its Enable mark takes the paste without a question.
+    grid()->setCurrentCell(4, 1);
+    w->Btn_PasteRow->click();
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(w->table().cells[4], state.RowClipboard);
+    EXPECT_EQ(grid()->item(4, 1)->checkState(), Qt::Unchecked);
+
+    // A used row asks first.
+    grid()->setCurrentCell(1, 2);
+    prompts.answers = {gw::Answer::No, gw::Answer::Yes};
+    w->Btn_PasteRow->click();
+    EXPECT_EQ(cell(1, 5), "used");
+    w->Btn_PasteRow->click();
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>(2, text(1041)));
+    EXPECT_EQ(cell(1, 5), "source");
+
+    // A clipboard of another shape.
+    prompts.clear();
+    state.RowClipboard = {"a", "b"};
+    w->Btn_PasteRow->click();
+    EXPECT_EQ(prompts.errors(), std::vector<std::string>{text(1042)});
+}
+
+TEST_F(BdtWindowTest, EnterMovesToTheNextCellOnlyWhileTheSettingIsOn) {
+    w->FormShow();
+    w->show();
+    grid()->setFocus();
+    grid()->setCurrentCell(0, 4);
+
+    QTest::keyClick(grid(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(grid()->currentColumn(), 4); // the grid's default: no move
+
+    state.EnableJumpFieldTables = true;
+    QTest::keyClick(grid(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(std::make_pair(grid()->currentRow(), grid()->currentColumn()), std::make_pair(0, 5));
+    QTest::keyClick(grid(), Qt::Key_Enter);
+    QApplication::processEvents();
+    EXPECT_EQ(std::make_pair(grid()->currentRow(), grid()->currentColumn()), std::make_pair(1, 1));
+
+    // While a cell is edited, Enter keeps the typed text and moves on.
+    grid()->setCurrentCell(9, 5);
+    grid()->editItem(grid()->item(9, 5));
+    QLineEdit* editor = grid()->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("typed");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(cell(9, 5), "typed");
+    EXPECT_EQ(std::make_pair(grid()->currentRow(), grid()->currentColumn()), std::make_pair(0, 1));
+}
+
+TEST_F(BdtWindowTest, IpAddressTakesAtMost15Characters) {
+    w->FormShow();
+    w->show();
+    grid()->setCurrentCell(0, 2);
+    grid()->editItem(grid()->item(0, 2));
+    QLineEdit* editor = grid()->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "192.168.100.2001");
+    EXPECT_EQ(editor->text(), "192.168.100.200");
+}
+
+TEST_F(BdtWindowTest, HeaderDoubleClickFitsTheColumnOnlyWhileTheSettingIsOn) {
+    w->FormShow();
+    w->show();
+    type(0, 5,
+         "a mnemonic far longer than the three hundred and fifty pixels the column has at the start of it");
+    QHeaderView* header = grid()->horizontalHeader();
+    const QPoint middle(header->sectionViewportPosition(5) + 20, header->height() / 2);
+
+    const QPoint divider(header->sectionViewportPosition(5) + header->sectionSize(5) - 1,
+                         header->height() / 2);
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, middle);
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, divider); // the view's own fit, too
+    EXPECT_EQ(grid()->columnWidth(5), 350);
+
+    state.DoubleClickAutoSize = true;
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, middle);
+    EXPECT_GT(grid()->columnWidth(5), 350);
+}
+
+} // namespace
