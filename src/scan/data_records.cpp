@@ -1,5 +1,8 @@
 #include "scan/data_records.hpp"
 
+#include <algorithm>
+#include <array>
+
 #include "common/encoding.hpp"
 #include "scan/data_types.hpp"
 #include "scan/hex_text.hpp"
@@ -48,81 +51,126 @@ private:
     std::size_t pos_ = 0;
 };
 
-std::string reversed_characters(std::span<const std::uint8_t> bytes) {
-    std::string out;
-    out.reserve(bytes.size());
+void append_reversed_characters(std::string& out, std::span<const std::uint8_t> bytes) {
+    out.reserve(out.size() + bytes.size());
     for (std::size_t i = bytes.size(); i-- > 0;)
         append_utf8(out, bytes[i]);
-    return out;
+}
+
+} // namespace
+
+namespace {
+
+// The parts of one record, all inside the data.
+struct RecordLayout {
+    std::uint8_t dif = 0;
+    std::span<const std::uint8_t> difes;
+    std::uint8_t vif = 0;
+    std::span<const std::uint8_t> unit_text;
+    std::span<const std::uint8_t> vifes;
+    int lvar = -1;
+    std::span<const std::uint8_t> payload;
+};
+
+enum class Step { Record, Skip, End, MoreFollows };
+
+Step next_record(Reader& in, RecordLayout& r) {
+    if (!in.byte(r.dif)) return Step::End;
+    const std::uint8_t dif = r.dif;
+    if (dif == 0x0F) return Step::End;         // manufacturer-specific data to the end
+    if (dif == 0x1F) return Step::MoreFollows; // the same, and more data follows
+    const int df = dif & 0x0F;
+    if (df == data_field_special) return dif == 0x2F || (dif & 0x80) ? Step::Skip : Step::End;
+    if (df == data_field_selection) return Step::End;
+
+    if (!in.extensions(dif, max_difes, r.difes)) return Step::End;
+    if (!in.byte(r.vif)) return Step::End;
+    r.unit_text = {};
+    if ((r.vif & 0x7F) == 0x7C) {
+        std::uint8_t length = 0;
+        if (!in.byte(length) || length > max_plain_text_unit || !in.bytes(length, r.unit_text))
+            return Step::End;
+    }
+    if (!in.extensions(r.vif, max_vifes_per_record, r.vifes)) return Step::End;
+    if ((r.vif & 0x7F) == 0x7E) return Step::End; // "any VIF" is a readout request, not a value
+
+    r.lvar = -1;
+    int count = data_field_bytes(df);
+    if (df == data_field_variable) {
+        std::uint8_t l = 0;
+        if (!in.byte(l)) return Step::End;
+        const Lvar layout = lvar_layout(l);
+        if (layout.kind == LvarKind::Reserved) return Step::End; // its size is unknown
+        r.lvar = l;
+        count = layout.bytes;
+    }
+    return in.bytes(static_cast<std::size_t>(count), r.payload) ? Step::Record : Step::End;
+}
+
+void emit(const RecordLayout& r, TVariable_MBus& var, std::string_view decimal_separator) {
+    const int df = r.dif & 0x0F;
+    var.Is_BCD = is_bcd_field(df);
+    var.DataFieldStr =
+        r.lvar >= 0 ? lvar_text(static_cast<std::uint8_t>(r.lvar)) : std::string(data_field_text(df));
+    var.DIF.assign(1, '$');
+    append_hex(var.DIF, r.dif);
+    var.dimension = static_cast<std::uint8_t>(df);
+    var.function_fild = static_cast<std::int16_t>((r.dif >> 4) & 3);
+    var.storage_number = (r.dif >> 6) & 1;
+    for (std::size_t i = 0; i < r.difes.size(); ++i) {
+        var.storage_number |= static_cast<std::int64_t>(r.difes[i] & 0x0F) << (1 + 4 * i);
+        var.tarif |= ((r.difes[i] >> 4) & 3) << (2 * i);
+        var.device = static_cast<std::int16_t>(var.device | ((r.difes[i] >> 6) & 1) << i);
+    }
+    append_dollar_hex_list(var.DIFE, r.difes);
+    var.VIF = r.vif;
+    if (!r.unit_text.empty()) append_reversed_characters(var.VIF_ASCII, r.unit_text);
+    append_dollar_hex_list(var.VIFE, r.vifes);
+    append_hex_run(var.totdati, r.payload);
+    var.nbyte = static_cast<std::int32_t>(r.payload.size());
+
+    Decode_Quantity(RecordBytes{r.vif, r.vifes, r.payload, df, r.lvar}, var, decimal_separator);
+    var.FunctionFieldStr.assign(function_field_text(var.function_fild));
 }
 
 } // namespace
 
 bool Decode_Data_Records(std::vector<TVariable_MBus>& vars, std::span<const std::uint8_t> data,
                          std::string_view decimal_separator) {
+    // The records are found first, so that the list grows once (moving the large records around
+    // would cost more than decoding them) and each record is parsed once. A long frame holds at most
+    // 126 records; should longer data come, the records beyond the cache are parsed again.
+    union Slot { // left unfilled until a layout is assigned: zeroing the whole cache would cost more
+        Slot() {}
+        RecordLayout layout;
+    };
+    std::array<Slot, 128> found;
+    std::size_t records = 0;
+    RecordLayout r;
     Reader in(data);
-    std::uint8_t dif = 0;
-    while (in.byte(dif)) {
-        if (dif == 0x0F) return true;  // manufacturer-specific data to the end
-        if (dif == 0x1F) return false; // the same, and more data follows
-        const int df = dif & 0x0F;
-        if (df == data_field_special) {
-            if (dif == 0x2F || (dif & 0x80)) continue; // idle filler
-            return true;
+    Step end = Step::End;
+    for (Step s = next_record(in, r);; s = next_record(in, r)) {
+        if (s == Step::Record) {
+            if (records < found.size()) found[records].layout = r;
+            ++records;
+        } else if (s != Step::Skip) {
+            end = s;
+            break;
         }
-        if (df == data_field_selection) return true;
-
-        std::span<const std::uint8_t> difes;
-        if (!in.extensions(dif, max_difes, difes)) return true;
-
-        std::uint8_t vif = 0;
-        if (!in.byte(vif)) return true;
-        std::span<const std::uint8_t> unit_text;
-        if ((vif & 0x7F) == 0x7C) {
-            std::uint8_t length = 0;
-            if (!in.byte(length) || length > max_plain_text_unit || !in.bytes(length, unit_text)) return true;
-        }
-        std::span<const std::uint8_t> vifes;
-        if (!in.extensions(vif, max_vifes_per_record, vifes)) return true;
-        if ((vif & 0x7F) == 0x7E) return true; // "any VIF" is a readout request, not a value
-
-        int lvar = -1;
-        int count = data_field_bytes(df);
-        if (df == data_field_variable) {
-            std::uint8_t l = 0;
-            if (!in.byte(l)) return true;
-            const Lvar layout = lvar_layout(l);
-            if (layout.kind == LvarKind::Reserved) return true; // its size is unknown
-            lvar = l;
-            count = layout.bytes;
-        }
-        std::span<const std::uint8_t> payload;
-        if (!in.bytes(static_cast<std::size_t>(count), payload)) return true;
-
-        TVariable_MBus& var = vars.emplace_back();
-        var.Is_BCD = is_bcd_field(df);
-        var.DataFieldStr =
-            lvar >= 0 ? lvar_text(static_cast<std::uint8_t>(lvar)) : std::string(data_field_text(df));
-        var.DIF = dollar_hex(dif);
-        var.dimension = static_cast<std::uint8_t>(df);
-        var.function_fild = static_cast<std::int16_t>((dif >> 4) & 3);
-        var.storage_number = (dif >> 6) & 1;
-        for (std::size_t i = 0; i < difes.size(); ++i) {
-            var.storage_number |= static_cast<std::int64_t>(difes[i] & 0x0F) << (1 + 4 * i);
-            var.tarif |= ((difes[i] >> 4) & 3) << (2 * i);
-            var.device = static_cast<std::int16_t>(var.device | ((difes[i] >> 6) & 1) << i);
-        }
-        var.DIFE = dollar_hex_list(difes);
-        var.VIF = vif;
-        var.VIF_ASCII = reversed_characters(unit_text);
-        var.VIFE = dollar_hex_list(vifes);
-        var.totdati = hex_run(payload);
-        var.nbyte = count;
-
-        Decode_Quantity(RecordBytes{vif, vifes, payload, df, lvar}, var, decimal_separator);
-        var.FunctionFieldStr = function_field_text(var.function_fild);
     }
-    return true;
+
+    if (vars.capacity() < vars.size() + records)
+        vars.reserve(std::max(vars.size() + records, 2 * vars.capacity()));
+    const std::size_t cached = std::min(records, found.size());
+    for (std::size_t i = 0; i < cached; ++i)
+        emit(found[i].layout, vars.emplace_back(), decimal_separator);
+    if (records > cached) {
+        Reader again(data);
+        std::size_t seen = 0;
+        for (Step s = next_record(again, r); s == Step::Record || s == Step::Skip; s = next_record(again, r))
+            if (s == Step::Record && seen++ >= cached) emit(r, vars.emplace_back(), decimal_separator);
+    }
+    return end != Step::MoreFollows;
 }
 
 } // namespace gw::scan

@@ -7,61 +7,73 @@ namespace gw::scan {
 
 namespace {
 
-void put2(std::string& out, unsigned v) {
-    if (v >= 100) out += static_cast<char>('0' + v / 100);
-    out += static_cast<char>('0' + v / 10 % 10);
-    out += static_cast<char>('0' + v % 10);
-}
+// The text is put together in a small buffer and appended once.
+class Text {
+public:
+    void two_digits(unsigned v) {
+        if (v >= 100) put('0' + v / 100);
+        put('0' + v / 10 % 10);
+        put('0' + v % 10);
+    }
+    void put(unsigned c) { buf_[n_++] = static_cast<char>(c); }
+    void put(std::string_view s) {
+        for (char c : s)
+            buf_[n_++] = c;
+    }
+    // Day, month and year of a type G date in two bytes; types F and I carry the same in their last two.
+    void date(unsigned lo, unsigned hi) {
+        two_digits(lo & 0x1F);
+        put('/');
+        two_digits(hi & 0x0F);
+        put('/');
+        two_digits((lo >> 5) | ((hi >> 1) & 0x78));
+    }
+    void time(unsigned hour, unsigned minute) {
+        two_digits(hour);
+        put(':');
+        two_digits(minute);
+    }
+    void append_to(std::string& out) const { out.append(buf_, n_); }
 
-// Day, month and year of a type G date in two bytes; types F and I carry the same in their last two.
-void put_date(std::string& out, std::uint8_t lo, std::uint8_t hi) {
-    put2(out, lo & 0x1F);
-    out += '/';
-    put2(out, hi & 0x0F);
-    out += '/';
-    put2(out, static_cast<unsigned>((lo >> 5) | ((hi >> 1) & 0x78)));
-}
-
-void put_time(std::string& out, unsigned hour, unsigned minute) {
-    put2(out, hour);
-    out += ':';
-    put2(out, minute);
-}
+private:
+    char buf_[48];
+    std::size_t n_ = 0;
+};
 
 constexpr std::array<std::string_view, 8> weekdays = {"",          "Monday ", "Tuesday ",  "Wednesday ",
                                                       "Thursday ", "Friday ", "Saturday ", "Sunday "};
 
 } // namespace
 
-std::string date_time_text(int data_field, std::span<const std::uint8_t> data) {
+void append_date_time_text(std::string& out, int data_field, std::span<const std::uint8_t> data) {
     auto b = [&](std::size_t i) -> unsigned { return i < data.size() ? data[i] : 0; };
-    std::string out;
+    Text t;
     switch (data_field) {
     case 2:
-        put_date(out, static_cast<std::uint8_t>(b(0)), static_cast<std::uint8_t>(b(1)));
+        t.date(b(0), b(1));
         break;
     case 4:
-        put_date(out, static_cast<std::uint8_t>(b(2)), static_cast<std::uint8_t>(b(3)));
-        out += ' ';
-        put_time(out, b(1) & 0x1F, b(0) & 0x3F);
+        t.date(b(2), b(3));
+        t.put(' ');
+        t.time(b(1) & 0x1F, b(0) & 0x3F);
         break;
     case 3:
-        put_time(out, b(2) & 0x1F, b(1) & 0x3F);
-        out += ':';
-        put2(out, b(0) & 0x3F);
+        t.time(b(2) & 0x1F, b(1) & 0x3F);
+        t.put(':');
+        t.two_digits(b(0) & 0x3F);
         break;
     case 6:
-        out += weekdays[b(2) >> 5];
-        put_date(out, static_cast<std::uint8_t>(b(3)), static_cast<std::uint8_t>(b(4)));
-        out += ' ';
-        put_time(out, b(2) & 0x1F, b(1) & 0x3F);
-        out += ':';
-        put2(out, b(0) & 0x3F);
+        t.put(weekdays[b(2) >> 5]);
+        t.date(b(3), b(4));
+        t.put(' ');
+        t.time(b(2) & 0x1F, b(1) & 0x3F);
+        t.put(':');
+        t.two_digits(b(0) & 0x3F);
         break;
     default:
-        break;
+        return;
     }
-    return out;
+    t.append_to(out);
 }
 
 } // namespace gw::scan

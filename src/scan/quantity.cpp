@@ -1,5 +1,6 @@
 #include "scan/quantity.hpp"
 
+#include <array>
 #include <cstring>
 
 #include "common/encoding.hpp"
@@ -33,13 +34,32 @@ float ieee_single(std::span<const std::uint8_t> bytes) {
 }
 
 // Bytes as characters, one each, the byte value being the character's code point.
-std::string characters(std::span<const std::uint8_t> bytes) {
-    std::string out;
-    out.reserve(bytes.size());
+void append_characters(std::string& out, std::span<const std::uint8_t> bytes) {
+    out.reserve(out.size() + bytes.size());
     for (std::uint8_t b : bytes)
         append_utf8(out, b);
-    return out;
 }
+
+// The label and its suffixes, gathered first so that the text is allocated once.
+class LabelParts {
+public:
+    void set_label(std::string_view label) { parts_[0] = label; }
+    void add(std::string_view suffix) {
+        if (!suffix.empty() && count_ < parts_.size()) parts_[count_++] = suffix;
+    }
+    void write(std::string& out) const {
+        std::size_t size = 0;
+        for (std::size_t i = 0; i < count_; ++i)
+            size += parts_[i].size();
+        out.reserve(size);
+        for (std::size_t i = 0; i < count_; ++i)
+            out += parts_[i];
+    }
+
+private:
+    std::array<std::string_view, 1 + max_vifes> parts_{};
+    std::size_t count_ = 1;
+};
 
 // Where combinable VIFEs start: the first VIFE for an extended VIF, the second after the selector of
 // table FB or FD when the chain goes on, and nowhere for the manufacturer-specific VIF.
@@ -58,8 +78,8 @@ void Decode_Quantity(const RecordBytes& record, TVariable_MBus& var, std::string
     const auto vifes = record.vifes.first(std::min(record.vifes.size(), max_vifes));
 
     const VifRow& row = primary_vif_row(vif);
-    std::string& desc = var.Desc_Type_Data;
-    desc = row.code == type_time_point ? time_point_label(df) : row.label;
+    LabelParts label;
+    label.set_label(row.code == type_time_point ? time_point_label(df) : row.label);
     std::int16_t vife_code = 0;
     int exponent = row.exponent;
     bool date_text = row.code == type_time_point && (df == 2 || df == 3 || df == 4 || df == 6);
@@ -67,7 +87,7 @@ void Decode_Quantity(const RecordBytes& record, TVariable_MBus& var, std::string
 
     if ((vif == 0xFB || vif == 0xFD) && !vifes.empty()) {
         const VifRow& ext = vif == 0xFD ? fd_vife_row(vifes[0]) : fb_vife_row(vifes[0]);
-        desc = ext.label;
+        label.set_label(ext.label);
         vife_code = ext.code;
         exponent += ext.exponent;
     }
@@ -77,11 +97,11 @@ void Decode_Quantity(const RecordBytes& record, TVariable_MBus& var, std::string
         if ((handled & 0x7F) == vife_second_table) {
             if (i + 1 < max_vifes) {
                 handled = i + 1 < vifes.size() ? vifes[++i] : 0;
-                desc += second_table_suffix(handled);
+                label.add(second_table_suffix(handled));
             }
         } else {
             const VifeRow& r = combinable_vife_row(handled);
-            desc += r.suffix;
+            label.add(r.suffix);
             if (vife_code == 0) vife_code = r.code;
             exponent += r.exponent;
             date_vife = date_vife || r.date;
@@ -92,23 +112,26 @@ void Decode_Quantity(const RecordBytes& record, TVariable_MBus& var, std::string
 
     var.type_data = row.code;
     var.Type_Data_Vife = vife_code;
+    var.Desc_Type_Data.clear();
+    label.write(var.Desc_Type_Data);
+    var.ValueStr.clear();
+    var.value = 0;
 
     if (date_text) {
-        var.ValueStr = date_time_text(df, record.data);
+        append_date_time_text(var.ValueStr, df, record.data);
         var.value_kind = ValueKind::DateTime;
-        var.value = 0;
         return;
     }
 
-    std::int64_t raw = 0;
     const Lvar lvar = record.lvar >= 0 ? lvar_layout(static_cast<std::uint8_t>(record.lvar)) : Lvar{};
     if (row.code == type_plain_text_unit && df == data_field_variable && lvar.kind == LvarKind::Text) {
-        var.ValueStr = characters(record.data);
+        append_characters(var.ValueStr, record.data);
         var.value_kind = ValueKind::Text;
-        var.value = 0;
         return;
     }
 
+    var.value_kind = ValueKind::Number;
+    std::int64_t raw = 0;
     switch (df) {
     case 1:
     case 2:
@@ -121,8 +144,7 @@ void Decode_Quantity(const RecordBytes& record, TVariable_MBus& var, std::string
     case data_field_real:
         if (record.data.size() >= 4) {
             var.value = scale_by_power_of_ten(ieee_single(record.data), exponent);
-            var.ValueStr = format_value(var.value, decimal_separator);
-            var.value_kind = ValueKind::Number;
+            append_value(var.ValueStr, var.value, decimal_separator);
             return;
         }
         break;
@@ -141,8 +163,7 @@ void Decode_Quantity(const RecordBytes& record, TVariable_MBus& var, std::string
         break;
     }
     var.value = scale_by_power_of_ten(static_cast<long double>(raw), exponent);
-    var.ValueStr = format_scaled_integer(raw, exponent, decimal_separator);
-    var.value_kind = ValueKind::Number;
+    append_scaled_integer(var.ValueStr, raw, exponent, decimal_separator);
 }
 
 } // namespace gw::scan

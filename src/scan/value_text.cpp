@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace gw::scan {
 
@@ -15,7 +16,7 @@ constexpr int max_digits = 15;
 // A decimal number: sign, significant digits (no leading zeros), and the power of ten of the last one.
 struct Decimal {
     bool negative = false;
-    char digits[24] = {};
+    char digits[24];
     int count = 0;
     int exponent = 0;
 };
@@ -39,68 +40,109 @@ void round_to_max_digits(Decimal& d) {
     }
 }
 
-std::string to_text(Decimal d, std::string_view sep) {
+void append_text(std::string& out, Decimal d, std::string_view sep) {
     round_to_max_digits(d);
     while (d.count > 1 && d.digits[d.count - 1] == '0') {
         --d.count;
         ++d.exponent;
     }
-    if (d.count == 1 && d.digits[0] == '0') return "0";
-
-    std::string out;
-    out.reserve(static_cast<std::size_t>(d.count) + 24);
-    if (d.negative) out += '-';
-    const std::string_view digits(d.digits, static_cast<std::size_t>(d.count));
-    const int lead = d.count - 1 + d.exponent; // power of ten of the first digit
-
-    if (lead >= max_digits || lead < -5) {
-        out += digits[0];
-        if (d.count > 1) {
-            out += sep;
-            out += digits.substr(1);
-        }
-        out += 'E';
-        out += std::to_string(lead);
-        return out;
-    }
-    if (d.exponent >= 0) {
-        out += digits;
-        out.append(static_cast<std::size_t>(d.exponent), '0');
-    } else if (lead >= 0) {
-        const auto whole = static_cast<std::size_t>(lead + 1);
-        out += digits.substr(0, whole);
-        out += sep;
-        out += digits.substr(whole);
-    } else {
+    if (d.count == 1 && d.digits[0] == '0') {
         out += '0';
-        out += sep;
-        out.append(static_cast<std::size_t>(-lead - 1), '0');
-        out += digits;
+        return;
     }
-    return out;
+
+    // What comes before the separator and what comes after it, then one append.
+    char head[32];
+    char tail[40];
+    std::size_t h = 0;
+    std::size_t t = 0;
+    bool separator = false;
+    auto put_digits = [](char* to, std::size_t& n, const char* from, int count) {
+        std::memcpy(to + n, from, static_cast<std::size_t>(count));
+        n += static_cast<std::size_t>(count);
+    };
+
+    if (d.negative) head[h++] = '-';
+    const int lead = d.count - 1 + d.exponent; // power of ten of the first digit
+    if (lead >= max_digits || lead < -5) {
+        head[h++] = d.digits[0];
+        separator = d.count > 1;
+        put_digits(tail, t, d.digits + 1, d.count - 1);
+        tail[t++] = 'E';
+        t = static_cast<std::size_t>(std::to_chars(tail + t, tail + sizeof tail, lead).ptr - tail);
+    } else if (d.exponent >= 0) {
+        put_digits(head, h, d.digits, d.count);
+        std::memset(head + h, '0', static_cast<std::size_t>(d.exponent));
+        h += static_cast<std::size_t>(d.exponent);
+    } else if (lead >= 0) {
+        put_digits(head, h, d.digits, lead + 1);
+        separator = true;
+        put_digits(tail, t, d.digits + lead + 1, d.count - lead - 1);
+    } else {
+        head[h++] = '0';
+        separator = true;
+        std::memset(tail, '0', static_cast<std::size_t>(-lead - 1));
+        t = static_cast<std::size_t>(-lead - 1);
+        put_digits(tail, t, d.digits, d.count);
+    }
+
+    const std::size_t old = out.size();
+    out.resize(old + h + (separator ? sep.size() : 0) + t);
+    char* p = out.data() + old;
+    std::memcpy(p, head, h);
+    p += h;
+    if (separator) {
+        std::memcpy(p, sep.data(), sep.size());
+        p += sep.size();
+    }
+    std::memcpy(p, tail, t);
 }
 
 } // namespace
 
-std::string format_scaled_integer(std::int64_t raw, int exponent, std::string_view decimal_separator) {
+void append_scaled_integer(std::string& out, std::int64_t raw, int exponent,
+                           std::string_view decimal_separator) {
+    if (exponent == 0 && raw > -1'000'000'000'000'000 && raw < 1'000'000'000'000'000) {
+        char buf[24];
+        out.append(buf, std::to_chars(buf, buf + sizeof buf, raw).ptr);
+        return;
+    }
     Decimal d;
     d.negative = raw < 0;
     const std::uint64_t magnitude =
         d.negative ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
     d.count = static_cast<int>(std::to_chars(d.digits, d.digits + sizeof d.digits, magnitude).ptr - d.digits);
     d.exponent = exponent;
-    return to_text(d, decimal_separator);
+    append_text(out, d, decimal_separator);
 }
 
-std::string format_value(long double value, std::string_view decimal_separator) {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-    if (value == 0) return "0";
+std::string format_scaled_integer(std::int64_t raw, int exponent, std::string_view decimal_separator) {
+    std::string out;
+    append_scaled_integer(out, raw, exponent, decimal_separator);
+    return out;
+}
+
+void append_value(std::string& out, long double value, std::string_view decimal_separator) {
+    if (std::isnan(value)) {
+        out += "NAN";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value < 0 ? "-INF" : "INF";
+        return;
+    }
+    if (value == 0) {
+        out += '0';
+        return;
+    }
 
     // "d.dddddddddddddde+X": the value rounded to 15 significant digits.
     char buf[64];
     const int n = std::snprintf(buf, sizeof buf, "%.*Le", max_digits - 1, value);
-    if (n <= 0 || n >= static_cast<int>(sizeof buf)) return "0";
+    if (n <= 0 || n >= static_cast<int>(sizeof buf)) {
+        out += '0';
+        return;
+    }
     Decimal d;
     const char* p = buf;
     if (*p == '-') {
@@ -111,23 +153,34 @@ std::string format_value(long double value, std::string_view decimal_separator) 
         if (*p >= '0' && *p <= '9') d.digits[d.count++] = *p;
     const int lead = *p == 'e' ? std::atoi(p + 1) : 0;
     d.exponent = lead - (d.count - 1);
-    return to_text(d, decimal_separator);
+    append_text(out, d, decimal_separator);
 }
 
+std::string format_value(long double value, std::string_view decimal_separator) {
+    std::string out;
+    append_value(out, value, decimal_separator);
+    return out;
+}
+
+namespace {
+
+// Powers of ten up to 10^27 are exact in extended precision, so scaling by one rounds once.
+constexpr std::array<long double, 28> powers_of_ten = [] {
+    std::array<long double, 28> p{};
+    long double v = 1;
+    for (auto& x : p) {
+        x = v;
+        v *= 10;
+    }
+    return p;
+}();
+
+} // namespace
+
 long double scale_by_power_of_ten(long double value, int exponent) {
-    // Powers of ten up to 10^27 are exact in extended precision; dividing by an exact power rounds once.
-    static const std::array<long double, 28> powers = [] {
-        std::array<long double, 28> p{};
-        long double v = 1;
-        for (auto& x : p) {
-            x = v;
-            v *= 10;
-        }
-        return p;
-    }();
     const int magnitude = exponent < 0 ? -exponent : exponent;
-    const long double power = magnitude < static_cast<int>(powers.size())
-                                  ? powers[static_cast<std::size_t>(magnitude)]
+    const long double power = magnitude < static_cast<int>(powers_of_ten.size())
+                                  ? powers_of_ten[static_cast<std::size_t>(magnitude)]
                                   : std::pow(10.0L, static_cast<long double>(magnitude));
     return exponent < 0 ? value / power : value * power;
 }

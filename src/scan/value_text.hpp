@@ -13,9 +13,12 @@ namespace gw::scan {
 // An integer times a power of ten, formatted from its exact decimal digits (so 12345 x 10^-3 is
 // "12.345"); beyond 15 significant digits it is rounded half away from zero.
 std::string format_scaled_integer(std::int64_t raw, int exponent, std::string_view decimal_separator);
+void append_scaled_integer(std::string& out, std::int64_t raw, int exponent,
+                           std::string_view decimal_separator);
 
 // Any value; "NAN", "INF" and "-INF" for the values that are not finite.
 std::string format_value(long double value, std::string_view decimal_separator);
+void append_value(std::string& out, long double value, std::string_view decimal_separator);
 
 // value x 10^exponent with as few roundings as possible.
 long double scale_by_power_of_ten(long double value, int exponent);
