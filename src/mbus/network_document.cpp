@@ -1,5 +1,7 @@
 #include "mbus/network_document.hpp"
 
+#include <array>
+#include <iterator>
 #include <limits>
 
 #include "common/parse_int.hpp"
@@ -13,93 +15,187 @@ namespace {
 
 constexpr const char* root_name = "M-Bus_Network";
 
-// A number that does not fit its field reads as "no number", like any other unreadable value.
-template <typename T> std::optional<T> fitting(std::optional<std::int64_t> v) {
-    if (!v || *v < std::numeric_limits<T>::min() || *v > std::numeric_limits<T>::max()) return std::nullopt;
-    return static_cast<T>(*v);
-}
+// Attribute names in the order the window writes them; the reader looks them up by the same names.
+enum NodeAttr {
+    Enable_Node,
+    ID_Primary,
+    ID_Secondary,
+    Descrizione,
+    Send_SND_NKE,
+    Reset_App,
+    Node_State,
+    Ident_Num,
+    BCDtoINT_IN,
+    Swap_IN,
+    Node_ID_Type,
+    Var_List_Type,
+    Cut_After,
+    NS_VarType,
+    IN_VarType,
+    ID, // read only: the single address of older documents
+    NodeAttrCount
+};
+constexpr std::array<std::string_view, NodeAttrCount> node_attr_names = {
+    "Enable_Node", "ID_Primary", "ID_Secondary", "Descrizione", "Send_SND_NKE", "Reset_App",
+    "Node_State",  "Ident_Num",  "BCDtoINT_IN",  "Swap_IN",     "Node_ID_Type", "Var_List_Type",
+    "Cut_After",   "NS_VarType", "IN_VarType",   "ID"};
 
-template <typename T> T number_or(pugi::xml_node n, std::string_view name, T fallback) {
-    return fitting<T>(xml::attr_int(n, name)).value_or(fallback);
-}
+enum VarAttr {
+    Enable,
+    Desc,
+    Type,
+    Fun_Field,
+    Dim,
+    Unit,
+    StoNumber,
+    Tariff,
+    VIFE,
+    BCDtoINT,
+    VIF_ASCII,
+    Length,
+    Position,
+    BACnet_EngUnits,
+    BACnet_DataType,
+    Post_Operation,
+    VarAttrCount
+};
+constexpr std::array<std::string_view, VarAttrCount> var_attr_names = {
+    "Enable",          "Desc",          "Type",     "Fun_Field", "Dim",    "Unit",     "StoNumber",
+    "Tariff",          "VIFE",          "BCDtoINT", "VIF_ASCII", "Length", "Position", "BACnet_EngUnits",
+    "BACnet_DataType", "Post_Operation"};
+
+// The values of one element's attributes, found in one pass over them (a network holds thousands of
+// elements); null where the attribute is missing. Of a repeated name the first counts.
+template <std::size_t N> class Attributes {
+public:
+    Attributes(pugi::xml_node n, const std::array<std::string_view, N>& names) {
+        std::size_t expected = 0; // documents list the attributes in the written order: try that first
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+            const std::string_view name = a.name();
+            std::size_t i = expected;
+            if (i >= N || names[i] != name) {
+                for (i = 0; i < N && names[i] != name; ++i) {
+                }
+            }
+            if (i == N) continue; // not ours
+            if (!values_[i]) values_[i] = a.value();
+            expected = i + 1;
+        }
+    }
+    const char* operator[](std::size_t i) const { return values_[i]; }
+    bool is(std::size_t i, std::string_view text) const { return values_[i] && text == values_[i]; }
+    std::string text_or(std::size_t i, const char* fallback) const {
+        return values_[i] ? values_[i] : fallback;
+    }
+
+    // A number that does not fit its field reads as "no number", like any other unreadable value.
+    template <typename T> std::optional<T> number(std::size_t i) const {
+        if (!values_[i]) return std::nullopt;
+        auto v = parse_int(values_[i]);
+        if (!v || *v < std::numeric_limits<T>::min() || *v > std::numeric_limits<T>::max())
+            return std::nullopt;
+        return static_cast<T>(*v);
+    }
+    template <typename T> T number_or(std::size_t i, T fallback) const {
+        return number<T>(i).value_or(fallback);
+    }
+
+private:
+    std::array<const char*, N> values_{};
+};
+
+// Where the reading stopped, put into words only when it does.
+struct Place {
+    pugi::xml_node node;
+    std::size_t node_position;
+    const std::string* node_description = nullptr;
+    pugi::xml_node var;
+    std::size_t var_position = 0;
+
+    std::string words() const {
+        std::string s = std::string(node.name()) + " " + std::to_string(node_position);
+        if (node_description) s += " (\"" + *node_description + "\")";
+        if (var) s += ", " + std::string(var.name()) + " " + std::to_string(var_position);
+        return s;
+    }
+};
 
 // Why one element stops the reading of the document.
 struct Unreadable {
     std::string what;
 };
 
-std::string element_place(pugi::xml_node n, std::size_t position, const std::string* description) {
-    std::string s = std::string(n.name()) + " " + std::to_string(position);
-    if (description) s += " (\"" + *description + "\")";
-    return s;
+template <std::size_t N>
+std::string required_text(const Attributes<N>& a, std::size_t i, std::string_view name, const Place& place) {
+    if (!a[i]) throw Unreadable{place.words() + ": the attribute \"" + std::string(name) + "\" is missing"};
+    return a[i];
 }
 
-std::string required_text(pugi::xml_node n, const char* name, const std::string& place) {
-    auto t = xml::attr_text(n, name);
-    if (!t) throw Unreadable{place + ": the attribute \"" + name + "\" is missing"};
-    return std::move(*t);
-}
-
-std::int32_t required_int(pugi::xml_node n, const char* name, const std::string& place) {
-    const std::string t = required_text(n, name, place);
-    auto v = fitting<std::int32_t>(parse_int(t));
-    if (!v) throw Unreadable{place + ": the attribute \"" + name + "\" is not a number (\"" + t + "\")"};
+std::int32_t required_int(const Attributes<VarAttrCount>& a, VarAttr i, const Place& place) {
+    const std::string_view name = var_attr_names[i];
+    required_text(a, i, name, place);
+    auto v = a.number<std::int32_t>(i);
+    if (!v)
+        throw Unreadable{place.words() + ": the attribute \"" + std::string(name) + "\" is not a number (\"" +
+                         a[i] + "\")"};
     return *v;
 }
 
-TVariabile read_variable(pugi::xml_node n, const std::string& place) {
+TVariabile read_variable(pugi::xml_node n, const Place& place) {
+    const Attributes<VarAttrCount> a(n, var_attr_names);
     TVariabile v;
-    v.Enable = xml::attr_text(n, "Enable") == "1";
-    v.Description = required_text(n, "Desc", place);
-    v.Type_Of_Data = required_int(n, "Type", place);
-    v.Function_Field = required_int(n, "Fun_Field", place);
-    v.Dimension = required_int(n, "Dim", place);
-    v.Unita = number_or<std::int32_t>(n, "Unit", 0);
-    v.Storage_Number = number_or<std::uint32_t>(n, "StoNumber", 0);
-    v.Tariff = number_or<std::int32_t>(n, "Tariff", 0);
-    v.VIFE = number_or<std::uint8_t>(n, "VIFE", 0);
-    v.Length = number_or<std::int32_t>(n, "Length", 0);
-    v.BCDtoINT = xml::attr_text(n, "BCDtoINT") == "1";
-    v.VIF_ASCII = xml::attr_text_or(n, "VIF_ASCII", "");
-    v.Position = number_or<std::uint8_t>(n, "Position", 1);
-    v.BACnet_EngUnit = fitting<std::uint16_t>(xml::attr_int(n, "BACnet_EngUnits"))
-                           .value_or(default_engineering_unit(v.Type_Of_Data, v.VIFE));
-    v.BACnet_DataType = number_or<std::uint8_t>(n, "BACnet_DataType", 0);
-    v.Post_Operation = number_or<std::uint8_t>(n, "Post_Operation", 0);
+    v.Enable = a.is(Enable, "1");
+    v.Description = required_text(a, Desc, var_attr_names[Desc], place);
+    v.Type_Of_Data = required_int(a, Type, place);
+    v.Function_Field = required_int(a, Fun_Field, place);
+    v.Dimension = required_int(a, Dim, place);
+    v.Unita = a.number_or<std::int32_t>(Unit, 0);
+    v.Storage_Number = a.number_or<std::uint32_t>(StoNumber, 0);
+    v.Tariff = a.number_or<std::int32_t>(Tariff, 0);
+    v.VIFE = a.number_or<std::uint8_t>(VIFE, 0);
+    v.Length = a.number_or<std::int32_t>(Length, 0);
+    v.BCDtoINT = a.is(BCDtoINT, "1");
+    v.VIF_ASCII = a.text_or(VIF_ASCII, "");
+    v.Position = a.number_or<std::uint8_t>(Position, 1);
+    v.BACnet_EngUnit =
+        a.number<std::uint16_t>(BACnet_EngUnits).value_or(default_engineering_unit(v.Type_Of_Data, v.VIFE));
+    v.BACnet_DataType = a.number_or<std::uint8_t>(BACnet_DataType, 0);
+    v.Post_Operation = a.number_or<std::uint8_t>(Post_Operation, 0);
     return v;
 }
 
 TNodo read_node(pugi::xml_node n, std::size_t position) {
+    const Attributes<NodeAttrCount> a(n, node_attr_names);
+    Place place{n, position};
     TNodo node;
-    node.Enable = xml::attr_text(n, "Enable_Node") != "0";
-    node.Description = required_text(n, "Descrizione", element_place(n, position, nullptr));
-    node.Node_ID_Type = number_or<std::uint8_t>(n, "Node_ID_Type", 0);
+    node.Enable = !a.is(Enable_Node, "0");
+    node.Description = required_text(a, Descrizione, node_attr_names[Descrizione], place);
+    node.Node_ID_Type = a.number_or<std::uint8_t>(Node_ID_Type, 0);
     // Older documents carry one ID, meaning the address of the node's kind of addressing.
-    if (auto id = fitting<std::int32_t>(xml::attr_int(n, "ID"))) {
+    if (auto id = a.number<std::int32_t>(ID)) {
         node.Node_ID_Primary = node.uses_secondary() ? 1 : *id;
         node.Node_ID_Secondary = node.uses_secondary() ? *id : 1;
     } else {
-        node.Node_ID_Primary = number_or<std::int32_t>(n, "ID_Primary", 1);
-        node.Node_ID_Secondary = number_or<std::int32_t>(n, "ID_Secondary", 1);
+        node.Node_ID_Primary = a.number_or<std::int32_t>(ID_Primary, 1);
+        node.Node_ID_Secondary = a.number_or<std::int32_t>(ID_Secondary, 1);
     }
-    node.Send_SNK = number_or<std::uint8_t>(n, "Send_SND_NKE", 0);
-    node.Reset_App = number_or<std::uint8_t>(n, "Reset_App", 0);
-    node.Node_State = number_or<std::uint8_t>(n, "Node_State", 0);
-    node.Ident_Num = number_or<std::uint8_t>(n, "Ident_Num", 0);
-    node.BCDtoINT_IN = number_or<std::uint8_t>(n, "BCDtoINT_IN", 0);
-    node.Swap_Ident = number_or<std::int32_t>(n, "Swap_IN", 0);
-    node.Var_List_Type = number_or<std::uint8_t>(n, "Var_List_Type", 0);
-    node.Cut_After = number_or<std::uint8_t>(n, "Cut_After", 0);
-    node.NS_VarType = number_or<std::int32_t>(n, "NS_VarType", 0);
+    node.Send_SNK = a.number_or<std::uint8_t>(Send_SND_NKE, 0);
+    node.Reset_App = a.number_or<std::uint8_t>(Reset_App, 0);
+    node.Node_State = a.number_or<std::uint8_t>(Node_State, 0);
+    node.Ident_Num = a.number_or<std::uint8_t>(Ident_Num, 0);
+    node.BCDtoINT_IN = a.number_or<std::uint8_t>(BCDtoINT_IN, 0);
+    node.Swap_Ident = a.number_or<std::int32_t>(Swap_IN, 0);
+    node.Var_List_Type = a.number_or<std::uint8_t>(Var_List_Type, 0);
+    node.Cut_After = a.number_or<std::uint8_t>(Cut_After, 0);
+    node.NS_VarType = a.number_or<std::int32_t>(NS_VarType, 0);
     node.IN_VarType = 0;
 
-    const std::string node_place = element_place(n, position, &node.Description);
-    std::size_t var_position = 0;
+    place.node_description = &node.Description;
     for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element) continue; // comments and text of a hand-edited file
-        ++var_position;
-        node.Var_List.push_back(
-            read_variable(c, node_place + ", " + element_place(c, var_position, nullptr)));
+        place.var = c;
+        ++place.var_position;
+        node.Var_List.push_back(read_variable(c, place));
     }
     return node;
 }

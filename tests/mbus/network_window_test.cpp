@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTreeView>
+#include <QtTest/QTest>
 
 #include "mbus/eng_unit_dialog.hpp"
 #include "mbus/network_document.hpp"
@@ -379,8 +380,15 @@ TEST_F(NetworkWindow, UnitPickerGivesItsFieldToTheVariable) {
         prompts.errors(),
         std::vector<std::string>{"Error!! Variable BACnet Engineering Units must be between 0 and 65535 "});
 
-    when_modal([](QWidget* m) { qobject_cast<TFBACnet_Eng_Unit*>(m)->Btn_Cancel->click(); });
-    click("Btn_Eng_Unit");
+    // A double click on the field opens the picker too.
+    bool opened = false;
+    when_modal([&opened](QWidget* m) {
+        opened = true;
+        EXPECT_EQ(qobject_cast<TFBACnet_Eng_Unit*>(m)->unit_text(), "70000");
+        qobject_cast<TFBACnet_Eng_Unit*>(m)->Btn_Cancel->click();
+    });
+    QTest::mouseDClick(c<QLineEdit>("E_Eng_Unit"), Qt::LeftButton);
+    EXPECT_TRUE(opened);
     EXPECT_EQ(text_of("E_Eng_Unit"), "70000");
 }
 

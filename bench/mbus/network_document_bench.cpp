@@ -1,0 +1,85 @@
+// Reading and writing M_Bus.xml for a large site, against pugixml alone parsing and saving the same file.
+#include <filesystem>
+
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include "mbus/network_document.hpp"
+#include "sample_network.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SampleFile {
+    fs::path dir;
+    fs::path in;
+    fs::path out;
+    SampleFile() {
+        dir = fs::temp_directory_path() / ("gw-mbus-bench-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        in = dir / "M_Bus.xml";
+        out = dir / "out.xml";
+        gw::write_network(in, gw::bench::sample_network(250, 20));
+    }
+    ~SampleFile() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+const SampleFile& sample() {
+    static SampleFile f;
+    return f;
+}
+
+void BM_PugixmlParseAndSave(benchmark::State& state) {
+    const SampleFile& f = sample();
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        if (!doc.load_file(f.in.c_str(), pugi::parse_default | pugi::parse_comments))
+            state.SkipWithError("parse failed");
+        doc.save_file(f.out.c_str(), "", pugi::format_raw | pugi::format_no_declaration);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(f.in)));
+}
+
+void BM_NetworkReadAndWrite(benchmark::State& state) {
+    const SampleFile& f = sample();
+    for (auto _ : state) {
+        gw::NetworkRead r = gw::read_network(f.in);
+        if (!r.ok() || r.nodes.size() != 250) state.SkipWithError("read failed");
+        if (gw::write_network(f.out, r.nodes)) state.SkipWithError("write failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(f.in)));
+}
+
+// The two halves on their own.
+void BM_NetworkRead(benchmark::State& state) {
+    const SampleFile& f = sample();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gw::read_network(f.in));
+}
+
+void BM_NetworkWrite(benchmark::State& state) {
+    const SampleFile& f = sample();
+    const std::vector<gw::TNodo> nodes = gw::read_network(f.in).nodes;
+    for (auto _ : state)
+        if (gw::write_network(f.out, nodes)) state.SkipWithError("write failed");
+}
+
+void BM_PugixmlParse(benchmark::State& state) {
+    const SampleFile& f = sample();
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        benchmark::DoNotOptimize(doc.load_file(f.in.c_str(), pugi::parse_default | pugi::parse_comments));
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_PugixmlParseAndSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NetworkReadAndWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NetworkRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NetworkWrite)->Unit(benchmark::kMillisecond);
