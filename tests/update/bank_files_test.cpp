@@ -1,0 +1,94 @@
+// Writing the bank files, and the builder's state reused from one build to the next.
+#include <filesystem>
+
+#include "update_test_support.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace gw::test;
+
+std::vector<std::string> files_in(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(BankFiles, Bank2IsWrittenOnlyForBacnetIp) {
+    Project p;
+    p.write("ParGen.xml", pargen({{"BACnet_Type", "0"}}));
+    ASSERT_FALSE(p.build().report.refusal);
+    ASSERT_FALSE(p.builder().WriteBanks(p.dir()));
+    EXPECT_EQ(files_in(p.dir() / "bin"),
+              (std::vector<std::string>{"bank1.bin", "bank1_ESP32.bin", "bank2.bin", "bank2_ESP32.bin",
+                                        "bank3.bin"}));
+    const std::string old_bank2 = read_file(p.dir() / "bin" / "bank2.bin");
+
+    for (const char* type : {"1", "2", "5"}) {
+        p.write("ParGen.xml", pargen({{"BACnet_Type", type}}));
+        ASSERT_FALSE(p.build().report.refusal);
+        EXPECT_EQ(p.builder().banks().size(), 4u) << type;
+        ASSERT_FALSE(p.builder().WriteBanks(p.dir()));
+        EXPECT_EQ(read_file(p.dir() / "bin" / "bank2.bin"), old_bank2); // an earlier one stays
+        EXPECT_EQ(le(ascii(read_file(p.dir() / "bin" / "bank1.bin")), 0, 4), 12u) << type; // the MS/TP image
+    }
+}
+
+TEST(BankFiles, AFileThatCannotBeWrittenIsReportedWithTheSystemsWords) {
+    Project p;
+    ASSERT_FALSE(p.build().report.refusal);
+    write_file(p.dir() / "bin", "a file where the directory belongs");
+    const auto err = p.builder().WriteBanks(p.dir());
+    ASSERT_TRUE(err);
+    EXPECT_NE(err->find("bank1.bin"), std::string::npos) << *err;
+    EXPECT_NE(err->find("Not a directory"), std::string::npos) << *err;
+}
+
+TEST(BankFiles, AMissingBinDirectoryIsCreated) {
+    Project p;
+    ASSERT_FALSE(p.build().report.refusal);
+    EXPECT_FALSE(p.builder().WriteBanks(p.dir()));
+    EXPECT_EQ(fs::file_size(p.dir() / "bin" / "bank3.bin"), 165880u);
+}
+
+// Every build starts from the same state, whatever the builder built before.
+TEST(ImageBuilderState, ABuilderReusedAcrossProjectsGivesWhatAFreshOneGives) {
+    const std::string limited =
+        pargen({{"BACnet_Type", "2"}, {"BACnet_Desc_Chars_Limit", "1"}, {"BACnet_EN_BBMD", "1"}});
+    const std::string bbmd = pargen({{"BACnet_Type", "0"}, {"BACnet_EN_BBMD", "1"}});
+    const std::string net = network(
+        {node({{"ID_Primary", "1"}, {"Descrizione", "Meter"}},
+              {variable(
+                   {{"Enable", "1"}, {"Desc", "Value"}, {"Type", "21"}, {"Dim", "2"}, {"VIF_ASCII", "kWh"}}),
+               variable({{"Enable", "1"}, {"Desc", "Text"}, {"Type", "0"}, {"Dim", "7"}, {"Length", "9"}})}),
+         node({{"MBus_Type", "0"}, {"wMBus_En_Key", "1"}, {"wMBus_Key_3", "7"}},
+              {variable({{"Enable", "1"}, {"Desc", "W"}, {"Type", "0"}, {"Dim", "2"}})})});
+    const std::string rows =
+        bdt({{{"Enable", "Y"}, {"IP_Address", "10.0.0.1"}, {"SubNet_Mask", "255.0.0.0"}}});
+
+    Project reused;
+    auto build_in = [&](Project& p, const std::string& pg, const std::string& mbus) {
+        if (pg.empty())
+            fs::remove(p.dir() / "ParGen.xml");
+        else
+            p.write("ParGen.xml", pg);
+        p.write("M_Bus.xml", mbus);
+        p.write("BACnet_BDT.xml", rows);
+        return p.build();
+    };
+    build_in(reused, bbmd, net);
+    build_in(reused, limited, net);
+    // No ParGen.xml: nothing in the document clears the object limit; the build itself must.
+    const Built second = build_in(reused, "", network({}));
+
+    Project fresh;
+    const Built expected = build_in(fresh, "", network({}));
+    ASSERT_EQ(second.files.size(), expected.files.size());
+    for (const auto& [name, bytes] : expected.files)
+        EXPECT_TRUE(same_bytes(second[name], bytes)) << name;
+    EXPECT_EQ(second.report.object_capacity, 2048u); // the limit of an earlier build does not linger
+}
+
+} // namespace
