@@ -1,0 +1,77 @@
+// Any bytes as a reply telegram, as the records of a telegram that passed the frame check, and as a
+// slave's later telegram: decoding must stay inside the bytes and keep every record's texts sound.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "common/encoding.hpp"
+#include "scan/data_records.hpp"
+#include "scan/frame_check.hpp"
+#include "scan/result_texts.hpp"
+#include "scan/slave_telegram.hpp"
+
+namespace {
+
+using gw::scan::SlaveList;
+using gw::scan::TVariable_MBus;
+
+// Texts that the window and the CLI show or write must be valid UTF-8, and the data text must match
+// the byte count.
+void check(const TVariable_MBus& v) {
+    if (v.totdati.size() != 2 * static_cast<std::size_t>(v.nbyte)) std::abort();
+    if (v.DIFE.size() > 40 || v.VIFE.size() > 40 || v.VIF_ASCII.size() > 2 * 192) std::abort();
+    for (const std::string* text : {&v.Desc_Type_Data, &v.ValueStr, &v.VIF_ASCII, &v.DataFieldStr})
+        if (gw::encode_utf8(gw::decode_utf8(*text)) != *text) std::abort();
+    (void)gw::scan::variable_line(v);
+    (void)gw::scan::variable_details(v);
+}
+
+void check(const SlaveList& slaves) {
+    for (const auto& s : slaves) {
+        (void)gw::scan::slave_line(s);
+        for (const auto& v : s.List_Var)
+            check(v);
+    }
+}
+
+// The bytes in a buffer of exactly their size, so that any read past them is caught.
+std::unique_ptr<std::uint8_t[]> exact_copy(std::span<const std::uint8_t> bytes) {
+    auto copy = std::make_unique<std::uint8_t[]>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), copy.get());
+    return copy;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::span<const std::uint8_t> input(data, size);
+
+    // As a whole reply: the frame check, then the first and a later telegram of one slave.
+    SlaveList slaves;
+    if (gw::scan::is_valid_telegram(input)) {
+        gw::scan::Decode_Slave_Telegram(slaves, input, true, ".");
+        gw::scan::Decode_Slave_Telegram(slaves, input, false, ",");
+        if (slaves.size() != 1) std::abort();
+    }
+
+    // As the records of a reply whose checksum holds, which random bytes rarely give.
+    std::vector<std::uint8_t> user(12, 0);
+    user.insert(user.end(), input.begin(), input.end());
+    const auto frame = gw::scan::make_long_frame(0x08, 0x01, 0x72, user);
+    const auto exact = exact_copy(frame);
+    const std::span<const std::uint8_t> telegram(exact.get(), frame.size());
+    if (gw::scan::is_valid_telegram(telegram) != (frame.size() > 21)) std::abort();
+    gw::scan::Decode_Slave_Telegram(slaves, telegram, true, ".");
+    check(slaves);
+
+    // As the data area itself, ending exactly where the input ends.
+    std::vector<TVariable_MBus> vars;
+    gw::scan::Decode_Data_Records(vars, input, "\xD9\xAB");
+    for (const auto& v : vars)
+        check(v);
+    return 0;
+}
