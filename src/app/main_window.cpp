@@ -284,7 +284,18 @@ void TFGatewrightFirmWare::scan_decode_launch() {
 }
 
 void TFGatewrightFirmWare::Update_Device() {
-    // The bank files are built here once the image builder is part of the system.
+    // Build and write the bank files; on a refusal or a file that cannot be written the update stops here,
+    // so no updater is handed stale files.
+    const update::BuildReport report = image_builder_.Compile(ctx_.state.ProjectDir);
+    for (const std::string& warning : report.warnings) ctx_.prompts.error(warning);
+    if (report.refusal) {
+        ctx_.prompts.error(*report.refusal);
+        return;
+    }
+    if (auto err = image_builder_.WriteBanks(ctx_.state.ProjectDir)) {
+        ctx_.prompts.error(*err);
+        return;
+    }
     const int t = Get_Type_BACnet(ctx_.state.ParGenFile);
     show_modal(t == 0 || t == 2 ? dialogs_.BootTCP : dialogs_.BootSer);
 }

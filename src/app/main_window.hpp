@@ -9,6 +9,7 @@
 #include "app/dialogs.hpp"
 #include "ui/app_context.hpp"
 #include "ui/gw_dialog.hpp"
+#include "update/image_builder.hpp"
 
 class QFrame;
 class QLabel;
@@ -86,6 +87,7 @@ private:
 
     AppContext& ctx_;
     Dialogs dialogs_;
+    update::ImageBuilder image_builder_; // its buffers are reused by every Update Device
 };
 
 } // namespace gw

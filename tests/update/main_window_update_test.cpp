@@ -1,0 +1,103 @@
+// Update Device on the main window: the bank files are built and written before an update window opens.
+#include <filesystem>
+
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/dialogs.hpp"
+#include "app/main_window.hpp"
+#include "support/gui_fixture.hpp"
+#include "update_test_support.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace gw::test;
+
+// Stands in for the Ethernet and serial update windows: counts its showings and closes at once.
+class FakeUpdateWindow final : public gw::ui::GwDialog {
+public:
+    using GwDialog::GwDialog;
+    int shown = 0;
+    void FormShow() override {
+        ++shown;
+        QTimer::singleShot(0, this, &QDialog::reject);
+    }
+    void Set_Lang() override {}
+};
+
+struct UpdateDeviceTest : GuiFixture {
+    std::unique_ptr<gw::TFGatewrightFirmWare> w;
+    FakeUpdateWindow* tcp = nullptr;
+    FakeUpdateWindow* serial = nullptr;
+
+    void start(const std::string& pargen_xml, const std::string& mbus_xml) {
+        open_new_project("Plant");
+        if (!pargen_xml.empty()) write_file(state.ParGenFile, pargen_xml);
+        if (!mbus_xml.empty()) write_file(state.MBusFile, mbus_xml);
+        w = std::make_unique<gw::TFGatewrightFirmWare>(ctx, home.path());
+        gw::Dialogs d = gw::create_dialogs(ctx, w.get());
+        d.BootTCP = tcp = new FakeUpdateWindow(ctx, w.get());
+        d.BootSer = serial = new FakeUpdateWindow(ctx, w.get());
+        w->attach(d);
+        state.open_project("Plant");
+    }
+    fs::path bin() const { return state.ProjectDir / "bin"; }
+};
+
+TEST_F(UpdateDeviceTest, WritesTheBankFilesThenOpensTheUpdateWindowOfTheType) {
+    start(pargen({{"BACnet_Type", "0"}}), "");
+    w->Btn_CreateBin->click();
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(tcp->shown, 1);
+    EXPECT_EQ(serial->shown, 0);
+    for (const char* f : {"bank1.bin", "bank2.bin", "bank3.bin", "bank1_ESP32.bin", "bank2_ESP32.bin"})
+        EXPECT_TRUE(fs::exists(bin() / f)) << f;
+
+    write_file(state.ParGenFile, pargen({{"BACnet_Type", "1"}}));
+    w->Btn_CreateBin->click();
+    EXPECT_EQ(serial->shown, 1);
+    EXPECT_EQ(read_file(bin() / "bank1.bin").substr(0, 4), std::string("\x0C\0\0\0", 4)); // the MS/TP image
+}
+
+TEST_F(UpdateDeviceTest, AFileThatCannotBeWrittenStopsTheUpdate) {
+    start(pargen({{"BACnet_Type", "0"}}), "");
+    fs::remove_all(bin());
+    write_file(bin(), "not a directory");
+    w->Btn_CreateBin->click();
+    ASSERT_EQ(prompts.errors().size(), 1u);
+    EXPECT_NE(prompts.errors()[0].find("bank1.bin"), std::string::npos) << prompts.errors()[0];
+    EXPECT_EQ(tcp->shown, 0);
+    EXPECT_EQ(serial->shown, 0);
+}
+
+TEST_F(UpdateDeviceTest, ARefusedBuildWritesNothingAndOpensNoWindow) {
+    std::vector<std::string> nodes;
+    for (int i = 0; i < 33; ++i)
+        nodes.push_back(
+            node({{"MBus_Type", "0"}}, {variable({{"Enable", "1"}, {"Type", "0"}, {"Dim", "2"}})}));
+    start(pargen({}), network(nodes));
+    w->Btn_CreateBin->click();
+    EXPECT_EQ(prompts.errors(),
+              std::vector<std::string>{
+                  "Error!!! Too many wireless M-Bus nodes: 33; the wireless device table holds 32."});
+    EXPECT_TRUE(fs::is_empty(bin()));
+    EXPECT_EQ(tcp->shown, 0);
+}
+
+TEST_F(UpdateDeviceTest, ASectionCutShowsItsMessageAndTheUpdateGoesOn) {
+    std::vector<std::string> vars;
+    for (int i = 0; i < 2700; ++i)
+        vars.push_back(variable({{"Enable", "1"}, {"Type", "26"}, {"Dim", "2"}}));
+    std::vector<std::string> nodes;
+    for (int n = 0; n < 27; ++n)
+        nodes.push_back(node({{"ID_Primary", "1"}},
+                             std::vector<std::string>(vars.begin() + n * 100, vars.begin() + n * 100 + 100)));
+    start(pargen({{"BACnet_Type", "2"}}), network(nodes));
+    w->Btn_CreateBin->click();
+    EXPECT_EQ(prompts.errors(), std::vector<std::string>{"Error!!! Too many varaibles selected for M-Bus"});
+    EXPECT_EQ(tcp->shown, 1);
+    EXPECT_EQ(fs::file_size(bin() / "bank3.bin"), 165880u);
+}
+
+} // namespace
