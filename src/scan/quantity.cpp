@@ -48,16 +48,21 @@ public:
         if (!suffix.empty() && count_ < parts_.size()) parts_[count_++] = suffix;
     }
     void write(std::string& out) const {
+        if (count_ == 1) {
+            out.assign(parts_[0]);
+            return;
+        }
         std::size_t size = 0;
         for (std::size_t i = 0; i < count_; ++i)
             size += parts_[i].size();
+        out.clear();
         out.reserve(size);
         for (std::size_t i = 0; i < count_; ++i)
             out += parts_[i];
     }
 
 private:
-    std::array<std::string_view, 1 + max_vifes> parts_{};
+    std::array<std::string_view, 1 + max_vifes> parts_;
     std::size_t count_ = 1;
 };
 
@@ -112,7 +117,6 @@ void Decode_Quantity(const RecordBytes& record, TVariable_MBus& var, std::string
 
     var.type_data = row.code;
     var.Type_Data_Vife = vife_code;
-    var.Desc_Type_Data.clear();
     label.write(var.Desc_Type_Data);
     var.ValueStr.clear();
     var.value = 0;

@@ -102,10 +102,48 @@ void append_text(std::string& out, Decimal d, std::string_view sep) {
 
 void append_scaled_integer(std::string& out, std::int64_t raw, int exponent,
                            std::string_view decimal_separator) {
-    if (exponent == 0 && raw > -1'000'000'000'000'000 && raw < 1'000'000'000'000'000) {
-        char buf[24];
-        out.append(buf, std::to_chars(buf, buf + sizeof buf, raw).ptr);
-        return;
+    // The common case, a value of at most 15 digits with a few decimals, without the general rounding.
+    constexpr std::int64_t limit = 1'000'000'000'000'000;
+    if (raw > -limit && raw < limit && exponent <= 0 && exponent >= -15 && decimal_separator.size() <= 8) {
+        if (raw == 0) {
+            out += '0';
+            return;
+        }
+        char digits[16];
+        const std::uint64_t magnitude =
+            raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
+        int n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+        int e = exponent;
+        while (e < 0 && digits[n - 1] == '0') {
+            --n;
+            ++e;
+        }
+        const int whole = n + e; // digits before the separator
+        if (whole - 1 >= -5) {
+            char buf[48];
+            std::size_t k = 0;
+            if (raw < 0) buf[k++] = '-';
+            if (e == 0) {
+                std::memcpy(buf + k, digits, static_cast<std::size_t>(n));
+                k += static_cast<std::size_t>(n);
+            } else {
+                if (whole > 0) {
+                    std::memcpy(buf + k, digits, static_cast<std::size_t>(whole));
+                    k += static_cast<std::size_t>(whole);
+                } else {
+                    buf[k++] = '0';
+                }
+                std::memcpy(buf + k, decimal_separator.data(), decimal_separator.size());
+                k += decimal_separator.size();
+                for (int z = whole; z < 0; ++z)
+                    buf[k++] = '0';
+                const int from = whole > 0 ? whole : 0;
+                std::memcpy(buf + k, digits + from, static_cast<std::size_t>(n - from));
+                k += static_cast<std::size_t>(n - from);
+            }
+            out.append(buf, k);
+            return;
+        }
     }
     Decimal d;
     d.negative = raw < 0;
