@@ -12,7 +12,7 @@ void ByteWriter::put_byte(std::size_t at, std::uint8_t b) {
         overflowed_ = true;
 }
 
-void ByteWriter::put(std::uint64_t v, unsigned width) {
+void ByteWriter::put_slow(std::uint64_t v, unsigned width) {
     for (unsigned i = 0; i < width; ++i)
         put_byte(position_ + i, static_cast<std::uint8_t>(v >> (8 * i)));
     position_ += width;

@@ -19,6 +19,7 @@ public:
     void u8(std::uint64_t v) { put(v, 1); }
     void u16(std::uint64_t v) { put(v, 2); }
     void u32(std::uint64_t v) { put(v, 4); }
+
     void u32_big_endian(std::uint64_t v);
     void bytes(std::string_view data);
     void bytes(std::span<const std::uint8_t> data);
@@ -33,7 +34,16 @@ public:
     bool overflowed() const { return overflowed_; }
 
 private:
-    void put(std::uint64_t v, unsigned width);
+    void put(std::uint64_t v, unsigned width) {
+        if (position_ < buffer_.size() && width <= buffer_.size() - position_) {
+            for (unsigned i = 0; i < width; ++i)
+                buffer_[position_ + i] = static_cast<std::uint8_t>(v >> (8 * i));
+            position_ += width;
+        } else {
+            put_slow(v, width);
+        }
+    }
+    void put_slow(std::uint64_t v, unsigned width);
     void put_byte(std::size_t at, std::uint8_t b);
 
     std::span<std::uint8_t> buffer_;

@@ -1,5 +1,7 @@
 #include "update/network_reading.hpp"
 
+#include <array>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -22,6 +24,31 @@ std::int64_t number(const Text& t, std::int64_t fallback) {
     return parse_int(*t).value_or(fallback);
 }
 
+// Finds the slot of each attribute by name. Documents written by the configurator give the attributes
+// in one fixed order, so the search starts after the slot found last and usually ends at once.
+template <typename Owner, std::size_t N> struct SlotTable {
+    struct Slot {
+        const char* name;
+        Text Owner::*field;
+    };
+    std::array<Slot, N> slots;
+
+    void fill(Owner& owner, pugi::xml_node n) const {
+        std::size_t hint = 0;
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+            const char* name = a.name();
+            for (std::size_t k = 0; k < N; ++k) {
+                const std::size_t i = (hint + k) % N;
+                if (std::strcmp(slots[i].name, name) == 0) {
+                    take(owner.*slots[i].field, a);
+                    hint = i + 1;
+                    break;
+                }
+            }
+        }
+    }
+};
+
 struct NodeAttributes {
     Text Enable_Node, MBus_Type, ID_Primary, ID_Secondary, Descrizione, Send_SND_NKE, Reset_App, Node_State,
         Ident_Num, BCDtoINT_IN, Swap_IN, Node_ID_Type, Var_List_Type, Cut_After, NS_VarType, wMBus_ManID,
@@ -29,45 +56,36 @@ struct NodeAttributes {
     std::array<Text, 16> wMBus_Key;
 
     explicit NodeAttributes(pugi::xml_node n) {
+        static constexpr SlotTable<NodeAttributes, 20> table{{{
+            {"Enable_Node", &NodeAttributes::Enable_Node},
+            {"ID_Primary", &NodeAttributes::ID_Primary},
+            {"ID_Secondary", &NodeAttributes::ID_Secondary},
+            {"Descrizione", &NodeAttributes::Descrizione},
+            {"Send_SND_NKE", &NodeAttributes::Send_SND_NKE},
+            {"Reset_App", &NodeAttributes::Reset_App},
+            {"Node_State", &NodeAttributes::Node_State},
+            {"Ident_Num", &NodeAttributes::Ident_Num},
+            {"BCDtoINT_IN", &NodeAttributes::BCDtoINT_IN},
+            {"Swap_IN", &NodeAttributes::Swap_IN},
+            {"Node_ID_Type", &NodeAttributes::Node_ID_Type},
+            {"Var_List_Type", &NodeAttributes::Var_List_Type},
+            {"Cut_After", &NodeAttributes::Cut_After},
+            {"NS_VarType", &NodeAttributes::NS_VarType},
+            {"MBus_Type", &NodeAttributes::MBus_Type},
+            {"wMBus_ManID", &NodeAttributes::wMBus_ManID},
+            {"wMBus_Add", &NodeAttributes::wMBus_Add},
+            {"wMBus_Ver", &NodeAttributes::wMBus_Ver},
+            {"wMBus_DevType", &NodeAttributes::wMBus_DevType},
+            {"wMBus_En_Key", &NodeAttributes::wMBus_En_Key},
+        }}};
+        table.fill(*this, n);
         for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
             const std::string_view name = a.name();
-            if (name.starts_with("wMBus_Key_")) {
-                const auto k = parse_int(name.substr(10));
-                if (k && *k >= 1 && *k <= 16 && name.substr(10).find_first_not_of("0123456789") == name.npos)
-                    take(wMBus_Key[static_cast<std::size_t>(*k - 1)], a);
-                continue;
-            }
-            struct Slot {
-                std::string_view name;
-                Text NodeAttributes::*field;
-            };
-            static constexpr Slot slots[] = {
-                {"Enable_Node", &NodeAttributes::Enable_Node},
-                {"MBus_Type", &NodeAttributes::MBus_Type},
-                {"ID_Primary", &NodeAttributes::ID_Primary},
-                {"ID_Secondary", &NodeAttributes::ID_Secondary},
-                {"Descrizione", &NodeAttributes::Descrizione},
-                {"Send_SND_NKE", &NodeAttributes::Send_SND_NKE},
-                {"Reset_App", &NodeAttributes::Reset_App},
-                {"Node_State", &NodeAttributes::Node_State},
-                {"Ident_Num", &NodeAttributes::Ident_Num},
-                {"BCDtoINT_IN", &NodeAttributes::BCDtoINT_IN},
-                {"Swap_IN", &NodeAttributes::Swap_IN},
-                {"Node_ID_Type", &NodeAttributes::Node_ID_Type},
-                {"Var_List_Type", &NodeAttributes::Var_List_Type},
-                {"Cut_After", &NodeAttributes::Cut_After},
-                {"NS_VarType", &NodeAttributes::NS_VarType},
-                {"wMBus_ManID", &NodeAttributes::wMBus_ManID},
-                {"wMBus_Add", &NodeAttributes::wMBus_Add},
-                {"wMBus_Ver", &NodeAttributes::wMBus_Ver},
-                {"wMBus_DevType", &NodeAttributes::wMBus_DevType},
-                {"wMBus_En_Key", &NodeAttributes::wMBus_En_Key},
-            };
-            for (const Slot& s : slots)
-                if (s.name == name) {
-                    take(this->*s.field, a);
-                    break;
-                }
+            if (!name.starts_with("wMBus_Key_")) continue;
+            const std::string_view digits = name.substr(10);
+            const auto k = parse_int(digits);
+            if (k && *k >= 1 && *k <= 16 && digits.find_first_not_of("0123456789") == digits.npos)
+                take(wMBus_Key[static_cast<std::size_t>(*k - 1)], a);
         }
     }
 };
@@ -77,11 +95,7 @@ struct VariableAttributes {
         Position, BACnet_EngUnits, BACnet_DataType, Post_Operation;
 
     explicit VariableAttributes(pugi::xml_node v) {
-        struct Slot {
-            std::string_view name;
-            Text VariableAttributes::*field;
-        };
-        static constexpr Slot slots[] = {
+        static constexpr SlotTable<VariableAttributes, 16> table{{{
             {"Enable", &VariableAttributes::Enable},
             {"Desc", &VariableAttributes::Desc},
             {"Type", &VariableAttributes::Type},
@@ -98,15 +112,8 @@ struct VariableAttributes {
             {"BACnet_EngUnits", &VariableAttributes::BACnet_EngUnits},
             {"BACnet_DataType", &VariableAttributes::BACnet_DataType},
             {"Post_Operation", &VariableAttributes::Post_Operation},
-        };
-        for (pugi::xml_attribute a = v.first_attribute(); a; a = a.next_attribute()) {
-            const std::string_view name = a.name();
-            for (const Slot& s : slots)
-                if (s.name == name) {
-                    take(this->*s.field, a);
-                    break;
-                }
-        }
+        }}};
+        table.fill(*this, v);
     }
 };
 
