@@ -107,7 +107,7 @@ private:
 // Where the reading stopped, put into words only when it does.
 struct Place {
     pugi::xml_node node;
-    std::size_t node_position;
+    std::size_t node_position = 0;
     const std::string* node_description = nullptr;
     pugi::xml_node var;
     std::size_t var_position = 0;
@@ -166,7 +166,9 @@ TVariabile read_variable(pugi::xml_node n, const Place& place) {
 
 TNodo read_node(pugi::xml_node n, std::size_t position) {
     const Attributes<NodeAttrCount> a(n, node_attr_names);
-    Place place{n, position};
+    Place place;
+    place.node = n;
+    place.node_position = position;
     TNodo node;
     node.Enable = !a.is(Enable_Node, "0");
     node.Description = required_text(a, Descrizione, node_attr_names[Descrizione], place);

@@ -69,7 +69,9 @@ TEST(EngineeringUnits, NameOfANumber) {
     const std::set<int> renamed = {139, 140, 172, 207};
     for (const EngUnitGroup& g : eng_unit_groups())
         for (const EngUnit& u : g.units)
-            if (!renamed.count(u.number)) EXPECT_EQ(eng_unit_name(u.number), u.name);
+            if (!renamed.count(u.number)) {
+                EXPECT_EQ(eng_unit_name(u.number), u.name);
+            }
 }
 
 } // namespace

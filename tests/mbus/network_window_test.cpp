@@ -130,6 +130,19 @@ TEST_F(NetworkWindow, ShowsTheDocumentAndOkWritesItBackUnchanged) {
     EXPECT_EQ(read_file(state.MBusFile), original);
 }
 
+TEST_F(NetworkWindow, OkThatCannotWriteShowsTheErrorAndStaysOpen) {
+    show_with(small_network);
+    select_node(2);
+    click("Btn_Add_Var");
+    std::filesystem::remove_all(state.ProjectDir); // removed behind the program's back
+    w.setResult(-1);
+    click("Btn_OK");
+    ASSERT_EQ(prompts.errors().size(), 1u);
+    EXPECT_NE(prompts.errors()[0].find("M_Bus.xml"), std::string::npos) << prompts.errors()[0];
+    EXPECT_EQ(w.result(), -1);
+    EXPECT_EQ(w.model().nodes()[2].Var_List.size(), 1u) << "the edits are still there";
+}
+
 TEST_F(NetworkWindow, AnUnreadableDocumentIsReportedAndTheWindowDoesNotOpen) {
     const std::pair<std::string, std::string> cases[] = {
         {"<M-Bus_Network><Nodo Descrizione=\"a\"/><Nodo Descrizione=\"b\"><Variabile Type=\"0\"/></Nodo>"
