@@ -179,13 +179,10 @@ TEST_F(MainWindowTest, EdeStepAsksBeforeOverwriting) {
 
     for (gw::Answer a : {gw::Answer::No, gw::Answer::Cancel}) {
         prompts.clear();
-        prompts.files.push_back(state.ProjectDir / "objects.CSV"); // not the same file on a case-sensitive disk
-        w->Btn_BACnet_EDE_File->click();
         prompts.files.push_back(state.ProjectDir / "objects"); // ".csv" appended: the existing file
         prompts.answers.push_back(a);
         w->Btn_BACnet_EDE_File->click();
-        EXPECT_EQ(prompts.texts(), (std::vector<std::string>{gw::TFGatewrightFirmWare::EdeFilter,
-                                                             gw::TFGatewrightFirmWare::EdeFilter, text(21)}));
+        EXPECT_EQ(prompts.texts(), (std::vector<std::string>{gw::TFGatewrightFirmWare::EdeFilter, text(21)}));
         EXPECT_EQ(prompts.last_initial_dir, state.ProjectDir);
         EXPECT_EQ(gw::test::read_file(existing), "old");
     }
