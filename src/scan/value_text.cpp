@@ -3,7 +3,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -176,8 +175,9 @@ void append_value(std::string& out, long double value, std::string_view decimal_
 
     // "d.dddddddddddddde+X": the value rounded to 15 significant digits.
     char buf[64];
-    const int n = std::snprintf(buf, sizeof buf, "%.*Le", max_digits - 1, value);
-    if (n <= 0 || n >= static_cast<int>(sizeof buf)) {
+    const auto [end, error] =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, max_digits - 1);
+    if (error != std::errc{}) {
         out += '0';
         return;
     }
@@ -187,9 +187,10 @@ void append_value(std::string& out, long double value, std::string_view decimal_
         d.negative = true;
         ++p;
     }
-    for (; *p != 'e' && *p != '\0'; ++p)
+    for (; p != end && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9') d.digits[d.count++] = *p;
-    const int lead = *p == 'e' ? std::atoi(p + 1) : 0;
+    int lead = 0;
+    if (p != end) std::from_chars(p + 1 + (p[1] == '+'), end, lead);
     d.exponent = lead - (d.count - 1);
     append_text(out, d, decimal_separator);
 }
