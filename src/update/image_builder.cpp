@@ -89,6 +89,152 @@ BuildReport refused(BuildReport report, std::string why) {
 
 } // namespace
 
+// What the three passes read: the documents, once per build.
+struct BuildInput {
+    const fs::path& project_dir;
+    const ParGenValues& pargen;
+    const std::optional<MBusLine>& line;
+    const std::vector<SourceNode>& network;
+    const NodeLists& lists; // wired and wireless nodes of the K310 and ESP32 images
+};
+
+namespace {
+
+// Fills the M-Bus section, the wireless area and the wireless device table for one section base.
+void build_mbus(ImageBuilder::State& s, const BuildInput& in, std::uint32_t base) {
+    build_wired_section(s.mbus, in.lists, base, in.line);
+    build_wireless_area(s.wireless, in.lists);
+    fill_wireless_devices(s.devices, in.lists);
+    s.record.put(param::WirelessDeviceCount, 1, in.lists.wireless.size());
+}
+
+std::size_t capacity_of(bool object_limit) {
+    return object_limit ? LimitedObjectRecords : MaxObjectRecords;
+}
+std::size_t name_length_of(bool object_limit) {
+    return object_limit ? LongNameLength : ShortNameLength;
+}
+
+} // namespace
+
+std::optional<std::string> ImageBuilder::k310_pass(const BuildInput& in, BuildReport& report) {
+    State& s = *s_;
+    s.record.reset();
+    s.objects.clear();
+    s.devices.fill(0);
+    s.bdt.fill(0);
+    const ParameterReading reading = ReadParameters(s.record, in.pargen, false);
+    if (reading.document) s.ObjectLimitFlag = reading.object_limit;
+    const std::size_t capacity = capacity_of(s.ObjectLimitFlag);
+    const std::size_t name_length = name_length_of(s.ObjectLimitFlag);
+    report.object_limit = s.ObjectLimitFlag;
+    report.object_capacity = capacity;
+
+    build_mbus(s, in, K310MBusBase);
+    report.mbus_section_bytes = s.mbus.length;
+    report.wireless_area_bytes = s.wireless.length;
+
+    const auto commands = command_object_names(s.ObjectLimitFlag, reading.device_instance);
+    const std::vector<ObjectEntry> entries = collect_objects(in.lists, ObjectRule::Image, &commands);
+    report.objects = count_objects(entries);
+    report.name_area_bytes = name_area_bytes(entries, name_length);
+    if (auto why = object_table_refusal(entries, capacity, name_length)) return why;
+    fill_object_table(s.objects, entries,
+                      K310ObjectTableBase + static_cast<std::uint32_t>(capacity * ObjectRecordSize),
+                      name_length);
+    store_counts(s.record, report.objects);
+
+    if (s.record.get(param::Flags, 4) & 1) {
+        const xml::Document bdt = xml::Document::load(in.project_dir / "BACnet_BDT.xml");
+        if (bdt.status() == xml::LoadStatus::Malformed) return bdt.error();
+        LoadBdt(s.bdt, bdt.loaded() ? bdt.root() : pugi::xml_node());
+    }
+    s.record.put(param::BdtAddress, 4, K310BdtAddress);
+
+    ByteWriter image(s.k310.all());
+    append_object_section(image, s.objects, capacity);
+    append_section(image, s.wireless, WirelessAreaSize, report, TooManyWirelessVariables);
+    image.bytes(std::span<const std::uint8_t>(s.devices));
+    write_parameter_block(image, s.record);
+    append_section(image, s.mbus, MBusSectionSize, report, TooManyMBusVariables);
+    image.bytes(std::span<const std::uint8_t>(s.bdt));
+    s.k310.length = image.position();
+    return std::nullopt;
+}
+
+// The wireless device table and the BDT table keep their K310 content.
+std::optional<std::string> ImageBuilder::esp32_pass(const BuildInput& in, BuildReport& report) {
+    State& s = *s_;
+    s.record.reset();
+    s.objects.clear();
+    const ParameterReading reading = ReadParameters(s.record, in.pargen, true);
+    if (reading.document) s.ObjectLimitFlag = reading.object_limit;
+    const std::size_t capacity = capacity_of(s.ObjectLimitFlag);
+    const std::size_t name_length = name_length_of(s.ObjectLimitFlag);
+    s.record.put(param::Esp32ObjectTable, 4, Esp32ObjectTableBase);
+    s.record.put(param::Esp32MBusSection, 4, Esp32MBusBase);
+    s.record.put(param::BdtAddress, 4, Esp32BdtAddress);
+
+    build_mbus(s, in, Esp32MBusBase);
+    const auto commands = command_object_names(s.ObjectLimitFlag, reading.device_instance);
+    const std::vector<ObjectEntry> entries = collect_objects(in.lists, ObjectRule::Image, &commands);
+    if (auto why = object_table_refusal(entries, capacity, name_length)) return why;
+    fill_object_table(s.objects, entries,
+                      Esp32ObjectTableBase + static_cast<std::uint32_t>(capacity * ObjectRecordSize),
+                      name_length);
+    store_counts(s.record, count_objects(entries));
+
+    ByteWriter data(s.esp32_data.all());
+    append_object_section(data, s.objects, capacity);
+    append_section(data, s.mbus, MBusSectionSize, report, TooManyMBusVariables);
+    data.bytes(std::span<const std::uint8_t>(s.bdt));
+    s.esp32_data.length = data.position();
+    ByteWriter parameters(s.esp32_parameters.all());
+    write_parameter_block(parameters, s.record);
+    s.esp32_parameters.length = parameters.position();
+    return std::nullopt;
+}
+
+// Replaces the M-Bus buffer (bank1.bin) and, for BACnet/IP, the wireless buffer (bank2.bin) with their
+// legacy forms; every node is wired here.
+std::optional<std::string> ImageBuilder::legacy_pass(const BuildInput& in, BuildReport& report) {
+    State& s = *s_;
+    s.objects.clear();
+    const NodeLists legacy = legacy_node_lists(in.network);
+    if (s.bacnet_type != 0) {
+        const MsTpImageResult mstp =
+            BuildLegacyMsTpImage(s.mbus, s.objects, legacy, in.pargen, s.bacnet_type, s.ObjectLimitFlag);
+        report.legacy_objects = mstp.counts;
+        if (mstp.refusal) return mstp.refusal;
+    } else {
+        LegacyBlock block;
+        if (const auto limit = ReadLegacyParameters(block, in.pargen)) s.ObjectLimitFlag = *limit;
+        const std::size_t capacity = capacity_of(s.ObjectLimitFlag);
+        const std::size_t name_length = name_length_of(s.ObjectLimitFlag);
+        build_legacy_section(s.mbus, legacy, in.line);
+
+        const auto commands = legacy_command_names();
+        const std::vector<ObjectEntry> entries = collect_objects(legacy, ObjectRule::Legacy, &commands);
+        report.legacy_objects = count_objects(entries);
+        if (auto why = object_table_refusal(entries, capacity, name_length)) return why;
+        const std::size_t records_size = capacity * ObjectRecordSize;
+        fill_object_table(s.objects, entries,
+                          LegacyObjectTableBase + static_cast<std::uint32_t>(records_size), name_length);
+        ByteWriter bank2(s.wireless.all());
+        bank2.bytes(std::span<const std::uint8_t>(s.objects.records.data(), records_size));
+        bank2.bytes(std::span<const std::uint8_t>(s.objects.names));
+        s.wireless.length = bank2.position();
+
+        WriteLegacyBlock(block, report.legacy_objects);
+        ByteWriter(s.mbus.all()).bytes(std::span<const std::uint8_t>(block));
+    }
+    report.bank1_bytes = s.mbus.length;
+    if (!s.mbus.fits())
+        return "Error!!! bank1.bin would need " + std::to_string(s.mbus.length) +
+               " bytes; the legacy image holds " + std::to_string(MBusBufferSize) + ".";
+    return std::nullopt;
+}
+
 ImageBuilder::ImageBuilder() = default;
 ImageBuilder::~ImageBuilder() = default;
 
@@ -109,120 +255,17 @@ BuildReport ImageBuilder::Compile(const fs::path& project_dir) {
         pargen.exists() ? std::optional<MBusLine>(read_mbus_line(pargen)) : std::nullopt;
     const std::vector<SourceNode> network =
         read_network(mbus_doc.loaded() ? mbus_doc.root() : pugi::xml_node());
+    const NodeLists lists = image_node_lists(network);
     s.bacnet_type = pargen.bacnet_type();
     report.bacnet_type = s.bacnet_type;
     report.pargen_found = pargen.exists();
-
-    const NodeLists lists = image_node_lists(network);
     report.wired_nodes = lists.wired.size();
     report.wireless_nodes = lists.wireless.size();
     if (auto why = node_count_refusal(lists)) return refused(report, *why);
 
-    // K310 pass.
-    s.record.reset();
-    s.objects.clear();
-    s.devices.fill(0);
-    s.bdt.fill(0);
-    ParameterReading reading = ReadParameters(s.record, pargen, false);
-    if (reading.document) s.ObjectLimitFlag = reading.object_limit;
-    const std::size_t capacity = s.ObjectLimitFlag ? LimitedObjectRecords : MaxObjectRecords;
-    const std::size_t name_length = s.ObjectLimitFlag ? LongNameLength : ShortNameLength;
-    report.object_limit = s.ObjectLimitFlag;
-    report.object_capacity = capacity;
-    const std::uint32_t names_after_records = static_cast<std::uint32_t>(capacity * ObjectRecordSize);
-
-    auto build_mbus = [&](std::uint32_t base) {
-        build_wired_section(s.mbus, lists, base, line);
-        build_wireless_area(s.wireless, lists);
-        fill_wireless_devices(s.devices, lists);
-        s.record.put(param::WirelessDeviceCount, 1, lists.wireless.size());
-    };
-    build_mbus(K310MBusBase);
-    report.mbus_section_bytes = s.mbus.length;
-    report.wireless_area_bytes = s.wireless.length;
-
-    const auto commands = command_object_names(s.ObjectLimitFlag, reading.device_instance);
-    std::vector<ObjectEntry> entries = collect_objects(lists, ObjectRule::Image, &commands);
-    report.objects = count_objects(entries);
-    report.name_area_bytes = name_area_bytes(entries, name_length);
-    if (auto why = object_table_refusal(entries, capacity, name_length)) return refused(report, *why);
-    fill_object_table(s.objects, entries, K310ObjectTableBase + names_after_records, name_length);
-    store_counts(s.record, report.objects);
-
-    if (s.record.get(param::Flags, 4) & 1) {
-        const xml::Document bdt_doc = xml::Document::load(project_dir / "BACnet_BDT.xml");
-        if (bdt_doc.status() == xml::LoadStatus::Malformed) return refused(report, bdt_doc.error());
-        LoadBdt(s.bdt, bdt_doc.loaded() ? bdt_doc.root() : pugi::xml_node());
-    }
-    s.record.put(param::BdtAddress, 4, K310BdtAddress);
-
-    ByteWriter k310(s.k310.all());
-    append_object_section(k310, s.objects, capacity);
-    append_section(k310, s.wireless, WirelessAreaSize, report, TooManyWirelessVariables);
-    k310.bytes(std::span<const std::uint8_t>(s.devices));
-    write_parameter_block(k310, s.record);
-    append_section(k310, s.mbus, MBusSectionSize, report, TooManyMBusVariables);
-    k310.bytes(std::span<const std::uint8_t>(s.bdt));
-    s.k310.length = k310.position();
-
-    // ESP32 pass: the wireless device table and the BDT table keep their K310 content.
-    s.record.reset();
-    s.objects.clear();
-    reading = ReadParameters(s.record, pargen, true);
-    if (reading.document) s.ObjectLimitFlag = reading.object_limit;
-    s.record.put(param::Esp32ObjectTable, 4, Esp32ObjectTableBase);
-    s.record.put(param::Esp32MBusSection, 4, Esp32MBusBase);
-    s.record.put(param::BdtAddress, 4, Esp32BdtAddress);
-    build_mbus(Esp32MBusBase);
-    fill_object_table(s.objects, entries, Esp32ObjectTableBase + names_after_records, name_length);
-    store_counts(s.record, report.objects);
-
-    ByteWriter esp32(s.esp32_data.all());
-    append_object_section(esp32, s.objects, capacity);
-    append_section(esp32, s.mbus, MBusSectionSize, report, TooManyMBusVariables);
-    esp32.bytes(std::span<const std::uint8_t>(s.bdt));
-    s.esp32_data.length = esp32.position();
-    ByteWriter esp32_parameters(s.esp32_parameters.all());
-    write_parameter_block(esp32_parameters, s.record);
-    s.esp32_parameters.length = esp32_parameters.position();
-
-    // Legacy pass: replaces the M-Bus buffer (bank1.bin) and, for BACnet/IP, the wireless buffer (bank2.bin).
-    s.objects.clear();
-    const NodeLists legacy = legacy_node_lists(network);
-    if (s.bacnet_type != 0) {
-        const MsTpImageResult mstp =
-            BuildLegacyMsTpImage(s.mbus, s.objects, legacy, pargen, s.bacnet_type, s.ObjectLimitFlag);
-        report.legacy_objects = mstp.counts;
-        if (mstp.refusal) return refused(report, *mstp.refusal);
-    } else {
-        LegacyBlock block;
-        if (const auto limit = ReadLegacyParameters(block, pargen)) s.ObjectLimitFlag = *limit;
-        const std::size_t legacy_capacity = s.ObjectLimitFlag ? LimitedObjectRecords : MaxObjectRecords;
-        const std::size_t legacy_name_length = s.ObjectLimitFlag ? LongNameLength : ShortNameLength;
-        build_legacy_section(s.mbus, legacy, line);
-
-        const auto legacy_commands = legacy_command_names();
-        const std::vector<ObjectEntry> legacy_entries =
-            collect_objects(legacy, ObjectRule::Legacy, &legacy_commands);
-        report.legacy_objects = count_objects(legacy_entries);
-        if (auto why = object_table_refusal(legacy_entries, legacy_capacity, legacy_name_length))
-            return refused(report, *why);
-        const std::size_t records_size = legacy_capacity * ObjectRecordSize;
-        fill_object_table(s.objects, legacy_entries,
-                          LegacyObjectTableBase + static_cast<std::uint32_t>(records_size),
-                          legacy_name_length);
-        ByteWriter bank2(s.wireless.all());
-        bank2.bytes(std::span<const std::uint8_t>(s.objects.records.data(), records_size));
-        bank2.bytes(std::span<const std::uint8_t>(s.objects.names));
-        s.wireless.length = bank2.position();
-
-        WriteLegacyBlock(block, report.legacy_objects);
-        ByteWriter(s.mbus.all()).bytes(std::span<const std::uint8_t>(block));
-    }
-    report.bank1_bytes = s.mbus.length;
-    if (!s.mbus.fits())
-        return refused(report, "Error!!! bank1.bin would need " + std::to_string(s.mbus.length) +
-                                   " bytes; the legacy image holds " + std::to_string(MBusBufferSize) + ".");
+    const BuildInput in{project_dir, pargen, line, network, lists};
+    for (auto pass : {&ImageBuilder::k310_pass, &ImageBuilder::esp32_pass, &ImageBuilder::legacy_pass})
+        if (auto why = (this->*pass)(in, report)) return refused(report, *why);
     s.built = true;
     return report;
 }

@@ -34,6 +34,8 @@ struct BuildReport {
 inline constexpr const char* TooManyMBusVariables = "Error!!! Too many varaibles selected for M-Bus";
 inline constexpr const char* TooManyWirelessVariables = "Error!!! Too many varaibles selected for wM-Bus";
 
+struct BuildInput;
+
 // Turns a configuration's documents into the five bank files. It owns its buffers and tables and reuses
 // them on every build: the K310 pass, the ESP32 pass and the legacy pass share them in that order.
 class ImageBuilder {
@@ -54,8 +56,14 @@ public:
     // The files of the last successful build, in writing order; empty after a refusal.
     std::vector<BankFile> banks() const;
 
+    struct State; // buffers and tables, shared by the passes
+
 private:
-    struct State;
+    // The passes of a build, in this order; each returns why the build cannot go on.
+    std::optional<std::string> k310_pass(const BuildInput& in, BuildReport& report);
+    std::optional<std::string> esp32_pass(const BuildInput& in, BuildReport& report);
+    std::optional<std::string> legacy_pass(const BuildInput& in, BuildReport& report);
+
     std::unique_ptr<State> s_;
 };
 

@@ -125,7 +125,9 @@ TEST(BankInspector, DamagedContentGivesProblemsNotCrashes) {
             x = static_cast<std::uint8_t>(rng());
         random[0] = 12, random[1] = random[2] = random[3] = 0; // bank1.bin: looks like MS/TP at first
         const auto outcome = inspect_bank(f[1], random);
-        if (outcome.bank) EXPECT_FALSE(outcome.bank->problems.empty()) << f[1];
+        if (outcome.bank) {
+            EXPECT_FALSE(outcome.bank->problems.empty()) << f[1];
+        }
     }
 }
 
