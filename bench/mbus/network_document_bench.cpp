@@ -1,4 +1,5 @@
 // Reading and writing M_Bus.xml for a large site, against pugixml alone parsing and saving the same file.
+#include <chrono>
 #include <filesystem>
 
 #include <benchmark/benchmark.h>
@@ -54,6 +55,32 @@ void BM_NetworkReadAndWrite(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(f.in)));
 }
 
+// Both, alternating within each iteration, so that the ratio is measured under the same conditions even on a
+// busy machine. Counters: each side's mean time and their ratio (target: at most 3).
+void BM_RoundTripRatio(benchmark::State& state) {
+    const SampleFile& f = sample();
+    using clock = std::chrono::steady_clock;
+    clock::duration pugixml{}, ours{};
+    for (auto _ : state) {
+        const auto t0 = clock::now();
+        {
+            pugi::xml_document doc;
+            doc.load_file(f.in.c_str(), pugi::parse_default | pugi::parse_comments);
+            doc.save_file(f.out.c_str(), "", pugi::format_raw | pugi::format_no_declaration);
+        }
+        const auto t1 = clock::now();
+        gw::NetworkRead r = gw::read_network(f.in);
+        if (gw::write_network(f.out, r.nodes)) state.SkipWithError("write failed");
+        const auto t2 = clock::now();
+        pugixml += t1 - t0;
+        ours += t2 - t1;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["pugixml_ms"] = std::chrono::duration<double, std::milli>(pugixml).count() / n;
+    state.counters["ours_ms"] = std::chrono::duration<double, std::milli>(ours).count() / n;
+    state.counters["ratio"] = std::chrono::duration<double>(ours) / std::chrono::duration<double>(pugixml);
+}
+
 // The two halves on their own.
 void BM_NetworkRead(benchmark::State& state) {
     const SampleFile& f = sample();
@@ -80,6 +107,7 @@ void BM_PugixmlParse(benchmark::State& state) {
 
 BENCHMARK(BM_PugixmlParseAndSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NetworkReadAndWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoundTripRatio)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NetworkRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NetworkWrite)->Unit(benchmark::kMillisecond);

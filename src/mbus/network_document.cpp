@@ -1,9 +1,11 @@
 #include "mbus/network_document.hpp"
 
 #include <array>
+#include <charconv>
 #include <iterator>
 #include <limits>
 
+#include "common/atomic_file.hpp"
 #include "common/parse_int.hpp"
 #include "common/paths.hpp"
 #include "mbus/network_lists.hpp"
@@ -222,58 +224,119 @@ NetworkRead read_document(const xml::Document& doc, std::string_view name) {
     return r;
 }
 
-void put(pugi::xml_node n, const char* name, const std::string& text) {
-    n.append_attribute(name).set_value(text.c_str());
-}
-void put(pugi::xml_node n, const char* name, bool flag) {
-    n.append_attribute(name).set_value(flag ? "1" : "0");
-}
-void put(pugi::xml_node n, const char* name, std::int32_t value) {
-    n.append_attribute(name).set_value(value);
-}
-void put(pugi::xml_node n, const char* name, std::uint32_t value) {
-    n.append_attribute(name).set_value(value);
-}
+// The document is written as text rather than through a DOM: a site of thousands of variables is saved
+// several times faster, and the bytes are exactly pugixml's serialisation of the same document (the
+// tests and the fuzz target parse and re-serialise the output to hold it to that).
+class Writer {
+public:
+    std::string out;
 
-void build(pugi::xml_document& doc, const std::vector<TNodo>& nodes) {
-    pugi::xml_node root = xml::start_document(doc, root_name, true);
-    for (const TNodo& node : nodes) {
-        pugi::xml_node n = root.append_child("Nodo");
-        put(n, "Enable_Node", node.Enable);
-        put(n, "ID_Primary", node.Node_ID_Primary);
-        put(n, "ID_Secondary", node.Node_ID_Secondary);
-        put(n, "Descrizione", node.Description);
-        put(n, "Send_SND_NKE", std::uint32_t{node.Send_SNK});
-        put(n, "Reset_App", std::uint32_t{node.Reset_App});
-        put(n, "Node_State", std::uint32_t{node.Node_State});
-        put(n, "Ident_Num", std::uint32_t{node.Ident_Num});
-        put(n, "BCDtoINT_IN", std::uint32_t{node.BCDtoINT_IN});
-        put(n, "Swap_IN", node.Swap_Ident);
-        put(n, "Node_ID_Type", std::uint32_t{node.Node_ID_Type});
-        put(n, "Var_List_Type", std::uint32_t{node.Var_List_Type});
-        put(n, "Cut_After", std::uint32_t{node.Cut_After});
-        put(n, "NS_VarType", node.NS_VarType);
-        put(n, "IN_VarType", std::int32_t{0});
-        for (const TVariabile& var : node.Var_List) {
-            pugi::xml_node v = n.append_child("Variabile");
-            put(v, "Enable", var.Enable);
-            put(v, "Desc", var.Description);
-            put(v, "Type", var.Type_Of_Data);
-            put(v, "Fun_Field", var.Function_Field);
-            put(v, "Dim", var.Dimension);
-            put(v, "Unit", var.Unita);
-            put(v, "StoNumber", var.Storage_Number);
-            put(v, "Tariff", var.Tariff);
-            put(v, "VIFE", std::uint32_t{var.VIFE});
-            put(v, "BCDtoINT", var.BCDtoINT);
-            put(v, "VIF_ASCII", var.VIF_ASCII);
-            put(v, "Length", var.Length);
-            put(v, "Position", std::uint32_t{var.Position});
-            put(v, "BACnet_EngUnits", std::uint32_t{var.BACnet_EngUnit});
-            put(v, "BACnet_DataType", std::uint32_t{var.BACnet_DataType});
-            put(v, "Post_Operation", std::uint32_t{var.Post_Operation});
-        }
+    void open(std::string_view name) {
+        out += '<';
+        out += name;
     }
+    void text(std::string_view name, std::string_view value) {
+        begin(name);
+        for (char c : value) {
+            const auto u = static_cast<unsigned char>(c);
+            if (c == '&')
+                out += "&amp;";
+            else if (c == '<')
+                out += "&lt;";
+            else if (c == '"')
+                out += "&quot;";
+            else if (u < 32) { // control characters survive only as references
+                out += "&#";
+                out += static_cast<char>('0' + u / 10);
+                out += static_cast<char>('0' + u % 10);
+                out += ';';
+            } else
+                out += c;
+        }
+        out += '"';
+    }
+    void flag(std::string_view name, bool value) { text(name, value ? "1" : "0"); }
+    template <typename T> void number(std::string_view name, T value) {
+        begin(name);
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, value);
+        out.append(buf, r.ptr);
+        out += '"';
+    }
+
+private:
+    void begin(std::string_view name) {
+        out += ' ';
+        out += name;
+        out += "=\"";
+    }
+};
+
+std::string build(const std::vector<TNodo>& nodes) {
+    Writer w;
+    std::size_t vars = 0;
+    for (const TNodo& n : nodes)
+        vars += n.Var_List.size();
+    w.out.reserve(64 + nodes.size() * 360 + vars * 300);
+
+    w.open(root_name);
+    if (nodes.empty())
+        w.out += "/>";
+    else
+        w.out += '>';
+    for (const TNodo& node : nodes) {
+        w.open("Nodo");
+        w.flag("Enable_Node", node.Enable);
+        w.number("ID_Primary", node.Node_ID_Primary);
+        w.number("ID_Secondary", node.Node_ID_Secondary);
+        w.text("Descrizione", node.Description);
+        w.number("Send_SND_NKE", unsigned{node.Send_SNK});
+        w.number("Reset_App", unsigned{node.Reset_App});
+        w.number("Node_State", unsigned{node.Node_State});
+        w.number("Ident_Num", unsigned{node.Ident_Num});
+        w.number("BCDtoINT_IN", unsigned{node.BCDtoINT_IN});
+        w.number("Swap_IN", node.Swap_Ident);
+        w.number("Node_ID_Type", unsigned{node.Node_ID_Type});
+        w.number("Var_List_Type", unsigned{node.Var_List_Type});
+        w.number("Cut_After", unsigned{node.Cut_After});
+        w.number("NS_VarType", node.NS_VarType);
+        w.number("IN_VarType", 0);
+        if (node.Var_List.empty()) {
+            w.out += "/>";
+            continue;
+        }
+        w.out += '>';
+        for (const TVariabile& var : node.Var_List) {
+            w.open("Variabile");
+            w.flag("Enable", var.Enable);
+            w.text("Desc", var.Description);
+            w.number("Type", var.Type_Of_Data);
+            w.number("Fun_Field", var.Function_Field);
+            w.number("Dim", var.Dimension);
+            w.number("Unit", var.Unita);
+            w.number("StoNumber", var.Storage_Number);
+            w.number("Tariff", var.Tariff);
+            w.number("VIFE", unsigned{var.VIFE});
+            w.flag("BCDtoINT", var.BCDtoINT);
+            w.text("VIF_ASCII", var.VIF_ASCII);
+            w.number("Length", var.Length);
+            w.number("Position", unsigned{var.Position});
+            w.number("BACnet_EngUnits", unsigned{var.BACnet_EngUnit});
+            w.number("BACnet_DataType", unsigned{var.BACnet_DataType});
+            w.number("Post_Operation", unsigned{var.Post_Operation});
+            w.out += "/>";
+        }
+        w.out += "</Nodo>";
+    }
+    if (!nodes.empty()) {
+        w.out += "</";
+        w.out += root_name;
+        w.out += '>';
+    }
+    w.out += "<!--";
+    w.out += xml::version_comment;
+    w.out += "-->";
+    return std::move(w.out);
 }
 
 } // namespace
@@ -289,15 +352,11 @@ NetworkRead read_network_text(std::string_view text, std::string_view name) {
 }
 
 std::string network_xml(const std::vector<TNodo>& nodes) {
-    pugi::xml_document doc;
-    build(doc, nodes);
-    return xml::serialize(doc);
+    return build(nodes);
 }
 
 std::optional<std::string> write_network(const std::filesystem::path& file, const std::vector<TNodo>& nodes) {
-    pugi::xml_document doc;
-    build(doc, nodes);
-    return xml::save(doc, file);
+    return write_file_atomic(file, build(nodes));
 }
 
 } // namespace gw

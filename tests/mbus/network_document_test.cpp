@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "project/xml_document.hpp"
 #include "support/temp_dir.hpp"
 
 namespace gw {
@@ -75,6 +76,30 @@ TEST(NetworkDocument, WrittenTwiceKeepsOneVersionCommentAfterTheRoot) {
     EXPECT_EQ(text.find("<!--SW_VERSION = 1.612-->"), text.size() - 25);
 
     EXPECT_EQ(network_xml({}), "<M-Bus_Network/><!--SW_VERSION = 1.612-->");
+}
+
+TEST(NetworkDocument, WrittenTextIsPugixmlsOwnSerialisation) {
+    // The writer emits text directly; parsing it and serialising the DOM again must give the same bytes.
+    TNodo odd;
+    odd.Description = "quote\" apos' amp& lt< gt> tab\t nl\n cr\r bell\x07 \xC3\xA9 bad\xFF";
+    TVariabile v;
+    v.Description = "";
+    v.VIF_ASCII = "m\xC2\xB3/h &amp;";
+    v.Type_Of_Data = -5;
+    v.Tariff = -2147483647 - 1;
+    v.Storage_Number = 4294967295u;
+    odd.Var_List = {v, v};
+    const std::vector<std::vector<TNodo>> networks = {
+        {}, {TNodo{}}, {odd, TNodo{}, odd}, read_network(fixture("mbus/every_attribute.xml")).nodes};
+    for (const auto& nodes : networks) {
+        const std::string text = network_xml(nodes);
+        xml::Document doc = xml::Document::parse(text);
+        ASSERT_TRUE(doc.loaded()) << doc.error();
+        EXPECT_EQ(xml::serialize(doc.dom()), text);
+        const NetworkRead back = read_network_text(text, "M_Bus.xml");
+        ASSERT_TRUE(back.ok()) << back.error;
+        EXPECT_EQ(back.nodes, nodes);
+    }
 }
 
 TEST(NetworkDocument, BareElementsTakeTheirDefaults) {
