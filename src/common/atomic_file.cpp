@@ -75,8 +75,19 @@ std::optional<std::string> write_file_atomic(const fs::path& path, std::string_v
 }
 
 std::optional<std::string> read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
+    const std::streamoff size = in.tellg();
+    std::string content;
+    if (size > 0) {
+        content.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        if (!in.read(content.data(), size)) return std::nullopt;
+        return content;
+    }
+    // Size unknown (a pipe or a special file): read to the end.
+    in.clear();
+    in.seekg(0);
     std::ostringstream buffer;
     buffer << in.rdbuf();
     if (in.bad()) return std::nullopt;

@@ -34,19 +34,19 @@ Document Document::load(const fs::path& path) {
     Document doc;
     std::error_code ec;
     if (!fs::exists(path, ec)) return doc;
-    auto content = read_file(path);
-    if (!content) {
-        doc.status_ = LoadStatus::Malformed;
+    pugi::xml_parse_result r = doc.doc_.load_file(path.c_str(), read_flags);
+    if (r) {
+        doc.status_ = LoadStatus::Loaded;
+        return doc;
+    }
+    doc.status_ = LoadStatus::Malformed;
+    if (r.status == pugi::status_file_not_found || r.status == pugi::status_io_error) {
         doc.error_ = "Cannot read \"" + path.string() + "\"";
         return doc;
     }
-    pugi::xml_parse_result r = doc.doc_.load_buffer(content->data(), content->size(), read_flags);
-    if (!r) {
-        doc.status_ = LoadStatus::Malformed;
-        doc.error_ = describe(r, *content, path.string());
-        return doc;
-    }
-    doc.status_ = LoadStatus::Loaded;
+    // The text is read again only to tell the line of the fault.
+    auto content = read_file(path);
+    doc.error_ = describe(r, content ? *content : std::string(), path.string());
     return doc;
 }
 
