@@ -110,8 +110,10 @@ Step next_record(Reader& in, RecordLayout& r) {
 void emit(const RecordLayout& r, TVariable_MBus& var, std::string_view decimal_separator) {
     const int df = r.dif & 0x0F;
     var.Is_BCD = is_bcd_field(df);
-    var.DataFieldStr =
-        r.lvar >= 0 ? lvar_text(static_cast<std::uint8_t>(r.lvar)) : std::string(data_field_text(df));
+    if (r.lvar >= 0)
+        var.DataFieldStr = lvar_text(static_cast<std::uint8_t>(r.lvar));
+    else
+        var.DataFieldStr.assign(data_field_text(df));
     var.DIF.assign(1, '$');
     append_hex(var.DIF, r.dif);
     var.dimension = static_cast<std::uint8_t>(df);
