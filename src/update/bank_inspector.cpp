@@ -90,10 +90,10 @@ InspectField read_field(const Reader& r, std::size_t base, const FieldSpec& f) {
     return out;
 }
 
-std::vector<InspectField> read_fields(const Reader& r, std::size_t base, std::span<const FieldSpec> layout) {
+std::vector<InspectField> read_fields(const Reader& r, std::size_t base, std::span<const FieldSpec> fields) {
     std::vector<InspectField> out;
-    out.reserve(layout.size());
-    for (const FieldSpec& f : layout)
+    out.reserve(fields.size());
+    for (const FieldSpec& f : fields)
         out.push_back(read_field(r, base, f));
     return out;
 }
@@ -271,9 +271,9 @@ public:
         return bank_.sections.back();
     }
 
-    void parameter_block(std::string name, std::size_t at, std::span<const FieldSpec> layout) {
+    void parameter_block(std::string name, std::size_t at, std::span<const FieldSpec> fields) {
         InspectSection& s = section(std::move(name), at, ParameterBlockSize);
-        s.fields = read_fields(r_, at, layout);
+        s.fields = read_fields(r_, at, fields);
         const std::span<const std::uint8_t, ParameterBlockSize> block(r_.b.data() + at, ParameterBlockSize);
         s.checksum_holds = checksum_holds(block);
         if (!*s.checksum_holds)
@@ -281,7 +281,7 @@ public:
                     " does not hold; the bytes sum to " + hex(block_checksum(block)));
         // Every byte not named is zero.
         std::array<bool, ParameterBlockSize> named{};
-        for (const FieldSpec& f : layout)
+        for (const FieldSpec& f : fields)
             for (std::size_t i = 0; i < f.size; ++i)
                 named[f.offset + i] = true;
         std::string stray;
