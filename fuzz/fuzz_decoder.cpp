@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "common/encoding.hpp"
@@ -24,8 +25,9 @@ using gw::scan::TVariable_MBus;
 void check(const TVariable_MBus& v) {
     if (v.totdati.size() != 2 * static_cast<std::size_t>(v.nbyte)) std::abort();
     if (v.DIFE.size() > 40 || v.VIFE.size() > 40 || v.VIF_ASCII.size() > 2 * 192) std::abort();
-    for (const std::string* text : {&v.Desc_Type_Data, &v.ValueStr, &v.VIF_ASCII, &v.DataFieldStr})
-        if (gw::encode_utf8(gw::decode_utf8(*text)) != *text) std::abort();
+    for (std::string_view text :
+         {v.Desc_Type_Data, std::string_view(v.ValueStr), std::string_view(v.VIF_ASCII), v.DataFieldStr})
+        if (gw::encode_utf8(gw::decode_utf8(text)) != text) std::abort();
     (void)gw::scan::variable_line(v);
     (void)gw::scan::variable_details(v);
 }

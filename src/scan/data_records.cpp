@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 
 #include "common/encoding.hpp"
 #include "scan/data_types.hpp"
@@ -109,13 +110,11 @@ Step next_record(Reader& in, RecordLayout& r) {
 
 void emit(const RecordLayout& r, TVariable_MBus& var, std::string_view decimal_separator) {
     const int df = r.dif & 0x0F;
+    append_hex_run(var.totdati, r.payload);
+    var.nbyte = static_cast<std::int32_t>(r.payload.size());
     var.Is_BCD = is_bcd_field(df);
-    if (r.lvar >= 0)
-        var.DataFieldStr = lvar_text(static_cast<std::uint8_t>(r.lvar));
-    else
-        var.DataFieldStr.assign(data_field_text(df));
-    var.DIF.assign(1, '$');
-    append_hex(var.DIF, r.dif);
+    var.DataFieldStr = r.lvar >= 0 ? lvar_text(static_cast<std::uint8_t>(r.lvar)) : data_field_text(df);
+    assign_dollar_hex(var.DIF, r.dif);
     var.dimension = static_cast<std::uint8_t>(df);
     var.function_fild = static_cast<std::int16_t>((r.dif >> 4) & 3);
     var.storage_number = (r.dif >> 6) & 1;
@@ -128,11 +127,9 @@ void emit(const RecordLayout& r, TVariable_MBus& var, std::string_view decimal_s
     var.VIF = r.vif;
     if (!r.unit_text.empty()) append_reversed_characters(var.VIF_ASCII, r.unit_text);
     append_dollar_hex_list(var.VIFE, r.vifes);
-    append_hex_run(var.totdati, r.payload);
-    var.nbyte = static_cast<std::int32_t>(r.payload.size());
 
     Decode_Quantity(RecordBytes{r.vif, r.vifes, r.payload, df, r.lvar}, var, decimal_separator);
-    var.FunctionFieldStr.assign(function_field_text(var.function_fild));
+    var.FunctionFieldStr = function_field_text(var.function_fild);
 }
 
 } // namespace
@@ -142,18 +139,20 @@ bool Decode_Data_Records(std::vector<TVariable_MBus>& vars, std::span<const std:
     // The records are found first, so that the list grows once (moving the large records around
     // would cost more than decoding them) and each record is parsed once. A long frame holds at most
     // 126 records; should longer data come, the records beyond the cache are parsed again.
-    union Slot { // left unfilled until a layout is assigned: zeroing the whole cache would cost more
+    union Slot { // left unfilled until a layout is parsed into it: zeroing the whole cache would cost more
         Slot() {}
         RecordLayout layout;
     };
     std::array<Slot, 128> found;
     std::size_t records = 0;
-    RecordLayout r;
+    RecordLayout beyond; // a record past the cache
     Reader in(data);
     Step end = Step::End;
-    for (Step s = next_record(in, r);; s = next_record(in, r)) {
+    for (;;) {
+        // Parsed in place: a copy made just after the parse would stall on the stores it reads.
+        RecordLayout& r = records < found.size() ? *::new (&found[records].layout) RecordLayout : beyond;
+        const Step s = next_record(in, r);
         if (s == Step::Record) {
-            if (records < found.size()) found[records].layout = r;
             ++records;
         } else if (s != Step::Skip) {
             end = s;
@@ -169,8 +168,9 @@ bool Decode_Data_Records(std::vector<TVariable_MBus>& vars, std::span<const std:
     if (records > cached) {
         Reader again(data);
         std::size_t seen = 0;
-        for (Step s = next_record(again, r); s == Step::Record || s == Step::Skip; s = next_record(again, r))
-            if (s == Step::Record && seen++ >= cached) emit(r, vars.emplace_back(), decimal_separator);
+        for (Step s = next_record(again, beyond); s == Step::Record || s == Step::Skip;
+             s = next_record(again, beyond))
+            if (s == Step::Record && seen++ >= cached) emit(beyond, vars.emplace_back(), decimal_separator);
     }
     return end != Step::MoreFollows;
 }

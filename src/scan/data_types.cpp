@@ -1,48 +1,9 @@
 #include "scan/data_types.hpp"
 
 #include <array>
+#include <string>
 
 namespace gw::scan {
-
-namespace {
-
-struct FixedField {
-    std::string_view text;
-    int bytes;
-};
-
-constexpr std::array<FixedField, 16> fixed_fields = {{
-    {"", 0},
-    {"8 Bit Integer", 1},
-    {"16 Bit Integer", 2},
-    {"24 Bit Integer", 3},
-    {"32 Bit Integer", 4},
-    {"32 Bit Real", 4},
-    {"48 Bit Integer", 6},
-    {"64 Bit Integer", 8},
-    {"", 0}, // selection for readout
-    {"2 Digit BCD", 1},
-    {"4 Digit BCD", 2},
-    {"6 Digit BCD", 3},
-    {"8 Digit BCD", 4},
-    {"", 0}, // variable length
-    {"12 Digit BCD", 6},
-    {"", 0}, // special functions
-}};
-
-} // namespace
-
-int data_field_bytes(int data_field) {
-    return fixed_fields[static_cast<std::size_t>(data_field & 0x0F)].bytes;
-}
-
-std::string_view data_field_text(int data_field) {
-    return fixed_fields[static_cast<std::size_t>(data_field & 0x0F)].text;
-}
-
-bool is_bcd_field(int data_field) {
-    return (data_field >= 9 && data_field <= 12) || data_field == 14;
-}
 
 Lvar lvar_layout(std::uint8_t lvar) {
     if (lvar <= 0xBF) return {LvarKind::Text, lvar};
@@ -53,7 +14,9 @@ Lvar lvar_layout(std::uint8_t lvar) {
     return {LvarKind::Reserved, 0};
 }
 
-std::string lvar_text(std::uint8_t lvar) {
+namespace {
+
+std::string make_lvar_text(std::uint8_t lvar) {
     const Lvar l = lvar_layout(lvar);
     const std::string n = std::to_string(l.bytes);
     switch (l.kind) {
@@ -73,10 +36,17 @@ std::string lvar_text(std::uint8_t lvar) {
     return "Variable Length - Reserved";
 }
 
-std::string_view function_field_text(int function_field) {
-    static constexpr std::array<std::string_view, 4> texts = {"Istantaneous value", "Maximum value",
-                                                              "Minimum value", "Value during error state"};
-    return texts[static_cast<std::size_t>(function_field & 3)];
+} // namespace
+
+std::string_view lvar_text(std::uint8_t lvar) {
+    // Built once, so that records can point at their text instead of holding a copy.
+    static const std::array<std::string, 256> texts = [] {
+        std::array<std::string, 256> t;
+        for (std::size_t i = 0; i < t.size(); ++i)
+            t[i] = make_lvar_text(static_cast<std::uint8_t>(i));
+        return t;
+    }();
+    return texts[lvar];
 }
 
 } // namespace gw::scan

@@ -1,11 +1,22 @@
 #include "scan/frame_check.hpp"
 
+#include <array>
+
 namespace gw::scan {
 
 std::uint8_t frame_sum(std::span<const std::uint8_t> bytes) {
+    // Sixteen bytes at a time into separate lanes (the sum is modulo 256 anyway): a loop of fixed
+    // length that the compiler turns into vector additions.
+    std::array<std::uint8_t, 16> lanes{};
+    std::size_t i = 0;
+    for (; i + lanes.size() <= bytes.size(); i += lanes.size())
+        for (std::size_t k = 0; k < lanes.size(); ++k)
+            lanes[k] = static_cast<std::uint8_t>(lanes[k] + bytes[i + k]);
     unsigned sum = 0;
-    for (std::uint8_t b : bytes)
-        sum += b;
+    for (std::uint8_t lane : lanes)
+        sum += lane;
+    for (; i < bytes.size(); ++i)
+        sum += bytes[i];
     return static_cast<std::uint8_t>(sum);
 }
 

@@ -1,7 +1,9 @@
 #include "scan/quantity.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 
 #include "common/encoding.hpp"
 #include "scan/bcd.hpp"
@@ -40,30 +42,40 @@ void append_characters(std::string& out, std::span<const std::uint8_t> bytes) {
         append_utf8(out, b);
 }
 
-// The label and its suffixes, gathered first so that the text is allocated once.
+// The label and its suffixes. Most labels have no suffix and stay a view of the table; the parts are
+// kept as plain pointer and size pairs, which need no initialising.
 class LabelParts {
 public:
-    void set_label(std::string_view label) { parts_[0] = label; }
+    void set_label(std::string_view label) { label_ = label; }
     void add(std::string_view suffix) {
-        if (!suffix.empty() && count_ < parts_.size()) parts_[count_++] = suffix;
+        if (!suffix.empty() && count_ < suffixes_.size())
+            suffixes_[count_++] = {suffix.data(), suffix.size()};
     }
-    void write(std::string& out) const {
-        if (count_ == 1) {
-            out.assign(parts_[0]);
+    void write(TVariable_MBus& var) const {
+        if (count_ == 0) {
+            var.Desc_Type_Data = label_;
+            var.Desc_Type_Data_Owner.reset();
             return;
         }
-        std::size_t size = 0;
+        std::size_t size = label_.size();
         for (std::size_t i = 0; i < count_; ++i)
-            size += parts_[i].size();
-        out.clear();
-        out.reserve(size);
+            size += suffixes_[i].size;
+        auto text = std::make_shared_for_overwrite<char[]>(size);
+        char* p = std::copy(label_.begin(), label_.end(), text.get());
         for (std::size_t i = 0; i < count_; ++i)
-            out += parts_[i];
+            p = std::copy_n(suffixes_[i].data, suffixes_[i].size, p);
+        var.Desc_Type_Data = {text.get(), size};
+        var.Desc_Type_Data_Owner = std::move(text);
     }
 
 private:
-    std::array<std::string_view, 1 + max_vifes> parts_;
-    std::size_t count_ = 1;
+    struct Piece {
+        const char* data;
+        std::size_t size;
+    };
+    std::string_view label_;
+    std::array<Piece, max_vifes> suffixes_;
+    std::size_t count_ = 0;
 };
 
 // Where combinable VIFEs start: the first VIFE for an extended VIF, the second after the selector of
@@ -117,12 +129,12 @@ void Decode_Quantity(const RecordBytes& record, TVariable_MBus& var, std::string
 
     var.type_data = row.code;
     var.Type_Data_Vife = vife_code;
-    label.write(var.Desc_Type_Data);
+    label.write(var);
     var.ValueStr.clear();
-    var.value = 0;
 
     if (date_text) {
         append_date_time_text(var.ValueStr, df, record.data);
+        var.value = 0;
         var.value_kind = ValueKind::DateTime;
         return;
     }
@@ -130,6 +142,7 @@ void Decode_Quantity(const RecordBytes& record, TVariable_MBus& var, std::string
     const Lvar lvar = record.lvar >= 0 ? lvar_layout(static_cast<std::uint8_t>(record.lvar)) : Lvar{};
     if (row.code == type_plain_text_unit && df == data_field_variable && lvar.kind == LvarKind::Text) {
         append_characters(var.ValueStr, record.data);
+        var.value = 0;
         var.value_kind = ValueKind::Text;
         return;
     }
@@ -147,8 +160,9 @@ void Decode_Quantity(const RecordBytes& record, TVariable_MBus& var, std::string
         break;
     case data_field_real:
         if (record.data.size() >= 4) {
-            var.value = scale_by_power_of_ten(ieee_single(record.data), exponent);
-            append_value(var.ValueStr, var.value, decimal_separator);
+            const float f = ieee_single(record.data);
+            var.value = scale_by_power_of_ten(f, exponent);
+            append_scaled_float(var.ValueStr, f, exponent, decimal_separator);
             return;
         }
         break;

@@ -1,10 +1,23 @@
 #include "scan/result_texts.hpp"
 
+#include <string_view>
+
 #include "scan/hex_text.hpp"
 
 namespace gw::scan {
 
 using std::to_string;
+
+namespace {
+
+std::string concat(std::string_view head, std::string_view text) {
+    std::string out;
+    out.reserve(head.size() + text.size());
+    out.append(head).append(text);
+    return out;
+}
+
+} // namespace
 
 std::string slave_line(const TSlave_MBus& s) {
     return "Primary Address = " + to_string(s.Primary_Addresss) + " - " +
@@ -14,7 +27,7 @@ std::string slave_line(const TSlave_MBus& s) {
 }
 
 std::string variable_description(const TVariable_MBus& v) {
-    return v.Desc_Type_Data + " (U" + to_string(v.device) + "S" + to_string(v.storage_number) + "T" +
+    return concat(v.Desc_Type_Data, " (U") + to_string(v.device) + "S" + to_string(v.storage_number) + "T" +
            to_string(v.tarif) + ")";
 }
 
@@ -29,9 +42,9 @@ std::array<std::string, 12> variable_details(const TVariable_MBus& v) {
         "Storage Number = " + to_string(v.storage_number),
         "Tariff = " + to_string(v.tarif),
         "Unit = " + to_string(v.device),
-        "Data Field = " + v.DataFieldStr,
-        "Function Field = " + v.FunctionFieldStr,
-        "Type = " + v.Desc_Type_Data,
+        concat("Data Field = ", v.DataFieldStr),
+        concat("Function Field = ", v.FunctionFieldStr),
+        concat("Type = ", v.Desc_Type_Data),
         "Value = " + v.ValueStr,
         "DIF = " + v.DIF,
         std::move(vif),

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "scan/fixed_notation.hpp"
+
 namespace gw::scan {
 
 namespace {
@@ -100,49 +102,10 @@ void append_text(std::string& out, Decimal d, std::string_view sep) {
 
 void append_scaled_integer(std::string& out, std::int64_t raw, int exponent,
                            std::string_view decimal_separator) {
-    // The common case, a value of at most 15 digits with a few decimals, without the general rounding.
     constexpr std::int64_t limit = 1'000'000'000'000'000;
-    if (raw > -limit && raw < limit && exponent <= 0 && exponent >= -15 && decimal_separator.size() <= 8) {
-        if (raw == 0) {
-            out += '0';
-            return;
-        }
-        char digits[16];
-        const std::uint64_t magnitude =
-            raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
-        int n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
-        int e = exponent;
-        while (e < 0 && digits[n - 1] == '0') {
-            --n;
-            ++e;
-        }
-        const int whole = n + e; // digits before the separator
-        if (whole - 1 >= -5) {
-            char buf[48];
-            std::size_t k = 0;
-            if (raw < 0) buf[k++] = '-';
-            if (e == 0) {
-                std::memcpy(buf + k, digits, static_cast<std::size_t>(n));
-                k += static_cast<std::size_t>(n);
-            } else {
-                if (whole > 0) {
-                    std::memcpy(buf + k, digits, static_cast<std::size_t>(whole));
-                    k += static_cast<std::size_t>(whole);
-                } else {
-                    buf[k++] = '0';
-                }
-                std::memcpy(buf + k, decimal_separator.data(), decimal_separator.size());
-                k += decimal_separator.size();
-                for (int z = whole; z < 0; ++z)
-                    buf[k++] = '0';
-                const int from = whole > 0 ? whole : 0;
-                std::memcpy(buf + k, digits + from, static_cast<std::size_t>(n - from));
-                k += static_cast<std::size_t>(n - from);
-            }
-            out.append(buf, k);
-            return;
-        }
-    }
+    if (raw > -limit && raw < limit && exponent >= -15 && exponent <= 15 &&
+        append_fixed_notation(out, raw, exponent, decimal_separator))
+        return;
     Decimal d;
     d.negative = raw < 0;
     const std::uint64_t magnitude =
@@ -192,6 +155,38 @@ void append_value(std::string& out, long double value, std::string_view decimal_
     if (p != end) std::from_chars(p + 1 + (p[1] == '+'), end, lead);
     d.exponent = lead - (d.count - 1);
     append_text(out, d, decimal_separator);
+}
+
+void append_scaled_float(std::string& out, float f, int exponent, std::string_view decimal_separator) {
+    // A float is m x 2^e exactly, and with e < 0 that is m x 5^-e x 10^e. When those digits are at most
+    // 15, the long double that append_value would format rounds back to exactly them (its error is far
+    // below half a unit in the 15th digit), so they are written directly, sparing the costly long double
+    // conversion.
+    constexpr std::int64_t limit = 1'000'000'000'000'000;
+    if (std::isfinite(f) && exponent >= -15 && exponent <= 15) {
+        int e = 0;
+        auto m = static_cast<std::int64_t>(std::ldexp(std::frexp(f, &e), 24)); // f = m x 2^(e - 24)
+        e -= 24;
+        while (m != 0 && m % 2 == 0) {
+            m /= 2;
+            ++e;
+        }
+        const int decimals = e < 0 ? -e : 0;
+        bool fits = true;
+        for (; e > 0 && fits; --e) {
+            fits = m > -limit / 2 && m < limit / 2;
+            m *= 2;
+        }
+        for (; e < 0 && fits; ++e) {
+            fits = m > -limit / 5 && m < limit / 5;
+            m *= 5;
+        }
+        if (fits) {
+            append_scaled_integer(out, m, exponent - decimals, decimal_separator);
+            return;
+        }
+    }
+    append_value(out, scale_by_power_of_ten(f, exponent), decimal_separator);
 }
 
 std::string format_value(long double value, std::string_view decimal_separator) {

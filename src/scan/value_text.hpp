@@ -20,6 +20,9 @@ void append_scaled_integer(std::string& out, std::int64_t raw, int exponent,
 std::string format_value(long double value, std::string_view decimal_separator);
 void append_value(std::string& out, long double value, std::string_view decimal_separator);
 
+// f x 10^exponent, the text being that of append_value(scale_by_power_of_ten(f, exponent)).
+void append_scaled_float(std::string& out, float f, int exponent, std::string_view decimal_separator);
+
 // value x 10^exponent with as few roundings as possible.
 long double scale_by_power_of_ten(long double value, int exponent);
 

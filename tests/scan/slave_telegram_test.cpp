@@ -1,6 +1,7 @@
 // The frame check, the fixed header, and slaves that answer with more than one telegram.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,17 @@ TEST(FrameCheck, AcceptsOnlyWellFormedLongFrames) {
     EXPECT_TRUE(is_valid_telegram(test::telegram("2F")));
     EXPECT_FALSE(is_valid_telegram(Bytes{}));
     EXPECT_FALSE(is_valid_telegram(Bytes{0xE5}));
+}
+
+TEST(FrameCheck, ChecksumIsTheByteSumOfAnyLength) {
+    Bytes bytes(70);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(37 * i + 200);
+    unsigned sum = 0; // of the first n bytes
+    for (std::size_t n = 0; n <= bytes.size(); ++n) {
+        EXPECT_EQ(frame_sum(std::span(bytes).first(n)), static_cast<std::uint8_t>(sum)) << n;
+        if (n < bytes.size()) sum += bytes[n];
+    }
 }
 
 TEST(FixedHeader, FillsTheSlave) {

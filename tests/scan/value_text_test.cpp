@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scan/bcd.hpp"
@@ -71,11 +72,46 @@ TEST(ValueText, RealsInGeneralFormat) {
         EXPECT_EQ(format_value(c.value, "."), c.text);
 }
 
+TEST(ValueText, FloatsReadAsTheirScaledValue) {
+    // Exact digits are written directly when there are few; the text must stay that of the scaled
+    // long double in every case.
+    using limits = std::numeric_limits<float>;
+    const float floats[] = {800.0f,
+                            1.5f,
+                            0.1f,
+                            1.0f / 3,
+                            -2.15f,
+                            1e-7f,
+                            123456.789f,
+                            16777216.0f,
+                            16777217.0f,
+                            3.0e10f,
+                            -0.0f,
+                            0.000123f,
+                            limits::max(),
+                            limits::denorm_min(),
+                            limits::quiet_NaN(),
+                            -limits::infinity()};
+    for (float f : floats)
+        for (int e = -20; e <= 20; ++e)
+            for (std::string_view separator : {".", "\xD9\xAB"}) {
+                std::string text;
+                append_scaled_float(text, f, e, separator);
+                EXPECT_EQ(text, format_value(scale_by_power_of_ten(f, e), separator)) << f << "e" << e;
+            }
+    std::string text;
+    append_scaled_float(text, 1.5f, 3, ".");
+    EXPECT_EQ(text, "1500");
+}
+
 TEST(ValueText, DecimalSeparatorIsTheCallers) {
     EXPECT_EQ(format_scaled_integer(12345, -3, ","), "12,345");
     EXPECT_EQ(format_scaled_integer(25, -8, ","), "2,5E-7");
     EXPECT_EQ(format_value(227.75L, ","), "227,75");
     EXPECT_EQ(format_scaled_integer(2850427, 3, ","), "2850427000");
+    EXPECT_EQ(format_scaled_integer(-5, -3, "\xD9\xAB"), "-0\xD9\xAB"
+                                                         "005");
+    EXPECT_EQ(format_scaled_integer(-12345, -3, " point "), "-12 point 345");
 
     std::vector<TVariable_MBus> vars;
     Decode_Data_Records(vars, test::hex("02 13 39 30 05 2B 00 00 48 44"), "\xD9\xAB"); // Arabic separator
