@@ -11,7 +11,22 @@
 #include "scan/frame_check.hpp"
 #include "scan/slave_telegram.hpp"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
+
+// glibc hands the free top of its heap back to the system once it exceeds 128 KiB. Dropping a scan's
+// results (outside the timing) can then make the next scan fault in every page of its lists again,
+// some 600 faults per scan, or not, depending only on whether small allocations happen to sit between
+// the lists. What is measured here is decoding, so each scan reuses the memory of the one before.
+[[maybe_unused]] const bool heap_kept = [] {
+#if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
+    return true;
+}();
 
 using Bytes = std::vector<std::uint8_t>;
 
