@@ -31,15 +31,6 @@ constexpr int StepButtonHeight = 36;
 constexpr int FirstUpdateCheckMs = 60000;
 constexpr int LaterUpdateChecksMs = 7200000;
 
-QLabel* grey_bold_label(QWidget* parent, const char* name) {
-    QLabel* l = make<QLabel>(parent, name);
-    QFont f = app_font();
-    f.setBold(true);
-    l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: #808080;"));
-    return l;
-}
-
 QToolButton* picture_button(QWidget* parent, const char* name, QStyle::StandardPixmap icon) {
     QToolButton* b = make<QToolButton>(parent, name);
     b->setAutoRaise(true); // hot tracking
@@ -99,16 +90,11 @@ void TFGatewrightFirmWare::layout_for_product_type() {
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(ClientWidth, createBinTop + 152);
 
-    L_SW_Code = make<QLabel>(this, "L_SW_Code");
-    QFont big = app_font();
-    big.setPointSize(20);
-    big.setBold(true);
-    L_SW_Code->setFont(big);
-    L_SW_Code->setStyleSheet(QStringLiteral("color: #808080;"));
+    L_SW_Code = make_code_label(this, "L_SW_Code");
     L_SW_Code->move(16, 8);
-    L_SW_Desc = grey_bold_label(this, "L_SW_Desc");
+    L_SW_Desc = make_grey_bold_label(this, "L_SW_Desc");
     L_SW_Desc->move(16, 42);
-    L_Begin = grey_bold_label(this, "L_Begin");
+    L_Begin = make_grey_bold_label(this, "L_Begin");
     L_Begin->move(16, 84);
 
     Shape2 = make<QFrame>(this, "Shape2");
@@ -143,7 +129,7 @@ void TFGatewrightFirmWare::layout_for_product_type() {
     const int stepTops[] = {0, 128, 172, 216, 260, 304, 348, 392, 436, 480};
     for (int i = 1; i <= 9; ++i) {
         const std::string name = "L_Step_" + std::to_string(i);
-        L_Step[i] = grey_bold_label(this, name.c_str());
+        L_Step[i] = make_grey_bold_label(this, name.c_str());
         L_Step[i]->move(16, stepTops[i]);
         L_Step[i]->setVisible(i <= 5); // steps 6 to 9 belong to other product types
     }

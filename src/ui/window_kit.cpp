@@ -34,6 +34,23 @@ void place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(left, top, width, height);
 }
 
+QLabel* make_grey_bold_label(QWidget* parent, const char* name) {
+    QLabel* l = make<QLabel>(parent, name);
+    QFont bold = app_font();
+    bold.setBold(true);
+    l->setFont(bold);
+    l->setStyleSheet(QStringLiteral("color: #808080;"));
+    return l;
+}
+
+QLabel* make_code_label(QWidget* parent, const char* name) {
+    QLabel* l = make_grey_bold_label(parent, name);
+    QFont big = l->font();
+    big.setPointSize(20);
+    l->setFont(big);
+    return l;
+}
+
 TitlePanel make_title_panel(QWidget* parent, int width, int height) {
     TitlePanel t{};
     t.panel = make<QWidget>(parent, "P_Title");
@@ -43,19 +60,9 @@ TitlePanel make_title_panel(QWidget* parent, int width, int height) {
     pal.setColor(QPalette::Window, Qt::white);
     t.panel->setPalette(pal);
 
-    t.L_SW_Code = make<QLabel>(t.panel, "L_SW_Code");
-    QFont big = app_font();
-    big.setPointSize(20);
-    big.setBold(true);
-    t.L_SW_Code->setFont(big);
-    t.L_SW_Code->setStyleSheet(QStringLiteral("color: #808080;"));
+    t.L_SW_Code = make_code_label(t.panel, "L_SW_Code");
     t.L_SW_Code->move(16, 8);
-
-    t.L_SW_Desc = make<QLabel>(t.panel, "L_SW_Desc");
-    QFont bold = app_font();
-    bold.setBold(true);
-    t.L_SW_Desc->setFont(bold);
-    t.L_SW_Desc->setStyleSheet(QStringLiteral("color: #808080;"));
+    t.L_SW_Desc = make_grey_bold_label(t.panel, "L_SW_Desc");
     t.L_SW_Desc->move(16, 42);
     return t;
 }

@@ -24,6 +24,11 @@ void set_label(QLabel* label, const std::string& text);
 // Places a widget at client coordinates, optionally sizing it.
 void place(QWidget* w, int left, int top, int width = -1, int height = -1);
 
+// The system's grey captions: bold grey labels (step labels, subjects) and the software code in large
+// grey letters.
+QLabel* make_grey_bold_label(QWidget* parent, const char* name);
+QLabel* make_code_label(QWidget* parent, const char* name);
+
 // The title panel every window has at its top: the software code in large grey letters (L_SW_Code at
 // 16,8) and the window's subject in bold grey (L_SW_Desc at 16,42).
 struct TitlePanel {
