@@ -19,10 +19,12 @@ struct NoPrompts final : gw::Prompts {
     bool warning_yes_no(const std::string&) override { return false; }
     bool confirm_yes_no(const std::string&) override { return false; }
     gw::Answer confirm_yes_no_cancel(const std::string&) override { return gw::Answer::Cancel; }
-    std::optional<std::filesystem::path> save_file(const std::filesystem::path&, const std::string&) override {
+    std::optional<std::filesystem::path> save_file(const std::filesystem::path&,
+                                                   const std::string&) override {
         return std::nullopt;
     }
-    std::optional<std::filesystem::path> open_file(const std::filesystem::path&, const std::string&) override {
+    std::optional<std::filesystem::path> open_file(const std::filesystem::path&,
+                                                   const std::string&) override {
         return std::nullopt;
     }
 };

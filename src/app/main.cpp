@@ -18,11 +18,13 @@ namespace {
 // tests, demonstrations and installs into read-only places work.
 std::filesystem::path program_dir(const QApplication& app) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Gatewright - configurator of the M-Bus / BACnet converter"));
+    parser.setApplicationDescription(
+        QStringLiteral("Gatewright - configurator of the M-Bus / BACnet converter"));
     parser.addHelpOption();
-    QCommandLineOption home(QStringLiteral("home"),
-                            QStringLiteral("Use DIR as the program directory (settings, PROJECTS, LANGUAGE, MASTER)."),
-                            QStringLiteral("DIR"));
+    QCommandLineOption home(
+        QStringLiteral("home"),
+        QStringLiteral("Use DIR as the program directory (settings, PROJECTS, LANGUAGE, MASTER)."),
+        QStringLiteral("DIR"));
     parser.addOption(home);
     parser.process(app);
 

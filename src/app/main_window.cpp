@@ -41,8 +41,8 @@ QToolButton* picture_button(QWidget* parent, const char* name, QStyle::StandardP
 }
 
 std::string product_page_url() {
-    return "https://" + std::string(product::MakerHost) + "/HOME/default.asp?frompg=" +
-           std::string(product::SoftwareCode);
+    return "https://" + std::string(product::MakerHost) +
+           "/HOME/default.asp?frompg=" + std::string(product::SoftwareCode);
 }
 
 } // namespace
@@ -155,7 +155,8 @@ void TFGatewrightFirmWare::layout_for_product_type() {
     L_Norvex->setCursor(Qt::PointingHandCursor);
     L_Norvex->adjustSize();
     L_Norvex->move(565, stepTops[5]);
-    connect(static_cast<ClickLabel*>(L_Norvex), &ClickLabel::clicked, this, &TFGatewrightFirmWare::L_NorvexClick);
+    connect(static_cast<ClickLabel*>(L_Norvex), &ClickLabel::clicked, this,
+            &TFGatewrightFirmWare::L_NorvexClick);
 
     Shape1 = make<QFrame>(this, "Shape1");
     Shape1->setFrameShape(QFrame::HLine);
@@ -203,7 +204,8 @@ void TFGatewrightFirmWare::Set_Lang() {
 
 void TFGatewrightFirmWare::Change_Language() {
     Set_Lang();
-    for (ui::LanguageAware* w : dialogs_.language_refresh_order()) w->Set_Lang();
+    for (ui::LanguageAware* w : dialogs_.language_refresh_order())
+        w->Set_Lang();
 }
 
 void TFGatewrightFirmWare::show_modal(ui::GwDialog* dialog) {
@@ -265,7 +267,8 @@ void TFGatewrightFirmWare::BACnet_EDE_File() {
 
 void TFGatewrightFirmWare::scan_decode_launch() {
     std::error_code ec;
-    if (std::filesystem::exists(ctx_.state.MBusFile, ec) && !ctx_.prompts.warning_yes_no(ctx_.text(1278))) return;
+    if (std::filesystem::exists(ctx_.state.MBusFile, ec) && !ctx_.prompts.warning_yes_no(ctx_.text(1278)))
+        return;
     show_modal(dialogs_.ScanDecode);
 }
 
@@ -273,7 +276,8 @@ void TFGatewrightFirmWare::Update_Device() {
     // Build and write the bank files; on a refusal or a file that cannot be written the update stops here,
     // so no updater is handed stale files.
     const update::BuildReport report = image_builder_.Compile(ctx_.state.ProjectDir);
-    for (const std::string& warning : report.warnings) ctx_.prompts.error(warning);
+    for (const std::string& warning : report.warnings)
+        ctx_.prompts.error(warning);
     if (report.refusal) {
         ctx_.prompts.error(*report.refusal);
         return;
@@ -291,8 +295,10 @@ std::optional<std::string> TFGatewrightFirmWare::Save_Setting() {
 }
 
 void TFGatewrightFirmWare::set_update_timer() {
-    if (ctx_.state.EnableInternet && ctx_.state.EnableUpdate) Timer_Update->start();
-    else Timer_Update->stop();
+    if (ctx_.state.EnableInternet && ctx_.state.EnableUpdate)
+        Timer_Update->start();
+    else
+        Timer_Update->stop();
 }
 
 void TFGatewrightFirmWare::Timer_UpdateTimer() {
@@ -303,13 +309,18 @@ void TFGatewrightFirmWare::Timer_UpdateTimer() {
     Timer_Update->start();
 }
 
-void TFGatewrightFirmWare::Start_Program(const std::filesystem::path& NomeSW, const std::string& Parameter, bool tipo) {
+void TFGatewrightFirmWare::Start_Program(const std::filesystem::path& NomeSW, const std::string& Parameter,
+                                         bool tipo) {
     ctx_.launcher.start(NomeSW, Parameter, tipo);
 }
 
-void TFGatewrightFirmWare::L_NorvexClick() { ctx_.urls.open(product_page_url()); }
+void TFGatewrightFirmWare::L_NorvexClick() {
+    ctx_.urls.open(product_page_url());
+}
 
-void TFGatewrightFirmWare::LL_UpdateLinkClick(const QString& Link) { ctx_.urls.open(ss(Link)); }
+void TFGatewrightFirmWare::LL_UpdateLinkClick(const QString& Link) {
+    ctx_.urls.open(ss(Link));
+}
 
 void TFGatewrightFirmWare::closeEvent(QCloseEvent* event) {
     // FormClose: the settings are saved; a file that cannot be written is reported, and the program

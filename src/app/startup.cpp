@@ -26,7 +26,8 @@ void start_up(AppState& state, const fs::path& program_dir) {
     load_language(state.LanguageTable, state.LanguageDir, state.LanguageName);
 
     std::error_code ec;
-    if (is_valid_configuration_name(state.ProjectName) && fs::is_directory(state.ProjectsDir / utf8_path(state.ProjectName), ec))
+    if (is_valid_configuration_name(state.ProjectName) &&
+        fs::is_directory(state.ProjectsDir / utf8_path(state.ProjectName), ec))
         state.ProjectDir = state.ProjectsDir / utf8_path(state.ProjectName);
     else
         state.ProjectDir.clear();

@@ -87,26 +87,30 @@ void append_utf8(std::string& out, char32_t cp) {
 std::u32string decode_utf8(std::string_view utf8) {
     std::u32string out;
     out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) out += next_code_point(utf8, i);
+    for (std::size_t i = 0; i < utf8.size();)
+        out += next_code_point(utf8, i);
     return out;
 }
 
 std::string encode_utf8(std::u32string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char32_t cp : text) append_utf8(out, cp);
+    for (char32_t cp : text)
+        append_utf8(out, cp);
     return out;
 }
 
 std::size_t utf8_length(std::string_view utf8) {
     std::size_t n = 0;
-    for (std::size_t i = 0; i < utf8.size(); ++n) next_code_point(utf8, i);
+    for (std::size_t i = 0; i < utf8.size(); ++n)
+        next_code_point(utf8, i);
     return n;
 }
 
 std::string utf8_prefix(std::string_view utf8, std::size_t characters) {
     std::size_t i = 0;
-    for (std::size_t n = 0; n < characters && i < utf8.size(); ++n) next_code_point(utf8, i);
+    for (std::size_t n = 0; n < characters && i < utf8.size(); ++n)
+        next_code_point(utf8, i);
     return std::string(utf8.substr(0, i));
 }
 
@@ -115,9 +119,12 @@ std::string utf8_from_cp1252(std::string_view bytes) {
     out.reserve(bytes.size());
     for (char c : bytes) {
         auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) out += c;
-        else if (b < 0xA0) append_utf8(out, cp1252_high[b - 0x80]);
-        else append_utf8(out, b);
+        if (b < 0x80)
+            out += c;
+        else if (b < 0xA0)
+            append_utf8(out, cp1252_high[b - 0x80]);
+        else
+            append_utf8(out, b);
     }
     return out;
 }
@@ -177,7 +184,8 @@ std::string decode_text_file(std::string_view bytes) {
 std::string one_byte_per_char(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) out += char(next_code_point(utf8, i) & 0xFF);
+    for (std::size_t i = 0; i < utf8.size();)
+        out += char(next_code_point(utf8, i) & 0xFF);
     return out;
 }
 

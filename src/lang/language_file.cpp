@@ -61,7 +61,8 @@ std::filesystem::path language_file_path(const std::filesystem::path& language_d
     return language_dir / utf8_path(std::string(name) + ".lng");
 }
 
-void load_language(LanguageTable& table, const std::filesystem::path& language_dir, std::string& language_name) {
+void load_language(LanguageTable& table, const std::filesystem::path& language_dir,
+                   std::string& language_name) {
     table.reset_to_builtin();
     std::error_code ec;
     auto file = language_file_path(language_dir, language_name);

@@ -18,7 +18,8 @@ bool apply_language_file(LanguageTable& table, const std::filesystem::path& file
 
 // The language load: the built-in English texts, then the file of `language_name` in `language_dir`.
 // When that file is missing, `language_name` becomes "English" and English.lng applies if present.
-void load_language(LanguageTable& table, const std::filesystem::path& language_dir, std::string& language_name);
+void load_language(LanguageTable& table, const std::filesystem::path& language_dir,
+                   std::string& language_name);
 
 // The path of a language's file.
 std::filesystem::path language_file_path(const std::filesystem::path& language_dir, std::string_view name);

@@ -13,7 +13,8 @@ namespace {
 
 bool is_read_only(const fs::file_status& st) {
     using fs::perms;
-    return (st.permissions() & (perms::owner_write | perms::group_write | perms::others_write)) == perms::none;
+    return (st.permissions() & (perms::owner_write | perms::group_write | perms::others_write)) ==
+           perms::none;
 }
 
 fs::path flag_for(const fs::path& dir, const std::string& name) {
@@ -45,7 +46,8 @@ std::vector<LanguageEntry> list_languages(const fs::path& language_dir) {
 
     std::vector<LanguageEntry> out;
     out.reserve(names.size());
-    for (auto& n : names) out.push_back({n, flag_for(language_dir, n)});
+    for (auto& n : names)
+        out.push_back({n, flag_for(language_dir, n)});
     return out;
 }
 

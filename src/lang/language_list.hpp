@@ -7,8 +7,8 @@
 namespace gw {
 
 struct LanguageEntry {
-    std::string name;            // file name without ".lng"
-    std::filesystem::path flag;  // its flag picture, the default flag, or empty for none
+    std::string name;           // file name without ".lng"
+    std::filesystem::path flag; // its flag picture, the default flag, or empty for none
 };
 
 // The language files of `language_dir`, sorted by name ignoring letter case. Directories, read-only

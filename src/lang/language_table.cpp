@@ -15,7 +15,8 @@ void LanguageTable::set(int index, std::string text) {
 
 void LanguageTable::reset_to_builtin() {
     const auto& english = builtin_english();
-    for (std::size_t i = 0; i < texts_.size(); ++i) texts_[i].assign(english[i]);
+    for (std::size_t i = 0; i < texts_.size(); ++i)
+        texts_[i].assign(english[i]);
 }
 
 } // namespace gw

@@ -14,10 +14,10 @@ class Prompts {
 public:
     virtual ~Prompts() = default;
 
-    virtual void error(const std::string& text) = 0;       // error icon, OK
-    virtual void information(const std::string& text) = 0; // information icon, OK
-    virtual bool warning_yes_no(const std::string& text) = 0;      // warning icon; true for Yes
-    virtual bool confirm_yes_no(const std::string& text) = 0;      // question icon; true for Yes
+    virtual void error(const std::string& text) = 0;          // error icon, OK
+    virtual void information(const std::string& text) = 0;    // information icon, OK
+    virtual bool warning_yes_no(const std::string& text) = 0; // warning icon; true for Yes
+    virtual bool confirm_yes_no(const std::string& text) = 0; // question icon; true for Yes
     virtual Answer confirm_yes_no_cancel(const std::string& text) = 0;
 
     // `filter` uses the "Description (*.ext)|*.ext" form. Nothing when the user cancels.

@@ -45,8 +45,8 @@ bool still_running(qint64 pid) {
 
 } // namespace
 
-void QtProgramLauncher::start(const std::filesystem::path& program, const std::string& parameters, bool hidden,
-                              int timeout_ms) {
+void QtProgramLauncher::start(const std::filesystem::path& program, const std::string& parameters,
+                              bool hidden, int timeout_ms) {
     // The parameters are split into an argument list and passed without a shell, so nothing in them can
     // change which program runs. The program is started detached: one that outlives the wait keeps running.
     QProcess process;

@@ -10,10 +10,12 @@ namespace gw {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
-QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const char* title, const std::string& text,
-                                QMessageBox::StandardButtons buttons) {
+QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const char* title,
+                                const std::string& text, QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, QString::fromLatin1(title), q(text), buttons, parent);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
@@ -80,7 +82,8 @@ std::string QtPrompts::qt_filter(const std::string& filter) {
         std::string qt_pattern = pattern;
         for (char& c : qt_pattern)
             if (c == ';') c = ' ';
-        if (!pattern.empty() && desc.find("(" + pattern + ")") == std::string::npos) out += " (" + qt_pattern + ")";
+        if (!pattern.empty() && desc.find("(" + pattern + ")") == std::string::npos)
+            out += " (" + qt_pattern + ")";
     }
     return out;
 }

@@ -5,6 +5,8 @@
 
 namespace gw {
 
-void QtUrlOpener::open(const std::string& url) { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); }
+void QtUrlOpener::open(const std::string& url) {
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
 
 } // namespace gw

@@ -13,7 +13,15 @@ bool is_valid_configuration_name(std::string_view name) {
         auto b = static_cast<unsigned char>(c);
         if (b < 0x20 || b == 0x7F) return false;
         switch (c) {
-        case '/': case '\\': case '<': case '>': case ':': case '"': case '|': case '?': case '*':
+        case '/':
+        case '\\':
+        case '<':
+        case '>':
+        case ':':
+        case '"':
+        case '|':
+        case '?':
+        case '*':
             return false;
         default:
             break;

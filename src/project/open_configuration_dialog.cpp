@@ -57,7 +57,8 @@ void TFOpenConf::FormShow() {
 
     QSignalBlocker block(ListBox1);
     ListBox1->clear();
-    for (const auto& n : names) ListBox1->addItem(qs(n));
+    for (const auto& n : names)
+        ListBox1->addItem(qs(n));
 
     Name_Conf.clear();
     const std::string current = st.ProjectDir.empty() ? std::string() : path_utf8(st.ProjectDir.filename());

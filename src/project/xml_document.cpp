@@ -115,10 +115,12 @@ std::int64_t attr_int_or(pugi::xml_node node, std::string_view name, std::int64_
     return attr_int(node, name).value_or(fallback);
 }
 
-pugi::xml_node start_document(pugi::xml_document& doc, std::string_view root_name, bool with_version_comment) {
+pugi::xml_node start_document(pugi::xml_document& doc, std::string_view root_name,
+                              bool with_version_comment) {
     doc.reset();
     pugi::xml_node root = doc.append_child(std::string(root_name).c_str());
-    if (with_version_comment) doc.append_child(pugi::node_comment).set_value(std::string(version_comment).c_str());
+    if (with_version_comment)
+        doc.append_child(pugi::node_comment).set_value(std::string(version_comment).c_str());
     return root;
 }
 
@@ -131,7 +133,9 @@ pugi::xml_node append_text_element(pugi::xml_node parent, std::string_view name,
 std::string serialize(const pugi::xml_document& doc) {
     struct StringWriter : pugi::xml_writer {
         std::string out;
-        void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
+        void write(const void* data, size_t size) override {
+            out.append(static_cast<const char*>(data), size);
+        }
     } writer;
     doc.save(writer, "", write_flags, pugi::encoding_utf8);
     return std::move(writer.out);

@@ -20,7 +20,9 @@ bool flag_at(pugi::xml_node root, const char* name) {
     return text && *text == "1";
 }
 
-const char* flag_text(bool on) { return on ? "1" : "0"; }
+const char* flag_text(bool on) {
+    return on ? "1" : "0";
+}
 
 } // namespace
 

@@ -4,7 +4,9 @@
 
 namespace gw::ui {
 
-GwDialog::GwDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) { setFont(app_font()); }
+GwDialog::GwDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+    setFont(app_font());
+}
 
 int GwDialog::showModal() {
     FormShow();

@@ -11,8 +11,10 @@ namespace gw::ui {
 
 QFont app_font() {
     QFont f;
-    if (QFontDatabase::families().contains(QStringLiteral("Verdana"))) f.setFamily(QStringLiteral("Verdana"));
-    else f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    if (QFontDatabase::families().contains(QStringLiteral("Verdana")))
+        f.setFamily(QStringLiteral("Verdana"));
+    else
+        f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     f.setPointSize(8);
     return f;
 }
@@ -23,7 +25,9 @@ QString label_text(const std::string& text) {
     return s;
 }
 
-void set_label(QLabel* label, const std::string& text) { label->setText(label_text(text)); }
+void set_label(QLabel* label, const std::string& text) {
+    label->setText(label_text(text));
+}
 
 void place(QWidget* w, int left, int top, int width, int height) {
     if (width < 0 || height < 0) {

@@ -11,8 +11,12 @@ class QWidget;
 
 namespace gw::ui {
 
-inline QString qs(const std::string& s) { return QString::fromStdString(s); }
-inline std::string ss(const QString& s) { return s.toStdString(); }
+inline QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+inline std::string ss(const QString& s) {
+    return s.toStdString();
+}
 
 // Verdana 8 pt where installed, the platform's sans otherwise.
 QFont app_font();
@@ -39,8 +43,7 @@ struct TitlePanel {
 TitlePanel make_title_panel(QWidget* parent, int width, int height = 69);
 
 // Creates a child widget of type T with its objectName set to the system's control name.
-template <typename T>
-T* make(QWidget* parent, const char* name) {
+template <typename T> T* make(QWidget* parent, const char* name) {
     T* w = new T(parent);
     w->setObjectName(QString::fromLatin1(name));
     return w;

@@ -102,12 +102,13 @@ TEST_F(MainWindowTest, TextsFromTheLanguageTable) {
 
 TEST_F(MainWindowTest, StepsNeedAnOpenConfiguration) {
     start();
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{w->Btn_Prm_Gen, w->Btn_MBus, w->Btn_BACnet_BDT_Access,
-                                                                      w->Btn_BACnet_EDE_File, w->Btn_ScanDecode,
-                                                                      w->Btn_CreateBin}) {
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+             w->Btn_Prm_Gen, w->Btn_MBus, w->Btn_BACnet_BDT_Access, w->Btn_BACnet_EDE_File, w->Btn_ScanDecode,
+             w->Btn_CreateBin}) {
         prompts.clear();
         b->click();
-        EXPECT_EQ(prompts.texts(), std::vector<std::string>{"Error! Project not Valid"}) << b->objectName().toStdString();
+        EXPECT_EQ(prompts.texts(), std::vector<std::string>{"Error! Project not Valid"})
+            << b->objectName().toStdString();
     }
 }
 

@@ -15,7 +15,8 @@ TEST(StartUp, FreshProgramDirectory) {
     TempDir home;
     gw::AppState st;
     gw::start_up(st, home.path());
-    for (const char* dir : {"MASTER", "PROJECTS", "LANGUAGE"}) EXPECT_TRUE(fs::is_directory(home / dir)) << dir;
+    for (const char* dir : {"MASTER", "PROJECTS", "LANGUAGE"})
+        EXPECT_TRUE(fs::is_directory(home / dir)) << dir;
     EXPECT_FALSE(st.project_open());
     EXPECT_EQ(st.LanguageName, "English");
     EXPECT_EQ(st.LastIpAddress, "192.168.2.205");

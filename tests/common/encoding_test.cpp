@@ -20,7 +20,13 @@ TEST(Encoding, Utf16WithSurrogatePairs) {
     EXPECT_EQ(gw::utf8_from_utf16(le, false), expected);
     EXPECT_EQ(gw::utf8_from_utf16(be, true), expected);
     // An unpaired surrogate becomes U+FFFD, an odd last byte is dropped.
-    EXPECT_EQ(gw::utf8_from_utf16(std::string("\x3D\xD8" "A\0" "B", 5), false), "\xEF\xBF\xBD" "A");
+    EXPECT_EQ(gw::utf8_from_utf16(std::string("\x3D\xD8"
+                                              "A\0"
+                                              "B",
+                                              5),
+                                  false),
+              "\xEF\xBF\xBD"
+              "A");
 }
 
 TEST(Encoding, TextFileByByteOrderMark) {
@@ -29,7 +35,11 @@ TEST(Encoding, TextFileByByteOrderMark) {
     EXPECT_EQ(gw::decode_text_file(std::string("\xFE\xFF\0O\0K", 6)), "OK");
     EXPECT_EQ(gw::decode_text_file("\xE9t\xE9"), "\xC3\xA9t\xC3\xA9"); // no mark: Windows-1252
     // Malformed UTF-8 behind a mark cannot travel further in.
-    EXPECT_EQ(gw::decode_text_file("\xEF\xBB\xBF" "a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(gw::decode_text_file("\xEF\xBB\xBF"
+                                   "a\xFF"
+                                   "b"),
+              "a\xEF\xBF\xBD"
+              "b");
 }
 
 TEST(Encoding, CharactersNotBytes) {

@@ -48,7 +48,8 @@ TEST(ParseInt, FollowsTheSystemsIntegerRule) {
         {"$-1", std::nullopt},
         {"1 2", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(gw::parse_int(c.text), c.expected) << "text: \"" << c.text << "\"";
+    for (const Case& c : cases)
+        EXPECT_EQ(gw::parse_int(c.text), c.expected) << "text: \"" << c.text << "\"";
 }
 
 TEST(ParseInt, DefaultAndRangeHelpers) {

@@ -16,7 +16,8 @@ TEST(ProgramLauncher, WaitsForTheProgramAndPassesItsParametersWithoutAShell) {
     const auto out = dir / "out.txt";
     gw::QtProgramLauncher launcher;
     // The parameters are one command-line text; quotes group, and no shell interprets ";" or "$".
-    launcher.start("/bin/sh", "-c \"sleep 0.2; echo done > '" + out.string() + "'\" ignored;$HOME", true, 10000);
+    launcher.start("/bin/sh", "-c \"sleep 0.2; echo done > '" + out.string() + "'\" ignored;$HOME", true,
+                   10000);
     // The program has ended when start returns.
     EXPECT_EQ(gw::test::read_file(out), "done\n");
 }

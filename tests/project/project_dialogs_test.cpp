@@ -51,7 +51,8 @@ TEST_F(NewProjectTest, RefusedNamesKeepTheDialogOpen) {
         prompts.clear();
         dialog.setResult(0);
         type_and_ok(c.name);
-        EXPECT_EQ(prompts.errors(), std::vector<std::string>{state.LanguageTable[c.message]}) << c.name.toStdString();
+        EXPECT_EQ(prompts.errors(), std::vector<std::string>{state.LanguageTable[c.message]})
+            << c.name.toStdString();
         EXPECT_EQ(dialog.result(), 0);
         EXPECT_TRUE(state.ProjectName.empty());
     }

@@ -10,8 +10,9 @@ using gw::test::TempDir;
 
 TEST(XmlDocument, RootIsTheFirstTopLevelElement) {
     // A hand-edited file that starts with a declaration and a comment keeps every value.
-    auto doc = xml::Document::parse("<?xml version=\"1.0\"?>\n<!-- edited -->\n"
-                                    "<Par_Gen><BACnet_PORT>47809</BACnet_PORT></Par_Gen><!--SW_VERSION = 1.612-->");
+    auto doc =
+        xml::Document::parse("<?xml version=\"1.0\"?>\n<!-- edited -->\n"
+                             "<Par_Gen><BACnet_PORT>47809</BACnet_PORT></Par_Gen><!--SW_VERSION = 1.612-->");
     ASSERT_TRUE(doc.loaded());
     EXPECT_STREQ(doc.root().name(), "Par_Gen");
     EXPECT_EQ(xml::child_int_or(doc.root(), "BACnet_PORT", 47808), 47809);
@@ -60,8 +61,9 @@ TEST(XmlDocument, RebuiltDocumentHasOneVersionCommentAfterTheRoot) {
         xml::append_text_element(root, "Text", "a<b & \xC3\xA9");
         ASSERT_FALSE(xml::save(doc, file));
     }
-    EXPECT_EQ(gw::test::read_file(file), "<BACnet_BDT><row Enable=\"Y\"/><Empty/><Text>a&lt;b &amp; \xC3\xA9</Text>"
-                                         "</BACnet_BDT><!--SW_VERSION = 1.612-->");
+    EXPECT_EQ(gw::test::read_file(file),
+              "<BACnet_BDT><row Enable=\"Y\"/><Empty/><Text>a&lt;b &amp; \xC3\xA9</Text>"
+              "</BACnet_BDT><!--SW_VERSION = 1.612-->");
 }
 
 } // namespace

@@ -40,10 +40,11 @@ TEST(SettingsFile, EachValueIsReadOnItsOwn) {
 
 TEST(SettingsFile, FlagsAreSetOnlyByExactlyOne) {
     TempDir dir;
-    gw::test::write_file(dir / "Gatewright.xml",
-                         "<Conf_Settings><lastinternet><enable_internet>1</enable_internet>"
-                         "<enable_update>true</enable_update><enable_jump_field_tables> 1</enable_jump_field_tables>"
-                         "<Double_Click_Auto_Size>01</Double_Click_Auto_Size></lastinternet></Conf_Settings>");
+    gw::test::write_file(
+        dir / "Gatewright.xml",
+        "<Conf_Settings><lastinternet><enable_internet>1</enable_internet>"
+        "<enable_update>true</enable_update><enable_jump_field_tables> 1</enable_jump_field_tables>"
+        "<Double_Click_Auto_Size>01</Double_Click_Auto_Size></lastinternet></Conf_Settings>");
     Settings s = gw::read_settings(dir / "Gatewright.xml");
     EXPECT_TRUE(s.EnableInternet);
     EXPECT_FALSE(s.EnableUpdate);
@@ -51,7 +52,8 @@ TEST(SettingsFile, FlagsAreSetOnlyByExactlyOne) {
     EXPECT_FALSE(s.DoubleClickAutoSize);
 
     // Without the "lastinternet" element all four are off, even if the names appear elsewhere.
-    gw::test::write_file(dir / "Gatewright.xml", "<Conf_Settings><enable_internet>1</enable_internet></Conf_Settings>");
+    gw::test::write_file(dir / "Gatewright.xml",
+                         "<Conf_Settings><enable_internet>1</enable_internet></Conf_Settings>");
     EXPECT_FALSE(gw::read_settings(dir / "Gatewright.xml").EnableInternet);
 }
 
@@ -61,12 +63,13 @@ TEST(SettingsFile, WritesEveryElementInOrder) {
     s.EnableUpdate = true;
     s.DoubleClickAutoSize = true;
     ASSERT_FALSE(gw::write_settings(dir / "Gatewright.xml", s));
-    EXPECT_EQ(gw::test::read_file(dir / "Gatewright.xml"),
-              "<Conf_Settings><lastproj><projectname/></lastproj><lastipadd><ipaddress>192.168.2.205</ipaddress>"
-              "</lastipadd><lastlang><language>English</language></lastlang><lastinternet>"
-              "<enable_internet>0</enable_internet><enable_update>1</enable_update>"
-              "<enable_jump_field_tables>0</enable_jump_field_tables>"
-              "<Double_Click_Auto_Size>1</Double_Click_Auto_Size></lastinternet></Conf_Settings>");
+    EXPECT_EQ(
+        gw::test::read_file(dir / "Gatewright.xml"),
+        "<Conf_Settings><lastproj><projectname/></lastproj><lastipadd><ipaddress>192.168.2.205</ipaddress>"
+        "</lastipadd><lastlang><language>English</language></lastlang><lastinternet>"
+        "<enable_internet>0</enable_internet><enable_update>1</enable_update>"
+        "<enable_jump_field_tables>0</enable_jump_field_tables>"
+        "<Double_Click_Auto_Size>1</Double_Click_Auto_Size></lastinternet></Conf_Settings>");
 
     s.ProjectName = " Plant & Co ";
     s.LastIpAddress = "10.0.0.7";

@@ -18,8 +18,7 @@ inline void when_modal(std::function<void(QWidget*)> act) {
 }
 
 // Finds a child control by its system name.
-template <typename T>
-T* control(QWidget* window, const char* name) {
+template <typename T> T* control(QWidget* window, const char* name) {
     return window->findChild<T*>(QString::fromLatin1(name));
 }
 

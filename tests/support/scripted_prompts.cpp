@@ -6,7 +6,8 @@ namespace gw::test {
 
 std::vector<std::string> ScriptedPrompts::texts() const {
     std::vector<std::string> out;
-    for (const auto& s : shown) out.push_back(s.text);
+    for (const auto& s : shown)
+        out.push_back(s.text);
     return out;
 }
 
@@ -27,9 +28,13 @@ Answer ScriptedPrompts::next_answer(const std::string& text) {
     return a;
 }
 
-void ScriptedPrompts::error(const std::string& text) { shown.push_back({Kind::Error, text}); }
+void ScriptedPrompts::error(const std::string& text) {
+    shown.push_back({Kind::Error, text});
+}
 
-void ScriptedPrompts::information(const std::string& text) { shown.push_back({Kind::Information, text}); }
+void ScriptedPrompts::information(const std::string& text) {
+    shown.push_back({Kind::Information, text});
+}
 
 bool ScriptedPrompts::warning_yes_no(const std::string& text) {
     shown.push_back({Kind::Warning, text});

@@ -38,6 +38,8 @@ std::string read_file(const fs::path& file) {
     return s.str();
 }
 
-fs::path fixture(std::string_view relative) { return fs::path(GW_FIXTURES_DIR) / relative; }
+fs::path fixture(std::string_view relative) {
+    return fs::path(GW_FIXTURES_DIR) / relative;
+}
 
 } // namespace gw::test
