@@ -72,4 +72,29 @@ TEST(HttpGet, AddressesThatCannotBeAskedFailLater) {
     }
 }
 
+TEST(HttpGet, DroppedRequestsNeverReport) {
+    LocalHttpServer silent;
+    silent.never_answer();
+    LocalHttpServer server;
+    server.reply_body("VER. 1.613");
+    std::vector<std::string> reports;
+    auto record = [&](std::optional<std::string> b) { reports.push_back(b.value_or("nothing")); };
+
+    // Restarted: only the second request reports. Cancelled or destroyed: none does.
+    gw::HttpGet get;
+    get.start(silent.url(), 200, record);
+    get.start(server.url(), 5000, record);
+    EXPECT_TRUE(gw::test::wait_until([&] { return !get.running(); }));
+    get.start(silent.url(), 200, record);
+    get.cancel();
+    {
+        const std::size_t before = silent.requests.size();
+        gw::HttpGet going;
+        going.start(silent.url(), 200, record);
+        EXPECT_TRUE(gw::test::wait_until([&] { return silent.requests.size() > before; }));
+    }
+    gw::test::wait_until([] { return false; }, 400); // past every time-out
+    EXPECT_EQ(reports, std::vector<std::string>{"VER. 1.613"});
+}
+
 } // namespace
