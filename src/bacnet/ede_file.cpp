@@ -95,15 +95,22 @@ std::string ede_file_text(std::string_view project_name, const std::vector<TBACn
     return is_ascii(out) ? out : cp1252_from_utf8(out);
 }
 
+EdeExport ede_export_text(std::string_view project_name, const std::filesystem::path& pargen_file,
+                          const std::filesystem::path& mbus_file, const LocalTime& now) {
+    auto params = read_ede_parameters(pargen_file);
+    if (params.error) return {{}, params.error};
+    auto network = read_ede_network(mbus_file);
+    if (network.error) return {{}, network.error};
+    const auto rows = build_ede_rows(params.value, network.value);
+    return {ede_file_text(project_name, rows, now), std::nullopt};
+}
+
 std::optional<std::string> export_ede(std::string_view project_name, const std::filesystem::path& pargen_file,
                                       const std::filesystem::path& mbus_file,
                                       const std::filesystem::path& output_file, const LocalTime& now) {
-    auto params = read_ede_parameters(pargen_file);
-    if (params.error) return params.error;
-    auto network = read_ede_network(mbus_file);
-    if (network.error) return network.error;
-    const auto rows = build_ede_rows(params.value, network.value);
-    return write_file_atomic(output_file, ede_file_text(project_name, rows, now));
+    EdeExport e = ede_export_text(project_name, pargen_file, mbus_file, now);
+    if (e.error) return e.error;
+    return write_file_atomic(output_file, e.text);
 }
 
 } // namespace gw

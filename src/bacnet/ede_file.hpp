@@ -26,6 +26,14 @@ std::string ede_field(std::string_view text);
 std::string ede_file_text(std::string_view project_name, const std::vector<TBACnet_EDE_Obj>& rows,
                           const LocalTime& now);
 
+// What export_ede writes, or the parser's message for a document that is not well-formed.
+struct EdeExport {
+    std::string text;
+    std::optional<std::string> error;
+};
+EdeExport ede_export_text(std::string_view project_name, const std::filesystem::path& pargen_file,
+                          const std::filesystem::path& mbus_file, const LocalTime& now);
+
 // The EDE export: reads ParGen.xml and M_Bus.xml (a missing one gives its defaults), builds the rows and
 // writes the file in Windows-1252, atomically, replacing any file of that name. Returns the parser's
 // message for a document that is not well-formed (nothing is written), or the operating system's error.

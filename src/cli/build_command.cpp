@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/commands.hpp"
+#include "cli/output.hpp"
 #include "update/build_summary.hpp"
 #include "update/image_builder.hpp"
 
@@ -21,10 +22,20 @@ Command add_build(CLI::App& cli) {
             std::cerr << "error: \"" << *dir << "\" is not a configuration directory\n";
             return 1;
         }
+        // A mistyped path must not turn any directory into a configuration of default bank files.
+        bool has_document = false;
+        for (const char* doc : {"ParGen.xml", "M_Bus.xml", "BACnet_BDT.xml"})
+            has_document = has_document || fs::exists(project / doc, ec);
+        if (!has_document) {
+            std::cerr << "error: \"" << *dir
+                      << "\" is not a configuration directory: it holds none of ParGen.xml, M_Bus.xml, "
+                         "BACnet_BDT.xml\n";
+            return 1;
+        }
         update::ImageBuilder builder;
         const update::BuildReport report = builder.Compile(project);
         if (report.refusal) {
-            std::cerr << "error: " << *report.refusal << "\n";
+            std::cerr << "error: " << one_line(*report.refusal) << "\n";
             return 1;
         }
         if (auto err = builder.WriteBanks(project)) {

@@ -5,6 +5,7 @@
 
 #include "bacnet/ede_file.hpp"
 #include "cli/commands.hpp"
+#include "cli/output.hpp"
 #include "common/paths.hpp"
 
 namespace gw::cli {
@@ -32,7 +33,7 @@ Command add_ede(CLI::App& cli) {
     c.app = cli.add_subcommand("ede", "PROJECT_DIR OUTPUT [--name NAME]; writes the EDE object list");
     c.app->add_option("PROJECT_DIR", o->project_dir, "the configuration directory (ParGen.xml, M_Bus.xml)")
         ->required();
-    c.app->add_option("OUTPUT", o->output, "the EDE file to write")->required();
+    c.app->add_option("OUTPUT", o->output, "the EDE file to write; - for standard output")->required();
     c.app->add_option("--name", o->name,
                       "the project name written into the file (default: the directory's name)");
     c.run = [o, app = c.app] {
@@ -43,12 +44,12 @@ Command add_ede(CLI::App& cli) {
             return 1;
         }
         const std::string name = app->count("--name") > 0 ? o->name : directory_name(dir);
-        if (auto err = export_ede(name, dir / "ParGen.xml", dir / "M_Bus.xml", utf8_path(o->output),
-                                  local_time_now())) {
-            std::cerr << "error: " << *err << "\n";
+        const EdeExport ede = ede_export_text(name, dir / "ParGen.xml", dir / "M_Bus.xml", local_time_now());
+        if (ede.error) {
+            std::cerr << "error: " << *ede.error << "\n";
             return 1;
         }
-        return 0;
+        return write_output(o->output, ede.text);
     };
     return c;
 }

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/commands.hpp"
-#include "common/atomic_file.hpp"
+#include "common/file_read.hpp"
 #include "update/bank_inspector.hpp"
 
 namespace gw::cli {
@@ -58,15 +58,17 @@ Command add_inspect(CLI::App& cli) {
         ->required();
     c.run = [file, json] {
         const std::filesystem::path path(*file);
-        std::error_code ec;
-        const auto content = std::filesystem::is_regular_file(path, ec) ? read_file(path) : std::nullopt;
-        if (!content) {
-            std::cerr << "error: cannot read \"" << *file << "\"\n";
+        // Nothing larger than a bank file is read in.
+        FileRead content = read_regular_file(path, update::MaxBankFileBytes);
+        if (content.status == FileRead::Status::Missing)
+            content.error = "Cannot read \"" + *file + "\": no such file";
+        if (!content.read()) {
+            std::cerr << "error: " << content.error << "\n";
             return 1;
         }
-        const auto* data = reinterpret_cast<const std::uint8_t*>(content->data());
+        const auto* data = reinterpret_cast<const std::uint8_t*>(content.content.data());
         const update::InspectOutcome outcome = update::inspect_bank(
-            path.filename().string(), std::span<const std::uint8_t>(data, content->size()));
+            path.filename().string(), std::span<const std::uint8_t>(data, content.content.size()));
         if (!outcome.bank) {
             std::cerr << "error: " << outcome.error << "\n";
             return 1;

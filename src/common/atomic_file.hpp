@@ -2,17 +2,34 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "common/file_read.hpp"
 
 namespace gw {
 
 // Writes `content` to `path` atomically: a temporary file in the same directory is written, flushed to
 // disk and renamed over the old file. On failure the old file is intact and the temporary file removed.
+// A symbolic link is followed and its target replaced; a replaced file keeps its permission bits (and its
+// owner where the system allows). An existing directory, FIFO or device is refused, never replaced.
+// Temporary files that an earlier failed or killed save of the same file left behind are removed.
 // Returns the operating system's error, naming the file, or nothing on success.
 std::optional<std::string> write_file_atomic(const std::filesystem::path& path, std::string_view content);
 
-// Reads a whole file. Returns nothing when it cannot be opened or read.
-std::optional<std::string> read_file(const std::filesystem::path& path);
+struct FileToWrite {
+    std::filesystem::path path;
+    std::string_view content;
+};
+
+// Writes files that only make sense together as one set: every file goes to its temporary first, and the
+// old files are replaced only when all of them are complete. When anything fails, the temporaries are
+// removed and every old file is kept as it was. Same rules per file as write_file_atomic.
+std::optional<std::string> write_files_atomic(std::span<const FileToWrite> files);
+
+// The file `path` finally names once symbolic links are followed (a link's relative target counts from
+// the link's directory). Nothing when the links loop or go too deep.
+std::optional<std::filesystem::path> follow_links(const std::filesystem::path& path);
 
 } // namespace gw

@@ -129,6 +129,14 @@ std::string utf8_from_cp1252(std::string_view bytes) {
     return out;
 }
 
+std::string utf8_from_latin1(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char c : bytes)
+        append_utf8(out, static_cast<unsigned char>(c));
+    return out;
+}
+
 std::string cp1252_from_utf8(std::string_view utf8, char replacement) {
     std::string out;
     out.reserve(utf8.size());

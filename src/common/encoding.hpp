@@ -21,6 +21,9 @@ std::string utf8_prefix(std::string_view utf8, std::size_t characters);
 std::string utf8_from_cp1252(std::string_view bytes);
 std::string cp1252_from_utf8(std::string_view utf8, char replacement = '?');
 
+// ISO-8859-1 to UTF-8: every byte is the character of the same value.
+std::string utf8_from_latin1(std::string_view bytes);
+
 // UTF-16 (either byte order) to UTF-8; unpaired surrogates become U+FFFD, an odd last byte is dropped.
 std::string utf8_from_utf16(std::string_view bytes, bool big_endian);
 

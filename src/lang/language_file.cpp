@@ -1,7 +1,7 @@
 #include "lang/language_file.hpp"
 
-#include "common/atomic_file.hpp"
 #include "common/encoding.hpp"
+#include "common/file_read.hpp"
 #include "common/parse_int.hpp"
 #include "common/paths.hpp"
 #include "common/text.hpp"
@@ -51,9 +51,9 @@ void apply_language_text(LanguageTable& table, std::string_view text) {
 }
 
 bool apply_language_file(LanguageTable& table, const std::filesystem::path& file) {
-    auto bytes = read_file(file);
-    if (!bytes) return false;
-    apply_language_text(table, decode_text_file(*bytes));
+    const FileRead bytes = read_regular_file(file, MaxLanguageFileBytes);
+    if (!bytes.read()) return false;
+    apply_language_text(table, decode_text_file(bytes.content));
     return true;
 }
 

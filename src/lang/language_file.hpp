@@ -13,7 +13,8 @@ namespace gw {
 void apply_language_text(LanguageTable& table, std::string_view utf8_text);
 
 // Reads a language file (encoding from its byte-order mark, Windows-1252 without one) and applies it.
-// Returns false when the file cannot be read; the table is then unchanged.
+// Returns false when the file cannot be read, is no regular file or is larger than any language file
+// (MaxLanguageFileBytes); the table is then unchanged.
 bool apply_language_file(LanguageTable& table, const std::filesystem::path& file);
 
 // The language load: the built-in English texts, then the file of `language_name` in `language_dir`.

@@ -8,7 +8,8 @@ namespace gw {
 namespace fs = std::filesystem;
 
 bool is_valid_configuration_name(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
+    // A leading dot also covers "." and ".."; such a directory is hidden, so Open could never list it.
+    if (name.empty() || name.front() == '.') return false;
     for (char c : name) {
         auto b = static_cast<unsigned char>(c);
         if (b < 0x20 || b == 0x7F) return false;

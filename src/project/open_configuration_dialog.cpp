@@ -12,6 +12,17 @@ namespace gw {
 
 using namespace ui;
 
+namespace {
+
+// The name as the file system spells it: a name that is not valid UTF-8 shows with replacement characters,
+// so the text shown cannot be turned back into the directory's name.
+std::string name_of(const QListWidgetItem* item) {
+    const QByteArray bytes = item->data(Qt::UserRole).toByteArray();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+} // namespace
+
 TFOpenConf::TFOpenConf(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
     setObjectName(QStringLiteral("TFOpenConf"));
     make_fixed_window(this, 377, 351);
@@ -34,7 +45,7 @@ TFOpenConf::TFOpenConf(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent)
 
     // The entry under the cursor is the choice, whether picked with the mouse or the keyboard.
     connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0) Name_Conf = ss(ListBox1->item(row)->text());
+        if (row >= 0) Name_Conf = name_of(ListBox1->item(row));
     });
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
@@ -57,8 +68,10 @@ void TFOpenConf::FormShow() {
 
     QSignalBlocker block(ListBox1);
     ListBox1->clear();
-    for (const auto& n : names)
-        ListBox1->addItem(qs(n));
+    for (const auto& n : names) {
+        auto* item = new QListWidgetItem(qs(n), ListBox1);
+        item->setData(Qt::UserRole, QByteArray(n.data(), static_cast<qsizetype>(n.size())));
+    }
 
     Name_Conf.clear();
     const std::string current = st.ProjectDir.empty() ? std::string() : path_utf8(st.ProjectDir.filename());

@@ -3,6 +3,8 @@
 #include <system_error>
 
 #include "common/atomic_file.hpp"
+#include "common/encoding.hpp"
+#include "common/file_read.hpp"
 #include "common/parse_int.hpp"
 
 namespace gw::xml {
@@ -28,38 +30,106 @@ std::string describe(const pugi::xml_parse_result& r, std::string_view text, con
     return msg;
 }
 
+bool is_xml_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string lower_ascii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// The encoding named by an XML declaration at the very start of 8-bit text; empty when there is none.
+std::string declared_encoding(std::string_view bytes) {
+    if (bytes.size() < 6 || bytes.substr(0, 5) != "<?xml" || !is_xml_blank(bytes[5])) return {};
+    const std::string_view decl = bytes.substr(0, bytes.find("?>"));
+    for (std::size_t at = decl.find("encoding"); at != std::string_view::npos;
+         at = decl.find("encoding", at + 1)) {
+        std::size_t i = at + 8;
+        while (i < decl.size() && is_xml_blank(decl[i]))
+            ++i;
+        if (i >= decl.size() || decl[i] != '=') continue;
+        ++i;
+        while (i < decl.size() && is_xml_blank(decl[i]))
+            ++i;
+        if (i >= decl.size() || (decl[i] != '"' && decl[i] != '\'')) continue;
+        const std::size_t close = decl.find(decl[i], i + 1);
+        if (close == std::string_view::npos) return {};
+        return std::string(decl.substr(i + 1, close - i - 1));
+    }
+    return {};
+}
+
 } // namespace
+
+TextEncoding document_encoding(std::string_view bytes) {
+    // A byte-order mark, or UTF-16 without one, is the parser's to read.
+    if (bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
+        bytes.starts_with(std::string_view("<\0", 2)) || bytes.starts_with(std::string_view("\0<", 2)))
+        return {TextEncoding::Kind::Parser, {}};
+    const std::string name = declared_encoding(bytes);
+    const std::string key = lower_ascii(name);
+    if (key.empty() || key == "utf-8" || key == "utf8" || key == "us-ascii" || key == "ascii" ||
+        key.starts_with("utf-16") || key == "utf16")
+        return {TextEncoding::Kind::Parser, name};
+    if (key == "windows-1252" || key == "cp1252" || key == "x-cp1252")
+        return {TextEncoding::Kind::Windows1252, name};
+    if (key == "iso-8859-1" || key == "iso8859-1" || key == "iso_8859-1" || key == "latin1" ||
+        key == "latin-1" || key == "l1")
+        return {TextEncoding::Kind::Latin1, name};
+    return {TextEncoding::Kind::Unsupported, name};
+}
 
 Document Document::load(const fs::path& path) {
     Document doc;
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return doc;
-    pugi::xml_parse_result r = doc.doc_.load_file(path.c_str(), read_flags);
-    if (r) {
-        doc.status_ = LoadStatus::Loaded;
+    FileRead file = read_regular_file(path, MaxDocumentBytes);
+    if (file.status == FileRead::Status::Missing) return doc;
+    if (file.status == FileRead::Status::Failed) {
+        doc.status_ = LoadStatus::Malformed;
+        doc.error_ = std::move(file.error);
         return doc;
     }
-    doc.status_ = LoadStatus::Malformed;
-    if (r.status == pugi::status_file_not_found || r.status == pugi::status_io_error) {
-        doc.error_ = "Cannot read \"" + path.string() + "\"";
-        return doc;
-    }
-    // The text is read again only to tell the line of the fault.
-    auto content = read_file(path);
-    doc.error_ = describe(r, content ? *content : std::string(), path.string());
+    doc.load_bytes(file.content, path.string());
     return doc;
 }
 
 Document Document::parse(std::string_view text) {
     Document doc;
-    pugi::xml_parse_result r = doc.doc_.load_buffer(text.data(), text.size(), read_flags);
-    if (!r) {
-        doc.status_ = LoadStatus::Malformed;
-        doc.error_ = describe(r, text, "");
-        return doc;
-    }
-    doc.status_ = LoadStatus::Loaded;
+    doc.load_bytes(text, "");
     return doc;
+}
+
+void Document::load_bytes(std::string_view bytes, const std::string& where) {
+    std::string converted;
+    pugi::xml_encoding encoding = pugi::encoding_auto;
+    switch (const TextEncoding e = document_encoding(bytes); e.kind) {
+    case TextEncoding::Kind::Parser:
+        break;
+    case TextEncoding::Kind::Windows1252:
+        converted = utf8_from_cp1252(bytes);
+        break;
+    case TextEncoding::Kind::Latin1:
+        converted = utf8_from_latin1(bytes);
+        break;
+    case TextEncoding::Kind::Unsupported:
+        status_ = LoadStatus::Malformed;
+        error_ = (where.empty() ? std::string() : "\"" + where + "\": ") + "the encoding \"" + e.name +
+                 "\" is not supported; save the document as UTF-8";
+        return;
+    }
+    if (!converted.empty()) {
+        bytes = converted;
+        encoding = pugi::encoding_utf8;
+    }
+    const pugi::xml_parse_result r = doc_.load_buffer(bytes.data(), bytes.size(), read_flags, encoding);
+    if (!r) {
+        status_ = LoadStatus::Malformed;
+        error_ = describe(r, bytes, where);
+        return;
+    }
+    status_ = LoadStatus::Loaded;
 }
 
 pugi::xml_node Document::root() const {

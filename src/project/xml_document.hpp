@@ -16,8 +16,19 @@ inline constexpr std::string_view version_comment = "SW_VERSION = 1.612";
 enum class LoadStatus {
     Missing,   // no such file: the reader uses its defaults and says nothing
     Loaded,    // parsed; root() is the first top-level element
-    Malformed, // not well-formed (or unreadable): error() holds the parser's message
+    Malformed, // not well-formed, in an encoding not read, or not readable as a regular file of at most
+               // MaxDocumentBytes: error() holds the message, naming the file
 };
+
+// How a document's bytes are decoded. UTF-8 and UTF-16 (with a byte-order mark, or recognised from the
+// first characters) are the parser's; a declaration may name Windows-1252 or ISO-8859-1, as editors on
+// Windows write them; any other declared encoding is refused rather than misread.
+struct TextEncoding {
+    enum class Kind { Parser, Windows1252, Latin1, Unsupported };
+    Kind kind = Kind::Parser;
+    std::string name; // as declared
+};
+TextEncoding document_encoding(std::string_view bytes);
 
 // A document loaded from disk. Hand-edited files may begin with a declaration or a comment, so the
 // root is the first top-level *element*, never merely the first node.
@@ -33,6 +44,8 @@ public:
     pugi::xml_document& dom() { return doc_; }
 
 private:
+    void load_bytes(std::string_view bytes, const std::string& where);
+
     LoadStatus status_ = LoadStatus::Missing;
     std::string error_;
     pugi::xml_document doc_;

@@ -602,8 +602,13 @@ std::string size_error(std::string_view name, std::size_t size, const char* expe
 
 } // namespace
 
+static_assert(MaxBankFileBytes == std::max({MBusBufferSize, WirelessBufferSize, K310ImageSize, Esp32DataSize,
+                                            ParameterBlockSize}));
+
 InspectOutcome inspect_bank(std::string_view file_name, std::span<const std::uint8_t> bytes) {
     InspectOutcome out;
+    if (bytes.size() > MaxBankFileBytes)
+        return {{}, size_error(file_name, bytes.size(), "no bank file has more than 196609")};
     const std::string name = to_upper_ascii(file_name);
     Inspector in(file_name, bytes);
     const Reader& r = in.reader();

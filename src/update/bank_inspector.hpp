@@ -48,6 +48,10 @@ struct InspectOutcome {
     std::string error; // when the file is not recognised at all
 };
 
+// No bank file is larger: bank1.bin at its largest (the legacy buffer); every other bank has a fixed,
+// smaller size. Inputs beyond it are refused before they are read.
+inline constexpr std::size_t MaxBankFileBytes = 0x30001;
+
 // Recognises the bank by its file name (bank1.bin as BACnet/IP or MS/TP by its content) and reads every
 // field it knows. Any content is safe: reads never leave the file, and loops are bounded by its size.
 InspectOutcome inspect_bank(std::string_view file_name, std::span<const std::uint8_t> bytes);

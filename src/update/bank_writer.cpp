@@ -6,14 +6,16 @@ namespace gw::update {
 
 std::optional<std::string> write_bank_files(const std::filesystem::path& bin_dir,
                                             const std::vector<BankFile>& files) {
-    // A failure to create the directory shows in the first write, with the system's own words.
+    // Only "bin" itself is made: a configuration folder that is gone must not come back with default files.
+    // A failure shows in the first write, with the system's own words.
     std::error_code ignored;
-    std::filesystem::create_directories(bin_dir, ignored);
-    for (const BankFile& f : files) {
-        const std::string_view content(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size());
-        if (auto err = write_file_atomic(bin_dir / f.name, content)) return err;
-    }
-    return std::nullopt;
+    std::filesystem::create_directory(bin_dir, ignored);
+    std::vector<FileToWrite> set;
+    set.reserve(files.size());
+    for (const BankFile& f : files)
+        set.push_back({bin_dir / f.name,
+                       std::string_view(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size())});
+    return write_files_atomic(set);
 }
 
 } // namespace gw::update

@@ -15,8 +15,9 @@ struct BankFile {
     std::span<const std::uint8_t> bytes;
 };
 
-// Writes each file whole and atomically into `bin_dir` (created when missing), in order, and stops at
-// the first that cannot be written. Returns the operating system's error, naming the file.
+// Writes the files into `bin_dir` (created when missing, its parent never) as one set: the old files are
+// replaced only when every new one is complete, and on any failure all of them stay as they were, so a
+// device never receives a mix of two builds. Returns the operating system's error, naming the file.
 std::optional<std::string> write_bank_files(const std::filesystem::path& bin_dir,
                                             const std::vector<BankFile>& files);
 

@@ -39,21 +39,25 @@ struct ImageBuilder::State {
 
 namespace {
 
-void warn(BuildReport& report, const std::string& text) {
-    if (std::find(report.warnings.begin(), report.warnings.end(), text) == report.warnings.end())
-        report.warnings.push_back(text);
-}
-
-// Appends a section padded to `padded` bytes; a longer one is cut there, with the warning.
-void append_section(ByteWriter& image, ImageBuffer& section, std::size_t padded, BuildReport& report,
-                    const char* warning) {
+// Appends a section padded to `padded` bytes; section_refusal has made sure it fits.
+void append_section(ByteWriter& image, const ImageBuffer& section, std::size_t padded) {
     const std::size_t start = image.position();
-    if (section.length > padded) {
-        warn(report, warning);
-        section.length = padded;
-    }
     image.bytes(section.content());
     image.pad_to(start + padded);
+}
+
+// A section cut to its place in the image would leave records that point beyond it: the build stops, as
+// for too many objects. The first line is the message users know; the second gives the sizes.
+std::optional<std::string> section_refusal(const ImageBuffer& mbus, const ImageBuffer& wireless) {
+    if (mbus.length > MBusSectionSize)
+        return std::string(TooManyMBusVariables) + "\nThe M-Bus section needs " +
+               std::to_string(mbus.length) + " bytes; the image holds " + std::to_string(MBusSectionSize) +
+               ".";
+    if (wireless.length > WirelessAreaSize)
+        return std::string(TooManyWirelessVariables) + "\nThe wireless M-Bus area needs " +
+               std::to_string(wireless.length) + " bytes; the image holds " +
+               std::to_string(WirelessAreaSize) + ".";
+    return std::nullopt;
 }
 
 void append_object_section(ByteWriter& image, const ObjectTable& t, std::size_t records) {
@@ -133,6 +137,7 @@ std::optional<std::string> ImageBuilder::k310_pass(const BuildInput& in, BuildRe
     build_mbus(s, in, K310MBusBase);
     report.mbus_section_bytes = s.mbus.length;
     report.wireless_area_bytes = s.wireless.length;
+    if (auto why = section_refusal(s.mbus, s.wireless)) return why;
 
     const auto commands = command_object_names(s.ObjectLimitFlag, reading.device_instance);
     const std::vector<ObjectEntry> entries = collect_objects(in.lists, ObjectRule::Image, &commands);
@@ -153,17 +158,17 @@ std::optional<std::string> ImageBuilder::k310_pass(const BuildInput& in, BuildRe
 
     ByteWriter image(s.k310.all());
     append_object_section(image, s.objects, capacity);
-    append_section(image, s.wireless, WirelessAreaSize, report, TooManyWirelessVariables);
+    append_section(image, s.wireless, WirelessAreaSize);
     image.bytes(std::span<const std::uint8_t>(s.devices));
     write_parameter_block(image, s.record);
-    append_section(image, s.mbus, MBusSectionSize, report, TooManyMBusVariables);
+    append_section(image, s.mbus, MBusSectionSize);
     image.bytes(std::span<const std::uint8_t>(s.bdt));
     s.k310.length = image.position();
     return std::nullopt;
 }
 
 // The wireless device table and the BDT table keep their K310 content.
-std::optional<std::string> ImageBuilder::esp32_pass(const BuildInput& in, BuildReport& report) {
+std::optional<std::string> ImageBuilder::esp32_pass(const BuildInput& in, BuildReport& /*report*/) {
     State& s = *s_;
     s.record.reset();
     s.objects.clear();
@@ -176,6 +181,7 @@ std::optional<std::string> ImageBuilder::esp32_pass(const BuildInput& in, BuildR
     s.record.put(param::BdtAddress, 4, Esp32BdtAddress);
 
     build_mbus(s, in, Esp32MBusBase);
+    if (auto why = section_refusal(s.mbus, s.wireless)) return why;
     const auto commands = command_object_names(s.ObjectLimitFlag, reading.device_instance);
     const std::vector<ObjectEntry> entries = collect_objects(in.lists, ObjectRule::Image, &commands);
     if (auto why = object_table_refusal(entries, capacity, name_length)) return why;
@@ -186,7 +192,7 @@ std::optional<std::string> ImageBuilder::esp32_pass(const BuildInput& in, BuildR
 
     ByteWriter data(s.esp32_data.all());
     append_object_section(data, s.objects, capacity);
-    append_section(data, s.mbus, MBusSectionSize, report, TooManyMBusVariables);
+    append_section(data, s.mbus, MBusSectionSize);
     data.bytes(std::span<const std::uint8_t>(s.bdt));
     s.esp32_data.length = data.position();
     ByteWriter parameters(s.esp32_parameters.all());
@@ -244,6 +250,12 @@ BuildReport ImageBuilder::Compile(const fs::path& project_dir) {
     BuildReport report;
     s.built = false;
     s.ObjectLimitFlag = false;
+
+    // A configuration whose folder was removed would otherwise build from defaults and write them.
+    std::error_code ec;
+    if (!fs::is_directory(project_dir, ec))
+        return refused(report,
+                       "Error!!! The configuration folder \"" + project_dir.string() + "\" does not exist.");
 
     const xml::Document pargen_doc = xml::Document::load(project_dir / "ParGen.xml");
     if (pargen_doc.status() == xml::LoadStatus::Malformed) return refused(report, pargen_doc.error());

@@ -26,11 +26,12 @@ struct BuildReport {
     std::size_t name_area_bytes = 0; // of the K310 table
     std::size_t wired_nodes = 0;
     std::size_t wireless_nodes = 0;
-    std::size_t mbus_section_bytes = 0;  // the wired section before any cut
-    std::size_t wireless_area_bytes = 0; // before any cut
+    std::size_t mbus_section_bytes = 0;  // the wired section as built; more than the image holds is refused
+    std::size_t wireless_area_bytes = 0; // the same for the wireless area
     std::size_t bank1_bytes = 0;
 };
 
+// The first line of the refusal of a section that does not fit its place in the image.
 inline constexpr const char* TooManyMBusVariables = "Error!!! Too many varaibles selected for M-Bus";
 inline constexpr const char* TooManyWirelessVariables = "Error!!! Too many varaibles selected for wM-Bus";
 
@@ -45,7 +46,8 @@ public:
     ImageBuilder(const ImageBuilder&) = delete;
     ImageBuilder& operator=(const ImageBuilder&) = delete;
 
-    // Reads ParGen.xml, M_Bus.xml and BACnet_BDT.xml of `project_dir` and builds all images.
+    // Reads ParGen.xml, M_Bus.xml and BACnet_BDT.xml of `project_dir` and builds all images. A folder that
+    // does not exist is refused.
     BuildReport Compile(const std::filesystem::path& project_dir);
 
     // Writes the files of the last build into `project_dir`/bin: bank1.bin, bank2.bin (BACnet/IP only),

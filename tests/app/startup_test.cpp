@@ -26,6 +26,16 @@ TEST(StartUp, FreshProgramDirectory) {
     EXPECT_EQ(st.LanguageTable[18], "Error! Project not Valid");
 }
 
+TEST(StartUp, ASettingsFileThatIsADirectoryGivesTheDefaults) {
+    TempDir home;
+    fs::create_directories(home / "Gatewright.xml" / "inside");
+    gw::AppState st;
+    gw::start_up(st, home.path());
+    EXPECT_FALSE(st.project_open());
+    EXPECT_EQ(st.LanguageName, "English");
+    EXPECT_EQ(st.LastIpAddress, "192.168.2.205");
+}
+
 TEST(StartUp, OpensTheConfigurationOfTheSettings) {
     TempDir home;
     fs::create_directories(home / "PROJECTS" / "Plant" / "bin");

@@ -66,6 +66,19 @@ TEST_F(CliEde, WritesTheExampleWithTheDirectoryNameAndTheCurrentTime) {
         EXPECT_EQ(got.size(), want.size());
 }
 
+TEST_F(CliEde, DashWritesToStandardOutput) {
+    ASSERT_EQ(run("ede " + quoted(project) + " - --name P >" + quoted(dir / "stdout.csv"), dir / "err.txt"),
+              0);
+    ASSERT_EQ(run("ede " + quoted(project) + " " + quoted(dir / "file.csv") + " --name P", dir / "err.txt"),
+              0);
+    auto from_stdout = lines_of(read_file(dir / "stdout.csv"));
+    auto from_file = lines_of(read_file(dir / "file.csv"));
+    ASSERT_EQ(from_stdout.size(), from_file.size());
+    from_stdout.erase(from_stdout.begin() + 2); // the time stamps may differ by a second
+    from_file.erase(from_file.begin() + 2);
+    EXPECT_EQ(from_stdout, from_file);
+}
+
 TEST_F(CliEde, NameOptionAndErrors) {
     ASSERT_EQ(
         run("ede " + quoted(project) + " " + quoted(dir / "out.csv") + " --name 'Site 7'", dir / "err.txt"),

@@ -10,6 +10,8 @@ TEST(Encoding, Windows1252BothWays) {
     EXPECT_EQ(gw::cp1252_from_utf8("caf\xC3\xA9 \xE2\x82\xAC m\xC2\xB3"), "caf\xE9 \x80 m\xB3");
     // A character the code page cannot hold becomes the replacement.
     EXPECT_EQ(gw::cp1252_from_utf8("\xE2\x88\x9A"), "?");
+    // ISO-8859-1 has no Euro sign: every byte is the character of its value.
+    EXPECT_EQ(gw::utf8_from_latin1("caf\xE9 \x80"), "caf\xC3\xA9 \xC2\x80");
 }
 
 TEST(Encoding, Utf16WithSurrogatePairs) {

@@ -1,7 +1,10 @@
 // Runs the built gatewright-cli.
 #include <sys/wait.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <future>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +38,37 @@ TEST(CliLangTemplate, UnwritablePathNamesTheFile) {
     EXPECT_NE(err.find(out.string()), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+// What already stands at OUTPUT decides how it is written: standard output for "-", in place for a FIFO,
+// through a link to its target, and a replaced file keeps its mode.
+TEST(CliLangTemplate, OutputsThatAreNoPlainFileAreWrittenNotReplaced) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    const std::string expected = language_template(LanguageTable{});
+
+    ASSERT_EQ(run("lang-template - >'" + (dir / "stdout.txt").string() + "'", dir / "err.txt"), 0);
+    EXPECT_EQ(test::read_file(dir / "stdout.txt"), expected);
+    EXPECT_FALSE(fs::exists(fs::current_path() / "-"));
+
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    auto reader = std::async(std::launch::async, [&] { return test::read_file(dir / "fifo"); });
+    ASSERT_EQ(run("lang-template '" + (dir / "fifo").string() + "'", dir / "err.txt"), 0);
+    EXPECT_EQ(reader.get(), expected);
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
+
+    test::write_file(dir / "Mine.lng", "old");
+    fs::permissions(dir / "Mine.lng", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("Mine.lng", dir / "Link.lng");
+    ASSERT_EQ(run("lang-template '" + (dir / "Link.lng").string() + "'", dir / "err.txt"), 0);
+    EXPECT_TRUE(fs::is_symlink(dir / "Link.lng"));
+    EXPECT_EQ(test::read_file(dir / "Mine.lng"), expected);
+    EXPECT_EQ(fs::status(dir / "Mine.lng").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    EXPECT_EQ(run("lang-template '" + dir.path().string() + "'", dir / "err.txt"), 1);
+    EXPECT_EQ(test::read_file(dir / "err.txt"),
+              "error: Cannot write \"" + dir.path().string() + "\": it is a directory\n");
 }
 
 TEST(CliLangTemplate, MissingOutputIsBadUsage) {

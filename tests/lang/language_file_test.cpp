@@ -1,9 +1,12 @@
 #include <optional>
 #include <string>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "common/encoding.hpp"
+#include "common/file_read.hpp"
 #include "lang/language_file.hpp"
 #include "support/temp_dir.hpp"
 
@@ -144,12 +147,18 @@ TEST(LanguageFileEncodings, ByteOrderMarkOrWindows1252) {
     }
 }
 
-TEST(LanguageFileEncodings, MissingFileLeavesTheTable) {
+TEST(LanguageFileEncodings, MissingUnreadableOrOversizedFileLeavesTheTable) {
     test::TempDir dir;
     LanguageTable table;
     table.set(3, "kept");
-    EXPECT_FALSE(apply_language_file(table, dir / "none.lng"));
-    EXPECT_EQ(table[3], "kept");
+    fs::create_directory(dir / "folder.lng");
+    ASSERT_EQ(::mkfifo((dir / "fifo.lng").c_str(), 0600), 0); // must not wait for a writer
+    test::write_file(dir / "huge.lng", "STR3 =huge\n");
+    fs::resize_file(dir / "huge.lng", MaxLanguageFileBytes + 1); // sparse
+    for (const char* name : {"none.lng", "folder.lng", "fifo.lng", "huge.lng"}) {
+        EXPECT_FALSE(apply_language_file(table, dir / name)) << name;
+        EXPECT_EQ(table[3], "kept") << name;
+    }
 }
 
 struct LoadLanguage : ::testing::Test {

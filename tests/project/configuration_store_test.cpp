@@ -15,8 +15,9 @@ using gw::test::TempDir;
 TEST(ConfigurationName, StaysInsideProjects) {
     for (const char* ok : {"Plant A", " leading", "trailing ", "a..b", "Caf\xC3\xA9", "x.y"})
         EXPECT_TRUE(gw::is_valid_configuration_name(ok)) << ok;
-    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "../x", "a:b", "a*b", "a?b", "a\"b", "a<b", "a>b",
-                            "a|b", "tab\there", "nl\n", "del\x7F"})
+    // A leading dot hides the directory from Open.
+    for (const char* bad : {"", ".", "..", "...", ".Plant", "a/b", "a\\b", "../x", "a:b", "a*b", "a?b",
+                            "a\"b", "a<b", "a>b", "a|b", "tab\there", "nl\n", "del\x7F"})
         EXPECT_FALSE(gw::is_valid_configuration_name(bad)) << bad;
 }
 

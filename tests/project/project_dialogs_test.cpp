@@ -46,7 +46,8 @@ TEST_F(NewProjectTest, RefusedNamesKeepTheDialogOpen) {
         QString name;
         int message;
     };
-    const Case cases[] = {{"", 32}, {"Taken", 31}, {"../outside", 32}, {"a/b", 32}, {"bad:name", 32}};
+    const Case cases[] = {{"", 32},         {"Taken", 31},  {"../outside", 32}, {"a/b", 32},
+                          {"bad:name", 32}, {".Plant", 32}, {"...", 32}};
     for (const Case& c : cases) {
         prompts.clear();
         dialog.setResult(0);
@@ -92,6 +93,26 @@ TEST_F(OpenConfTest, PreselectsTheActiveConfigurationIgnoringLetterCase) {
     QListWidgetItem* other = dialog.ListBox1->findItems("Alpha", Qt::MatchExactly).front();
     dialog.ListBox1->setCurrentItem(other);
     EXPECT_EQ(dialog.Name_Conf, "Alpha");
+}
+
+TEST_F(OpenConfTest, ANameThatIsNotUtf8IsKeptAsTheFileSystemsBytes) {
+    const std::string name = "Caf\xE9"; // Latin-1, as an older tool or a copied archive leaves it
+    fs::create_directories(state.ProjectsDir / name);
+    dialog.FormShow();
+    ASSERT_EQ(dialog.ListBox1->count(), 1);
+    EXPECT_EQ(dialog.Name_Conf, name);
+    dialog.ListBox1->setCurrentRow(-1);
+    dialog.ListBox1->setCurrentRow(0);
+    EXPECT_EQ(dialog.Name_Conf, name);
+
+    // Opened, it is that directory: documents are saved there and it is preselected next time.
+    state.open_project(dialog.Name_Conf);
+    EXPECT_EQ(state.ProjectDir, state.ProjectsDir / name);
+    gw::test::write_file(state.ParGenFile, "<Par_Gen/>");
+    EXPECT_TRUE(fs::exists(state.ProjectsDir / name / "ParGen.xml"));
+    fs::create_directories(state.ProjectsDir / "Other");
+    dialog.FormShow();
+    EXPECT_EQ(dialog.Name_Conf, name);
 }
 
 TEST_F(OpenConfTest, WithoutTheActiveOneTheFirstIsChosenAndAnEmptyListChoosesNothing) {

@@ -1,10 +1,16 @@
+#include <filesystem>
+
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include "common/file_read.hpp"
 #include "project/xml_document.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
 
+namespace fs = std::filesystem;
 namespace xml = gw::xml;
 using gw::test::TempDir;
 
@@ -48,6 +54,56 @@ TEST(XmlDocument, MissingAndMalformedFiles) {
     EXPECT_EQ(bad.status(), xml::LoadStatus::Malformed);
     EXPECT_NE(bad.error().find("bad.xml"), std::string::npos) << bad.error();
     EXPECT_NE(bad.error().find("line 2"), std::string::npos) << bad.error();
+}
+
+TEST(XmlDocument, WhatIsNoRegularFileOrTooLargeIsAnErrorNamingIt) {
+    TempDir dir;
+    fs::create_directory(dir / "M_Bus.xml");
+    ASSERT_EQ(::mkfifo((dir / "ParGen.xml").c_str(), 0600), 0); // must not wait for a writer
+    gw::test::write_file(dir / "BACnet_BDT.xml", "");
+    fs::resize_file(dir / "BACnet_BDT.xml", gw::MaxDocumentBytes + 1); // sparse
+    for (const char* name : {"M_Bus.xml", "ParGen.xml", "BACnet_BDT.xml"}) {
+        auto doc = xml::Document::load(dir / name);
+        EXPECT_EQ(doc.status(), xml::LoadStatus::Malformed) << name;
+        EXPECT_NE(doc.error().find((dir / name).string()), std::string::npos) << doc.error();
+    }
+}
+
+TEST(XmlDocument, DeclaredEightBitEncodingsAreDecodedOthersRefused) {
+    // "Zähler €" as the declared encoding stores it; ISO-8859-1 has no Euro sign.
+    const std::string utf8 = "Z\xC3\xA4hler \xE2\x82\xAC";
+    struct Case {
+        std::string bytes;
+        std::string expected; // empty: refused
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?><R>Z\xE4hler \x80</R>", utf8},
+        {"<?xml version='1.0' encoding = 'Windows-1252' standalone='yes'?>\n<R>Z\xE4hler \x80</R>", utf8},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><R>Z\xE4hler</R>", "Z\xC3\xA4hler"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><R>" + utf8 + "</R>", utf8},
+        {"<R>" + utf8 + "</R>", utf8},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1252\"?><R>" + utf8 + "</R>",
+         utf8}, // the mark wins
+        {std::string("\xFF\xFE<\0R\0>\0\xE4\0<\0/\0R\0>\0", 18), "\xC3\xA4"},
+        {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><R>x</R>", ""},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-5\"?><R>x</R>", ""},
+    };
+    for (const Case& c : cases) {
+        auto doc = xml::Document::parse(c.bytes);
+        if (c.expected.empty()) {
+            EXPECT_EQ(doc.status(), xml::LoadStatus::Malformed) << c.bytes;
+            EXPECT_NE(doc.error().find("is not supported"), std::string::npos) << doc.error();
+        } else {
+            ASSERT_TRUE(doc.loaded()) << c.bytes << ": " << doc.error();
+            EXPECT_EQ(std::string(doc.root().text().get()), c.expected) << c.bytes;
+        }
+    }
+
+    // From a file the refusal names it.
+    TempDir dir;
+    gw::test::write_file(dir / "ParGen.xml", "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><Par_Gen/>");
+    EXPECT_EQ(xml::Document::load(dir / "ParGen.xml").error(),
+              "\"" + (dir / "ParGen.xml").string() +
+                  "\": the encoding \"Shift_JIS\" is not supported; save the document as UTF-8");
 }
 
 TEST(XmlDocument, RebuiltDocumentHasOneVersionCommentAfterTheRoot) {

@@ -1,3 +1,7 @@
+#include <filesystem>
+
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "settings/settings_file.hpp"
@@ -27,6 +31,25 @@ TEST(SettingsFile, MissingOrUnparsableFileGivesTheDefaults) {
     s = gw::read_settings(dir / "Gatewright.xml");
     expect_defaults_except_language(s);
     EXPECT_EQ(s.LanguageName, "English");
+
+    // A directory or a FIFO in its place is unreadable too; a FIFO must not stop the start.
+    std::filesystem::create_directory(dir / "folder.xml");
+    ASSERT_EQ(::mkfifo((dir / "fifo.xml").c_str(), 0600), 0);
+    for (const char* name : {"folder.xml", "fifo.xml"}) {
+        s = gw::read_settings(dir / name);
+        expect_defaults_except_language(s);
+        EXPECT_EQ(s.LanguageName, "English");
+        EXPECT_TRUE(gw::write_settings(dir / name, Settings{})) << name; // refused, left as it is
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo.xml"));
+}
+
+TEST(SettingsFile, AConfigurationNameThatIsNotUtf8SurvivesTheRoundTrip) {
+    TempDir dir;
+    Settings s;
+    s.ProjectName = "Caf\xE9";
+    ASSERT_FALSE(gw::write_settings(dir / "Gatewright.xml", s));
+    EXPECT_EQ(gw::read_settings(dir / "Gatewright.xml").ProjectName, "Caf\xE9");
 }
 
 TEST(SettingsFile, EachValueIsReadOnItsOwn) {

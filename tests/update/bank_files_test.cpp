@@ -46,6 +46,33 @@ TEST(BankFiles, AFileThatCannotBeWrittenIsReportedWithTheSystemsWords) {
     EXPECT_NE(err->find("Not a directory"), std::string::npos) << *err;
 }
 
+TEST(BankFiles, TheFilesAreReplacedAsOneSet) {
+    Project p;
+    p.write("ParGen.xml", pargen({{"BACnet_IP4", "10"}}));
+    ASSERT_FALSE(p.build().report.refusal);
+    ASSERT_FALSE(p.builder().WriteBanks(p.dir()));
+    const fs::path bin = p.dir() / "bin";
+    const std::string old_bank1 = read_file(bin / "bank1.bin");
+
+    // bank3.bin cannot be replaced: bank1.bin and bank2.bin, written before it, keep the old build, so the
+    // device never gets two addresses from two builds. A temporary a killed save left goes too.
+    fs::remove(bin / "bank3.bin");
+    fs::create_directory(bin / "bank3.bin");
+    write_file(bin / ".bank1.bin.00c0ffee.tmp", "left by a killed save");
+    p.write("ParGen.xml", pargen({{"BACnet_IP4", "20"}}));
+    ASSERT_FALSE(p.build().report.refusal);
+    const auto err = p.builder().WriteBanks(p.dir());
+    ASSERT_TRUE(err);
+    EXPECT_NE(err->find("bank3.bin"), std::string::npos) << *err;
+    EXPECT_EQ(read_file(bin / "bank1.bin"), old_bank1);
+    EXPECT_EQ(files_in(bin), (std::vector<std::string>{"bank1.bin", "bank1_ESP32.bin", "bank2.bin",
+                                                       "bank2_ESP32.bin", "bank3.bin"}));
+
+    fs::remove(bin / "bank3.bin");
+    ASSERT_FALSE(p.builder().WriteBanks(p.dir()));
+    EXPECT_NE(read_file(bin / "bank1.bin"), old_bank1);
+}
+
 TEST(BankFiles, AMissingBinDirectoryIsCreated) {
     Project p;
     ASSERT_FALSE(p.build().report.refusal);

@@ -95,6 +95,9 @@ TEST(BankInspector, RefusesWhatIsNoBankFile) {
         {"bank2.bin", Bytes(5, 1), "bank2.bin: 5 bytes"},
         {"bank1.bin", Bytes(4000, 0xEE), "bank1.bin: neither"},
         {"notes.txt", Bytes(10, 0), "notes.txt: not a bank file name"},
+        // Larger than the largest bank file, however it begins.
+        {"bank1.bin", cat({le32(250000), zeros(0x30002 - 4)}),
+         "bank1.bin: 196610 bytes, but no bank file has more than 196609"},
     };
     for (const Case& c : cases) {
         const auto outcome = inspect_bank(c.name, c.bytes);

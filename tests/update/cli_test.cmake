@@ -57,5 +57,38 @@ expect_in("${err}" "bank3.bin: 1 bytes, but a K310 image has 165880")
 file(WRITE "${WORK}/bank7.bin" "x")
 run(1 inspect "${WORK}/bank7.bin")
 run(1 inspect "${WORK}/missing/bank1.bin")
+# Nothing larger than the largest bank file is read.
+string(REPEAT "x" 196610 oversized)
+file(WRITE "${WORK}/big/bank1.bin" "${oversized}")
+run(1 inspect "${WORK}/big/bank1.bin")
+expect_in("${err}" "196610 bytes")
+
+# A directory that holds no document is no configuration: no default bank files for a mistyped path.
+file(MAKE_DIRECTORY "${WORK}/not-a-configuration")
+run(1 build "${WORK}/not-a-configuration")
+expect_in("${err}" "holds none of ParGen.xml, M_Bus.xml, BACnet_BDT.xml")
+if(EXISTS "${WORK}/not-a-configuration/bin")
+  message(FATAL_ERROR "bank files written for a directory that is no configuration")
+endif()
+
+# A section beyond its place in the image: refused like too many objects, in one line, nothing written.
+set(vars "")
+foreach(i RANGE 999)
+  string(APPEND vars "<Variabile Enable=\"1\" Type=\"30\" Dim=\"2\"/>")
+endforeach()
+file(WRITE "${WORK}/overflow/M_Bus.xml"
+     "<M-Bus_Network><Nodo ID_Primary=\"1\">${vars}</Nodo><Nodo ID_Primary=\"2\">${vars}</Nodo>"
+     "<Nodo ID_Primary=\"3\">${vars}</Nodo></M-Bus_Network>")
+run(1 build "${WORK}/overflow")
+expect_in("${err}" "error: Error!!! Too many varaibles selected for M-Bus. The M-Bus section needs 72082 bytes; the image holds 63360.\n")
+string(FIND "${err}" "\n" first_break)
+string(LENGTH "${err}" err_length)
+math(EXPR last "${err_length} - 1")
+if(NOT first_break EQUAL last)
+  message(FATAL_ERROR "more than one line:\n${err}")
+endif()
+if(EXISTS "${WORK}/overflow/bin")
+  message(FATAL_ERROR "bank files written for a refused build")
+endif()
 run(2 inspect)
 run(2 build)

@@ -93,32 +93,56 @@ TEST(Limits, NamesBeyondTheNameAreaAreRefused) {
                                  "34816. Shorten some descriptions.");
 }
 
-TEST(Limits, OversizedSectionsAreCutWithTheirMessageAndTheBuildGoesOn) {
-    // 2,700 variables of 24 bytes make a wired section beyond 63,360 bytes.
-    Project p;
-    p.write("ParGen.xml", pargen({{"BACnet_Type", "0"}}));
-    p.write("M_Bus.xml", many_variables(2700, NoObject));
-    Built b = p.build();
-    ASSERT_FALSE(b.report.refusal);
-    EXPECT_EQ(b.report.warnings, std::vector<std::string>{"Error!!! Too many varaibles selected for M-Bus"});
-    EXPECT_GT(b.report.mbus_section_bytes, 63360u);
-    const Bytes& k310 = b["bank3.bin"];
-    ASSERT_EQ(k310.size(), 165880u);
-    // The first 63,360 bytes of the section: its header and records, then straight on to the BDT table.
-    EXPECT_TRUE(same_bytes(slice(k310, 0x19000, 1), hex("20")));
-    EXPECT_EQ(le(k310, 0x19000 + 13 + 27 * 23 + 2600 * 24, 1), 26u); // variable 2600 is still there
-    EXPECT_TRUE(same_bytes(slice(k310, 0x28780, 120), zeros(120)));
-    // The legacy section has no such limit and carries everything.
-    EXPECT_EQ(b["bank1.bin"].size(), b.report.bank1_bytes);
-    EXPECT_GT(b["bank1.bin"].size(), 2048u + 2700 * 24);
+// 27 wired nodes whose section, with the trailer of a ParGen.xml, is 63,308 bytes plus the characters of
+// one unit string: 52 characters fill the M-Bus section's place in the image exactly.
+std::string wired_section_of(std::size_t unit_characters) {
+    std::vector<std::string> nodes;
+    for (int n = 0; n < 27; ++n) {
+        std::vector<std::string> vars(n < 26 ? 100 : 10,
+                                      variable({{"Enable", "1"}, {"Type", "26"}, {"Dim", "2"}}));
+        if (n == 26)
+            vars.push_back(variable({{"Enable", "1"},
+                                     {"Type", "21"},
+                                     {"Dim", "2"},
+                                     {"VIF_ASCII", std::string(unit_characters, 'u')}}));
+        nodes.push_back(node({{"ID_Primary", std::to_string(n + 1)}}, vars));
+    }
+    return network(nodes);
+}
 
-    // Wireless nodes: the area holds 0x7C00 bytes.
-    p.write("M_Bus.xml", many_variables(1400, NoObject, {{"MBus_Type", "0"}}));
-    b = p.build();
-    ASSERT_FALSE(b.report.refusal);
-    EXPECT_EQ(b.report.warnings, std::vector<std::string>{"Error!!! Too many varaibles selected for wM-Bus"});
-    EXPECT_EQ(le(b["bank3.bin"], 0x10800 + 14 * 23 + 1300 * 24, 1), 26u); // the area is filled to its end
-    EXPECT_EQ(b["bank3.bin"].size(), 165880u);
+TEST(Limits, SectionsBeyondTheirPlaceInTheImageAreRefusedWithTheirSizes) {
+    struct Case {
+        std::string network;
+        const char* refusal; // nothing: built
+    } cases[] = {
+        {wired_section_of(52), nullptr},
+        {wired_section_of(53), "Error!!! Too many varaibles selected for M-Bus\n"
+                               "The M-Bus section needs 63361 bytes; the image holds 63360."},
+        // 3 nodes of 1000 variables that take no value memory and give no object.
+        {many_variables(3000, {{"Type", "30"}, {"Dim", "2"}}),
+         "Error!!! Too many varaibles selected for M-Bus\n"
+         "The M-Bus section needs 72713 bytes; the image holds 63360."},
+        // Wireless nodes: the area holds 0x7C00 bytes.
+        {many_variables(1300, NoObject, {{"MBus_Type", "0"}}), nullptr},
+        {many_variables(1400, NoObject, {{"MBus_Type", "0"}}),
+         "Error!!! Too many varaibles selected for wM-Bus\n"
+         "The wireless M-Bus area needs 33922 bytes; the image holds 31744."},
+    };
+    for (const Case& c : cases) {
+        Project p;
+        p.write("ParGen.xml", pargen({{"BACnet_Type", "0"}}));
+        p.write("M_Bus.xml", c.network);
+        const Built b = p.build();
+        EXPECT_TRUE(b.report.warnings.empty());
+        if (!c.refusal) {
+            ASSERT_FALSE(b.report.refusal) << *b.report.refusal;
+            EXPECT_EQ(b["bank3.bin"].size(), 165880u);
+            continue;
+        }
+        EXPECT_EQ(b.report.refusal, c.refusal);
+        EXPECT_EQ(p.builder().WriteBanks(p.dir()), "Error!!! The bank files were not built.");
+        EXPECT_FALSE(fs::exists(p.dir() / "bin"));
+    }
 }
 
 TEST(Limits, NoValueFromADocumentWritesOutsideItsField) {

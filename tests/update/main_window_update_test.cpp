@@ -60,6 +60,22 @@ TEST_F(UpdateDeviceTest, WritesTheBankFilesThenOpensTheUpdateWindowOfTheType) {
     EXPECT_EQ(read_file(bin() / "bank1.bin").substr(0, 4), std::string("\x0C\0\0\0", 4)); // the MS/TP image
 }
 
+TEST_F(UpdateDeviceTest, TheSampleGivesItsGoldenBankFiles) {
+    const fs::path sample = fs::path(GW_EXAMPLES_DIR) / "sample-ip";
+    start(read_file(sample / "ParGen.xml"), read_file(sample / "M_Bus.xml"));
+    write_file(state.BdtFile, read_file(sample / "BACnet_BDT.xml"));
+    w->Btn_CreateBin->click();
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(tcp->shown, 1);
+    std::size_t files = 0;
+    for (const auto& golden : fs::directory_iterator(sample / "bin")) {
+        ++files;
+        EXPECT_EQ(read_file(bin() / golden.path().filename()), read_file(golden.path())) << golden.path();
+    }
+    EXPECT_EQ(files, 5u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(bin()), fs::directory_iterator()), 5);
+}
+
 TEST_F(UpdateDeviceTest, AFileThatCannotBeWrittenStopsTheUpdate) {
     start(pargen({{"BACnet_Type", "0"}}), "");
     fs::remove_all(bin());
@@ -85,7 +101,13 @@ TEST_F(UpdateDeviceTest, ARefusedBuildWritesNothingAndOpensNoWindow) {
     EXPECT_EQ(tcp->shown, 0);
 }
 
-TEST_F(UpdateDeviceTest, ASectionCutShowsItsMessageAndTheUpdateGoesOn) {
+TEST_F(UpdateDeviceTest, ASectionBeyondItsPlaceStopsTheUpdateAndKeepsTheEarlierFiles) {
+    start(pargen({{"BACnet_Type", "2"}}), "");
+    w->Btn_CreateBin->click();
+    ASSERT_EQ(serial->shown, 0);
+    ASSERT_EQ(tcp->shown, 1);
+    const std::string before = read_file(bin() / "bank3.bin");
+
     std::vector<std::string> vars;
     for (int i = 0; i < 2700; ++i)
         vars.push_back(variable({{"Enable", "1"}, {"Type", "26"}, {"Dim", "2"}}));
@@ -93,11 +115,24 @@ TEST_F(UpdateDeviceTest, ASectionCutShowsItsMessageAndTheUpdateGoesOn) {
     for (int n = 0; n < 27; ++n)
         nodes.push_back(node({{"ID_Primary", "1"}},
                              std::vector<std::string>(vars.begin() + n * 100, vars.begin() + n * 100 + 100)));
-    start(pargen({{"BACnet_Type", "2"}}), network(nodes));
+    write_file(state.MBusFile, network(nodes));
     w->Btn_CreateBin->click();
-    EXPECT_EQ(prompts.errors(), std::vector<std::string>{"Error!!! Too many varaibles selected for M-Bus"});
+    EXPECT_EQ(prompts.errors(), std::vector<std::string>{"Error!!! Too many varaibles selected for M-Bus\n"
+                                                         "The M-Bus section needs 65444 bytes; the image "
+                                                         "holds 63360."});
     EXPECT_EQ(tcp->shown, 1);
-    EXPECT_EQ(fs::file_size(bin() / "bank3.bin"), 165880u);
+    EXPECT_EQ(read_file(bin() / "bank3.bin"), before);
+}
+
+TEST_F(UpdateDeviceTest, ARemovedConfigurationFolderIsReportedAndNotMadeAgain) {
+    start(pargen({{"BACnet_Type", "0"}}), "");
+    fs::remove_all(state.ProjectDir);
+    w->Btn_CreateBin->click();
+    EXPECT_EQ(prompts.errors(), std::vector<std::string>{"Error!!! The configuration folder \"" +
+                                                         state.ProjectDir.string() + "\" does not exist."});
+    EXPECT_FALSE(fs::exists(state.ProjectDir));
+    EXPECT_EQ(tcp->shown, 0);
+    EXPECT_EQ(serial->shown, 0);
 }
 
 } // namespace

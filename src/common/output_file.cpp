@@ -1,0 +1,66 @@
+#include "common/output_file.hpp"
+
+#include <cerrno>
+#include <cstring>
+
+#include "common/atomic_file.hpp"
+
+#ifdef _WIN32
+#include <fstream>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace gw {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string write_error(const fs::path& path, const std::string& why) {
+    return "Cannot write \"" + path.string() + "\": " + why;
+}
+
+// Writes into what is there, without creating, truncating or replacing it.
+std::optional<std::string> write_in_place(const fs::path& path, std::string_view content) {
+#ifndef _WIN32
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return write_error(path, std::strerror(errno));
+    const char* p = content.data();
+    std::size_t left = content.size();
+    std::optional<std::string> err;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = write_error(path, std::strerror(errno));
+            break;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0 && !err) err = write_error(path, std::strerror(errno));
+    return err;
+#else
+    std::ofstream out(path, std::ios::binary | std::ios::out);
+    if (out) out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    if (out) out.flush();
+    if (!out) return write_error(path, std::strerror(errno));
+    return std::nullopt;
+#endif
+}
+
+} // namespace
+
+std::optional<std::string> write_output_file(const fs::path& path, std::string_view content) {
+    const auto target = follow_links(path);
+    if (!target) return write_error(path, "too many levels of symbolic links");
+    std::error_code ec;
+    const fs::file_status st = fs::status(*target, ec);
+    if (fs::is_directory(st)) return write_error(*target, "it is a directory");
+    if (fs::exists(st) && !fs::is_regular_file(st)) return write_in_place(*target, content);
+    return write_file_atomic(path, content);
+}
+
+} // namespace gw

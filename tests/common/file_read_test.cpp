@@ -1,0 +1,52 @@
+#include <filesystem>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "common/file_read.hpp"
+#include "support/temp_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gw::FileRead;
+
+TEST(ReadRegularFile, OnlyRegularFilesWithinTheCap) {
+    gw::test::TempDir dir;
+    gw::test::write_file(dir / "ten", "0123456789");
+    gw::test::write_file(dir / "empty", "");
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    // A sparse file: as large as it says without the disk space.
+    gw::test::write_file(dir / "huge", "");
+    fs::resize_file(dir / "huge", 1ull << 40);
+
+    struct Case {
+        const char* name;
+        std::uintmax_t cap;
+        FileRead::Status status;
+        const char* error; // part of the message, after the file's name
+    } cases[] = {
+        {"ten", 10, FileRead::Status::Read, ""},
+        {"empty", 0, FileRead::Status::Read, ""},
+        {"ten", 9, FileRead::Status::Failed, "10 bytes, more than a file of its kind can hold (9 bytes)"},
+        {"huge", gw::MaxDocumentBytes, FileRead::Status::Failed, "1099511627776 bytes, more than"},
+        {"folder", 100, FileRead::Status::Failed, "it is a directory"},
+        {"fifo", 100, FileRead::Status::Failed, "it is not a regular file"}, // and does not wait for a writer
+        {"missing", 100, FileRead::Status::Missing, ""},
+        {"ten/below", 100, FileRead::Status::Missing, ""},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = dir / c.name;
+        const FileRead r = gw::read_regular_file(file, c.cap);
+        EXPECT_EQ(r.status, c.status) << c.name;
+        if (c.status == FileRead::Status::Failed) {
+            EXPECT_EQ(r.error.rfind("Cannot read \"" + file.string() + "\": " + c.error, 0), 0u) << r.error;
+        }
+    }
+    EXPECT_EQ(gw::read_regular_file(dir / "ten", 10).content, "0123456789");
+    EXPECT_EQ(gw::read_file(dir / "fifo"), std::nullopt);
+}
+
+} // namespace
