@@ -8,6 +8,8 @@
 #include "mbus/new_node_id_dialog.hpp"
 #include "project/new_project_dialog.hpp"
 #include "project/open_configuration_dialog.hpp"
+#include "update/boot_ser_window.hpp"
+#include "update/boot_tcp_window.hpp"
 
 namespace gw {
 
@@ -34,6 +36,7 @@ Dialogs create_dialogs(AppContext& ctx, TFGatewrightFirmWare* main) {
     Dialogs d;
     d.New_Project = new TFNew_Project(ctx, main);
     d.OpenConf = new TFOpenConf(ctx, main);
+    d.BootTCP = new TFBootTCP(ctx, main);
     d.ParGen = new TFParGen(ctx, main);
     auto* meter_bus = new TFMeter_Bus(ctx, main);
     d.Meter_Bus = meter_bus;
@@ -42,6 +45,7 @@ Dialogs create_dialogs(AppContext& ctx, TFGatewrightFirmWare* main) {
     auto* eng_unit = new TFBACnet_Eng_Unit(ctx, main);
     d.BACnet_Eng_Unit = eng_unit;
     meter_bus->set_dialogs(new_id_node, eng_unit);
+    d.BootSer = new TFBootSer(ctx, main);
     d.BACnet_BDT = new TFBACnet_BDT(ctx, main);
     return d;
 }
