@@ -244,9 +244,9 @@ public:
         const DWORD r = IcmpSendEcho2(icmp_, event_, nullptr, nullptr, destination,
                                       const_cast<char*>(payload.data()), static_cast<WORD>(payload.size()),
                                       nullptr, reply_.data(), static_cast<DWORD>(reply_.size()), 400);
-        if (r == 0 && GetLastError() != ERROR_IO_PENDING)
-            return "Cannot send an echo request to " + dotted(*address) + ": error " +
-                   std::to_string(GetLastError());
+        const DWORD err = r == 0 ? GetLastError() : ERROR_SUCCESS;
+        if (r == 0 && err != ERROR_IO_PENDING)
+            return "Cannot send an echo request to " + dotted(*address) + ": error " + std::to_string(err);
         pending_ = true;
         return std::nullopt;
     }
