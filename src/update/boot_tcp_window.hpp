@@ -29,6 +29,8 @@ public:
 
     void FormShow() override;
     void Set_Lang() override;
+    // Closing the window abandons a running check.
+    void done(int result) override;
 
     void LbButton1Click(); // Ping: starts the connection check
     void LbButton2Click(); // Next: to the option step, once the converter answered
@@ -71,8 +73,6 @@ public:
     QPushButton* Btn_Next;
     QPushButton* Btn_Update;
     QTimer* Ping_Timer;
-
-    void done(int result) override;
 
 private:
     void show_step(bool options);
