@@ -29,7 +29,9 @@ struct NoPrompts final : gw::Prompts {
     }
 };
 struct NoLauncher final : gw::ProgramLauncher {
-    void start(const std::filesystem::path&, const std::string&, bool, int) override {}
+    std::optional<std::string> start(const std::filesystem::path&, const std::string&, bool, int) override {
+        return std::nullopt;
+    }
 };
 struct NoUrls final : gw::UrlOpener {
     void open(const std::string&) override {}

@@ -29,7 +29,7 @@ struct SilentPrompts final : gw::Prompts {
     std::optional<fs::path> open_file(const fs::path&, const std::string&) override { return {}; }
 };
 struct NoLauncher final : gw::ProgramLauncher {
-    void start(const fs::path&, const std::string&, bool, int) override {}
+    std::optional<std::string> start(const fs::path&, const std::string&, bool, int) override { return {}; }
 };
 struct NoUrls final : gw::UrlOpener {
     void open(const std::string&) override {}

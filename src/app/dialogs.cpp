@@ -10,6 +10,8 @@
 #include "options/soft_options_window.hpp"
 #include "project/new_project_dialog.hpp"
 #include "project/open_configuration_dialog.hpp"
+#include "update/boot_ser_window.hpp"
+#include "update/boot_tcp_window.hpp"
 
 namespace gw {
 
@@ -37,6 +39,7 @@ Dialogs create_dialogs(AppContext& ctx, TFGatewrightFirmWare* main) {
     d.New_Project = new TFNew_Project(ctx, main);
     d.OpenConf = new TFOpenConf(ctx, main);
     d.About = new TFAbout(ctx, main);
+    d.BootTCP = new TFBootTCP(ctx, main);
     d.ParGen = new TFParGen(ctx, main);
     auto* meter_bus = new TFMeter_Bus(ctx, main);
     d.Meter_Bus = meter_bus;
@@ -45,6 +48,7 @@ Dialogs create_dialogs(AppContext& ctx, TFGatewrightFirmWare* main) {
     auto* eng_unit = new TFBACnet_Eng_Unit(ctx, main);
     d.BACnet_Eng_Unit = eng_unit;
     meter_bus->set_dialogs(new_id_node, eng_unit);
+    d.BootSer = new TFBootSer(ctx, main);
     auto* soft_options = new TFSoftOptions(ctx, main);
     soft_options->set_change_language([main] { main->Change_Language(); });
     d.SoftOptions = soft_options;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace gw {
@@ -12,10 +13,11 @@ public:
     static constexpr int DefaultTimeoutMs = 150000;
 
     // `parameters` is one command-line text; `hidden` starts the program without a window where the
-    // platform can. Nothing is reported: a program that cannot start leaves the caller as it was, and one
-    // still running after the wait is left running.
-    virtual void start(const std::filesystem::path& program, const std::string& parameters, bool hidden,
-                       int timeout_ms = DefaultTimeoutMs) = 0;
+    // platform can. Returns why the program could not be started (missing, not executable), naming it;
+    // nothing when it ran. One still running after the wait is left running.
+    virtual std::optional<std::string> start(const std::filesystem::path& program,
+                                             const std::string& parameters, bool hidden,
+                                             int timeout_ms = DefaultTimeoutMs) = 0;
 };
 
 // Opens a web address with the desktop's default handler.

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QString>
 
+#include "common/paths.hpp"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -45,24 +47,35 @@ bool still_running(qint64 pid) {
 
 } // namespace
 
-void QtProgramLauncher::start(const std::filesystem::path& program, const std::string& parameters,
-                              bool hidden, int timeout_ms) {
+std::optional<std::string> QtProgramLauncher::start(const std::filesystem::path& program,
+                                                    const std::string& parameters, bool hidden,
+                                                    int timeout_ms) {
+    const std::string name = path_utf8(program);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(program, ec))
+        return "Cannot start \"" + name + "\": the program does not exist.";
+
     // The parameters are split into an argument list and passed without a shell, so nothing in them can
     // change which program runs. The program is started detached: one that outlives the wait keeps running.
     QProcess process;
-    process.setProgram(QString::fromStdString(program.string()));
+    process.setProgram(QString::fromStdString(name));
     process.setArguments(QProcess::splitCommand(QString::fromStdString(parameters)));
     if (hidden) {
         process.setStandardOutputFile(QProcess::nullDevice());
         process.setStandardErrorFile(QProcess::nullDevice());
     }
     qint64 pid = 0;
-    if (!process.startDetached(&pid) || pid <= 0) return;
+    if (!process.startDetached(&pid) || pid <= 0) {
+        const QString why = process.errorString();
+        return "Cannot start \"" + name +
+               "\": " + (why.isEmpty() ? std::string("unknown error") : why.toStdString());
+    }
 
     using clock = std::chrono::steady_clock;
     const auto t0 = clock::now();
     while (still_running(pid) && clock::now() - t0 < std::chrono::milliseconds(timeout_ms))
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return std::nullopt;
 }
 
 } // namespace gw

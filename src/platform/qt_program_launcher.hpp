@@ -6,8 +6,8 @@ namespace gw {
 
 class QtProgramLauncher final : public ProgramLauncher {
 public:
-    void start(const std::filesystem::path& program, const std::string& parameters, bool hidden,
-               int timeout_ms = DefaultTimeoutMs) override;
+    std::optional<std::string> start(const std::filesystem::path& program, const std::string& parameters,
+                                     bool hidden, int timeout_ms = DefaultTimeoutMs) override;
 };
 
 } // namespace gw

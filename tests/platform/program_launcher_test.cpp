@@ -16,8 +16,9 @@ TEST(ProgramLauncher, WaitsForTheProgramAndPassesItsParametersWithoutAShell) {
     const auto out = dir / "out.txt";
     gw::QtProgramLauncher launcher;
     // The parameters are one command-line text; quotes group, and no shell interprets ";" or "$".
-    launcher.start("/bin/sh", "-c \"sleep 0.2; echo done > '" + out.string() + "'\" ignored;$HOME", true,
-                   10000);
+    EXPECT_EQ(launcher.start("/bin/sh", "-c \"sleep 0.2; echo done > '" + out.string() + "'\" ignored;$HOME",
+                             true, 10000),
+              std::nullopt);
     // The program has ended when start returns.
     EXPECT_EQ(gw::test::read_file(out), "done\n");
 }
@@ -36,10 +37,19 @@ TEST(ProgramLauncher, LeavesAProgramRunningAfterTheWait) {
     EXPECT_TRUE(std::filesystem::exists(marker));
 }
 
-TEST(ProgramLauncher, AMissingProgramIsNotReported) {
+TEST(ProgramLauncher, AProgramThatCannotStartIsReportedByItsPath) {
+    gw::test::TempDir dir;
     gw::QtProgramLauncher launcher;
-    launcher.start("/nonexistent/Ethernet_Update.exe", "", false, 1000); // returns, nothing thrown
-    SUCCEED();
+    EXPECT_EQ(launcher.start(dir / "Ethernet_Update.exe", "", false, 1000),
+              "Cannot start \"" + (dir / "Ethernet_Update.exe").string() + "\": the program does not exist.");
+
+    // Present but not runnable, as a copied Windows program would be here.
+    gw::test::write_file(dir / "Ser_4011_Update.exe", "MZ");
+    std::filesystem::permissions(dir / "Ser_4011_Update.exe", std::filesystem::perms::owner_read);
+    auto err = launcher.start(dir / "Ser_4011_Update.exe", "", false, 1000);
+    ASSERT_TRUE(err);
+    EXPECT_TRUE(err->starts_with("Cannot start \"" + (dir / "Ser_4011_Update.exe").string() + "\": "))
+        << *err;
 }
 
 } // namespace

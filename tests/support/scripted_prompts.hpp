@@ -56,9 +56,11 @@ public:
         bool hidden;
     };
     std::vector<Start> starts;
-    void start(const std::filesystem::path& program, const std::string& parameters, bool hidden,
-               int) override {
+    std::optional<std::string> refusal; // returned by every start when set
+    std::optional<std::string> start(const std::filesystem::path& program, const std::string& parameters,
+                                     bool hidden, int) override {
         starts.push_back({program, parameters, hidden});
+        return refusal;
     }
 };
 

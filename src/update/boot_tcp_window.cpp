@@ -1,0 +1,262 @@
+#include "update/boot_tcp_window.hpp"
+
+#include <chrono>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/product.hpp"
+#include "comm/octet_dot_filter.hpp"
+#include "platform/icmp_echo.hpp"
+#include "update/device_address.hpp"
+#include "update/ethernet_update_xml.hpp"
+
+#include "ui/window_kit.hpp"
+
+namespace gw {
+
+using namespace ui;
+using Result = update::ConnectionCheck::Result;
+
+namespace {
+
+constexpr int ClientWidth = 350;
+constexpr int ClientHeight = 233;
+constexpr int StepTimerMs = 10;
+constexpr int ButtonTop = 198;
+constexpr int ButtonHeight = 26;
+
+std::int64_t steady_ms() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+QCheckBox* option_box(QWidget* parent, const char* name, int top) {
+    QCheckBox* b = make<QCheckBox>(parent, name);
+    place(b, 40, top, 290, 18);
+    b->setChecked(true);
+    return b;
+}
+
+} // namespace
+
+TFBootTCP::TFBootTCP(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent), now_ms_(steady_ms) {
+    setObjectName(QStringLiteral("TFBootTCP"));
+    make_fixed_window(this, ClientWidth, ClientHeight);
+    TitlePanel title = make_title_panel(this, ClientWidth);
+    L_SW_Code = title.L_SW_Code;
+    L_SW_Desc = title.L_SW_Desc;
+    L_SW_Code->setText(qs(ctx.state.SoftwareCode));
+    L_SW_Code->adjustSize();
+
+    // Address step.
+    L_IP_Address = make<QLabel>(this, "L_IP_Address");
+    place(L_IP_Address, 16, 80, 318, 16);
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "E_IP" + std::to_string(i + 1);
+        E_IP[i] = make<QLineEdit>(this, name.c_str());
+        place(E_IP[i], 16 + i * 46, 100, 38, 21);
+        E_IP[i]->setAlignment(Qt::AlignCenter);
+        E_IP[i]->setText(QStringLiteral("0"));
+        connect(E_IP[i], &QLineEdit::textEdited, this, &TFBootTCP::address_edited);
+        if (i < 3) {
+            L_Dot[i] = make<QLabel>(this, ("L_Dot" + std::to_string(i + 1)).c_str());
+            L_Dot[i]->setText(QStringLiteral("."));
+            L_Dot[i]->setAlignment(Qt::AlignCenter);
+            place(L_Dot[i], 54 + i * 46, 104, 8, 16);
+        }
+    }
+    new OctetDotFilter({E_IP[0], E_IP[1], E_IP[2], E_IP[3]}, this);
+    L_Ping = make<QLabel>(this, "L_Ping");
+    place(L_Ping, 16, 134, 318, 16);
+    Btn_Ping = make<QPushButton>(this, "Btn_Ping");
+    place(Btn_Ping, 16, 154, 80, ButtonHeight);
+    LPing = make<QLabel>(this, "LPing");
+    place(LPing, 106, 159, 228, 16);
+    QFont bold = LPing->font();
+    bold.setBold(true);
+    LPing->setFont(bold);
+
+    // Option step.
+    L_Options = make<QLabel>(this, "L_Options");
+    place(L_Options, 16, 80, 318, 16);
+    CB_Firmware = option_box(this, "CB_Firmware", 102);
+    CB_Read_Firm = option_box(this, "CB_Read_Firm", 124);
+    CB_Conf = option_box(this, "CB_Conf", 146);
+    CB_Read_Conf = option_box(this, "CB_Read_Conf", 168);
+
+    Btn_Cancel = make<QPushButton>(this, "Btn_Cancel");
+    place(Btn_Cancel, 168, ButtonTop, 80, ButtonHeight);
+    Btn_Next = make<QPushButton>(this, "Btn_Next");
+    place(Btn_Next, 254, ButtonTop, 80, ButtonHeight);
+    Btn_Update = make<QPushButton>(this, "Btn_Update");
+    place(Btn_Update, 174, ButtonTop, 160, ButtonHeight);
+    // Enter in an octet field must neither close the window nor start an update.
+    for (QPushButton* b : {Btn_Ping, Btn_Cancel, Btn_Next, Btn_Update})
+        b->setAutoDefault(false);
+
+    Ping_Timer = new QTimer(this);
+    Ping_Timer->setObjectName(QStringLiteral("Ping_Timer"));
+    Ping_Timer->setInterval(StepTimerMs);
+    connect(Ping_Timer, &QTimer::timeout, this, &TFBootTCP::Ping_Step);
+
+    connect(Btn_Ping, &QPushButton::clicked, this, &TFBootTCP::LbButton1Click);
+    connect(Btn_Next, &QPushButton::clicked, this, &TFBootTCP::LbButton2Click);
+    connect(Btn_Update, &QPushButton::clicked, this, &TFBootTCP::LbButton4Click);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    show_step(false);
+    Set_Lang();
+}
+
+TFBootTCP::~TFBootTCP() = default;
+
+void TFBootTCP::Set_Lang() {
+    setWindowTitle(qs(text(57)));
+    set_label(L_SW_Desc, text(57));
+    L_SW_Desc->adjustSize();
+    set_label(L_IP_Address, text(58) + " " + std::string(product::ModelCode));
+    set_label(L_Ping, text(59));
+    Btn_Ping->setText(qs(text(60)));
+    Btn_Cancel->setText(qs(text(61)));
+    Btn_Next->setText(qs(text(62)));
+    set_label(L_Options, text(63));
+    CB_Firmware->setText(qs(text(64)));
+    CB_Read_Firm->setText(qs(text(65)));
+    CB_Conf->setText(qs(text(66)));
+    CB_Read_Conf->setText(qs(text(67)));
+    Btn_Update->setText(qs(text(68)));
+    if (result_text_) set_label(LPing, text(result_text_));
+}
+
+void TFBootTCP::FormShow() {
+    stop_check();
+    show_step(false);
+    if (auto octets = update::Valid_IP(ctx_.state.LastIpAddress))
+        for (int i = 0; i < 4; ++i)
+            E_IP[i]->setText(qs((*octets)[i]));
+    set_label(L_IP_Address, text(58) + " " + std::string(product::ModelCode));
+    Esegui_Ping = false;
+    result_text_ = 0;
+    LPing->clear();
+    E_IP[0]->setFocus();
+}
+
+void TFBootTCP::show_step(bool options) {
+    option_step_ = options;
+    for (QWidget* w :
+         {static_cast<QWidget*>(L_IP_Address), static_cast<QWidget*>(L_Ping), static_cast<QWidget*>(Btn_Ping),
+          static_cast<QWidget*>(LPing), static_cast<QWidget*>(Btn_Cancel), static_cast<QWidget*>(Btn_Next)})
+        w->setVisible(!options);
+    for (QLineEdit* e : E_IP)
+        e->setVisible(!options);
+    for (QLabel* dot : L_Dot)
+        dot->setVisible(!options);
+    for (QWidget* w : {static_cast<QWidget*>(L_Options), static_cast<QWidget*>(CB_Firmware),
+                       static_cast<QWidget*>(CB_Read_Firm), static_cast<QWidget*>(CB_Conf),
+                       static_cast<QWidget*>(CB_Read_Conf), static_cast<QWidget*>(Btn_Update)})
+        w->setVisible(options);
+}
+
+std::string TFBootTCP::address() const {
+    update::OctetTexts o;
+    for (int i = 0; i < 4; ++i)
+        o[i] = ss(E_IP[i]->text());
+    return update::join_octets(o);
+}
+
+update::UpdateOptions TFBootTCP::options() const {
+    return {CB_Firmware->isChecked(), CB_Read_Firm->isChecked(), CB_Conf->isChecked(),
+            CB_Read_Conf->isChecked()};
+}
+
+void TFBootTCP::use_echo_client(std::unique_ptr<update::EchoClient> client) {
+    stop_check();
+    check_.reset();
+    echo_ = std::move(client);
+}
+
+void TFBootTCP::use_clock(std::function<std::int64_t()> now_ms) {
+    now_ms_ = std::move(now_ms);
+}
+
+void TFBootTCP::LbButton1Click() {
+    stop_check();
+    Esegui_Ping = false;
+    result_text_ = 0;
+    LPing->clear();
+    if (!echo_) echo_ = make_icmp_echo();
+    if (!check_) check_ = std::make_unique<update::ConnectionCheck>(*echo_);
+    // The window stays responsive: the check advances on a timer instead of waiting here.
+    if (check_->start(address(), now_ms_()) == Result::Running)
+        Ping_Timer->start();
+    else
+        show_result(check_->result());
+}
+
+void TFBootTCP::Ping_Step() {
+    if (!checking()) {
+        Ping_Timer->stop();
+        return;
+    }
+    const Result r = check_->step(now_ms_());
+    if (r == Result::Running) return;
+    Ping_Timer->stop();
+    show_result(r);
+}
+
+void TFBootTCP::show_result(Result r) {
+    Esegui_Ping = r == Result::Found;
+    result_text_ = r == Result::Found ? 69 : r == Result::NotFound ? 70 : 71;
+    set_label(LPing, text(result_text_));
+    LPing->setStyleSheet(r == Result::Found ? QStringLiteral("color: #008000;")
+                                            : QStringLiteral("color: #FF0000;"));
+}
+
+void TFBootTCP::stop_check() {
+    Ping_Timer->stop();
+    if (check_) check_->stop();
+}
+
+// A result speaks only for the address it was found with: editing the address asks for a new check.
+void TFBootTCP::address_edited() {
+    stop_check();
+    Esegui_Ping = false;
+    result_text_ = 0;
+    LPing->clear();
+}
+
+void TFBootTCP::LbButton2Click() {
+    if (!Esegui_Ping) {
+        ctx_.prompts.error(text(72));
+        return;
+    }
+    show_step(true);
+    ctx_.state.LastIpAddress = address();
+}
+
+std::optional<std::string> TFBootTCP::Compile_XML_Parameter_4011() {
+    const AppState& st = ctx_.state;
+    return update::write_ethernet_update_file(st.ProgramDir, options(), address(),
+                                              {st.MasterDir, st.ProjectDir});
+}
+
+void TFBootTCP::LbButton4Click() {
+    // An updater started without its parameter file would write whatever an earlier file named.
+    if (auto err = Compile_XML_Parameter_4011()) {
+        ctx_.prompts.error(*err);
+        return;
+    }
+    if (auto err = ctx_.launcher.start(ctx_.state.ProgramDir / update::EthernetUpdaterProgram, "", false))
+        ctx_.prompts.error(*err);
+}
+
+void TFBootTCP::done(int result) {
+    stop_check();
+    GwDialog::done(result);
+}
+
+} // namespace gw

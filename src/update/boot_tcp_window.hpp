@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ui/gw_dialog.hpp"
+#include "update/connection_check.hpp"
+#include "update/update_options.hpp"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace gw {
+
+// Update over Ethernet: the converter's address and a connection check, then the write options; Update
+// writes the Ethernet updater's parameter file and runs the updater.
+class TFBootTCP final : public ui::GwDialog {
+    Q_OBJECT
+public:
+    explicit TFBootTCP(AppContext& ctx, QWidget* parent = nullptr);
+    ~TFBootTCP() override;
+
+    void FormShow() override;
+    void Set_Lang() override;
+    // Closing the window abandons a running check.
+    void done(int result) override;
+
+    void LbButton1Click(); // Ping: starts the connection check
+    void LbButton2Click(); // Next: to the option step, once the converter answered
+    void LbButton4Click(); // Update: parameter file, then the updater
+
+    // Writes ProgramDir/Ethernet_Update.xml from the address and the boxes; the operating system's error
+    // when it cannot.
+    std::optional<std::string> Compile_XML_Parameter_4011();
+
+    // The echo client and the millisecond clock of the connection check. By default the system's ICMP
+    // echo (opened at the first check) and the steady clock; tests give their own.
+    void use_echo_client(std::unique_ptr<update::EchoClient> client);
+    void use_clock(std::function<std::int64_t()> now_ms);
+
+    // One step of a running check; the window's timer calls it every 10 ms.
+    void Ping_Step();
+    bool checking() const { return check_ && check_->running(); }
+    int ping() const { return check_ ? check_->ping() : 0; }
+
+    update::UpdateOptions options() const;
+    std::string address() const; // the four octet texts joined with "."
+    bool in_option_step() const { return option_step_; }
+
+    bool Esegui_Ping = false; // the last connection check found the converter
+
+    QLabel* L_SW_Code;
+    QLabel* L_SW_Desc;
+    QLabel* L_IP_Address;
+    std::array<QLineEdit*, 4> E_IP; // E_IP1 .. E_IP4
+    std::array<QLabel*, 3> L_Dot;
+    QLabel* L_Ping;
+    QPushButton* Btn_Ping;
+    QLabel* LPing;
+    QLabel* L_Options;
+    QCheckBox* CB_Firmware;
+    QCheckBox* CB_Read_Firm;
+    QCheckBox* CB_Conf;
+    QCheckBox* CB_Read_Conf;
+    QPushButton* Btn_Cancel;
+    QPushButton* Btn_Next;
+    QPushButton* Btn_Update;
+    QTimer* Ping_Timer;
+
+private:
+    void show_step(bool options);
+    void show_result(update::ConnectionCheck::Result result);
+    void stop_check();
+    void address_edited();
+
+    std::unique_ptr<update::EchoClient> echo_;
+    std::unique_ptr<update::ConnectionCheck> check_;
+    std::function<std::int64_t()> now_ms_;
+    bool option_step_ = false;
+    int result_text_ = 0; // LanguageTable index shown in LPing, 0 for none
+};
+
+} // namespace gw

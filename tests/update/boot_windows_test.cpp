@@ -1,0 +1,395 @@
+// The Ethernet and serial update windows: their steps, the connection check, and the hand-off to the
+// updaters (stand-in scripts placed where the updaters belong).
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/dialogs.hpp"
+#include "app/main_window.hpp"
+#include "platform/icmp_echo.hpp"
+#include "platform/qt_program_launcher.hpp"
+#include "project/open_configuration_dialog.hpp"
+#include "support/gui_fixture.hpp"
+#include "support/modal.hpp"
+#include "update/boot_ser_window.hpp"
+#include "update/boot_tcp_window.hpp"
+#include "update/ethernet_update_xml.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace gw::test;
+using gw::TFBootSer;
+using gw::TFBootTCP;
+
+// Answers every request at once, with data or without, or never.
+struct FakeEcho final : gw::update::EchoClient {
+    std::optional<int> answer;
+    std::vector<std::string> hosts;
+    std::optional<int> due;
+    std::optional<std::string> send(const std::string& host, std::string_view) override {
+        hosts.push_back(host);
+        due = answer;
+        return std::nullopt;
+    }
+    std::optional<int> take_reply() override { return std::exchange(due, std::nullopt); }
+};
+
+// A stand-in updater: writes the number of its arguments and each of them on a line, then, after a pause,
+// "done".
+void place_updater(const fs::path& file) {
+    write_file(file,
+               "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.ran\"\nsleep 0.3\necho done >> \"$0.ran\"\n");
+    fs::permissions(file, fs::perms::owner_all);
+}
+
+struct BootWindowTest : GuiFixture {
+    gw::QtProgramLauncher real_launcher;
+    gw::AppContext real_ctx{state, prompts, real_launcher, urls};
+    std::int64_t now = 0;
+
+    BootWindowTest() {
+        // Blanks in the program directory: every path handed to an updater must survive them.
+        state.set_program_dir(home / "Program Files");
+        fs::create_directories(state.MasterDir);
+        open_new_project("Plant A");
+    }
+
+    std::string text(int i) const { return state.LanguageTable[i]; }
+
+    // A TCP window with a fake echo client on a virtual clock.
+    std::unique_ptr<TFBootTCP> tcp_window(gw::AppContext& c, FakeEcho** echo) {
+        auto w = std::make_unique<TFBootTCP>(c);
+        auto fake = std::make_unique<FakeEcho>();
+        *echo = fake.get();
+        w->use_echo_client(std::move(fake));
+        w->use_clock([this] { return now; });
+        return w;
+    }
+    void set_address(TFBootTCP& w, const std::array<const char*, 4>& octets) {
+        for (int i = 0; i < 4; ++i)
+            w.E_IP[i]->setText(octets[i]);
+    }
+    void run_check(TFBootTCP& w) {
+        w.Btn_Ping->click();
+        while (w.checking()) {
+            now += 10;
+            w.Ping_Step();
+        }
+    }
+    bool address_step_shown(const TFBootTCP& w) const {
+        return w.E_IP[0]->isVisibleTo(&w) && w.Btn_Next->isVisibleTo(&w) && !w.Btn_Update->isVisibleTo(&w);
+    }
+};
+
+TEST_F(BootWindowTest, EthernetWindowOpensOnTheAddressStepWithTheLastAddress) {
+    FakeEcho* echo;
+    auto w = tcp_window(ctx, &echo);
+    EXPECT_EQ(w->size(), QSize(350, 233));
+    EXPECT_EQ(w->windowTitle(), "Update Firmware from Ethernet (UDP)");
+    EXPECT_EQ(w->L_SW_Desc->text(), "Update Firmware from Ethernet (UDP)");
+    EXPECT_EQ(w->L_SW_Code->text(), QString::fromStdString(state.SoftwareCode));
+    EXPECT_EQ(w->L_IP_Address->text(), "Insert the IP Address of  GW4011");
+    for (QCheckBox* b : {w->CB_Firmware, w->CB_Read_Firm, w->CB_Conf, w->CB_Read_Conf})
+        EXPECT_TRUE(b->isChecked()) << b->objectName().toStdString();
+    EXPECT_EQ(w->CB_Read_Firm->text(), "Read Firmware when finish");
+    EXPECT_EQ(w->Btn_Update->text(), "Execute update firmware");
+
+    state.LastIpAddress = " 10.1.2.30 ";
+    w->FormShow();
+    EXPECT_TRUE(address_step_shown(*w));
+    EXPECT_EQ(w->address(), "10.1.2.30");
+    // A stored address the check refuses leaves the boxes as they are.
+    state.LastIpAddress = "10.1.2";
+    w->FormShow();
+    EXPECT_EQ(w->address(), "10.1.2.30");
+    EXPECT_FALSE(w->Esegui_Ping);
+}
+
+TEST_F(BootWindowTest, ADotTypedInAnOctetMovesToTheNext) {
+    FakeEcho* echo;
+    auto w = tcp_window(ctx, &echo);
+    w->FormShow();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    for (QLineEdit* e : w->E_IP)
+        e->clear();
+    w->E_IP[0]->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "192.");
+    QTest::keyClicks(QApplication::focusWidget(), "168.");
+    QTest::keyClicks(QApplication::focusWidget(), "7.");
+    QTest::keyClicks(QApplication::focusWidget(), "12");
+    EXPECT_EQ(w->address(), "192.168.7.12");
+    EXPECT_EQ(QApplication::focusWidget(), w->E_IP[3]);
+}
+
+TEST_F(BootWindowTest, AnsweringDeviceIsFoundAndNextStoresItsAddress) {
+    FakeEcho* echo;
+    auto w = tcp_window(ctx, &echo);
+    w->FormShow();
+    set_address(*w, {"10", "1", "2", "30"});
+    echo->answer = 24;
+    run_check(*w);
+    EXPECT_EQ(echo->hosts.front(), "10.1.2.30");
+    EXPECT_LT(now, 400); // the first reply ends the check within the first request's wait
+    EXPECT_TRUE(w->Esegui_Ping);
+    EXPECT_EQ(w->LPing->text(), "Device Found!");
+    EXPECT_TRUE(w->LPing->styleSheet().contains("#008000"));
+
+    w->Btn_Next->click();
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_TRUE(w->in_option_step());
+    EXPECT_TRUE(w->L_Options->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->Btn_Update->isVisibleTo(w.get()));
+    for (QWidget* hidden : {static_cast<QWidget*>(w->E_IP[0]), static_cast<QWidget*>(w->Btn_Ping),
+                            static_cast<QWidget*>(w->LPing), static_cast<QWidget*>(w->Btn_Next),
+                            static_cast<QWidget*>(w->Btn_Cancel)})
+        EXPECT_FALSE(hidden->isVisibleTo(w.get())) << hidden->objectName().toStdString();
+    EXPECT_EQ(state.LastIpAddress, "10.1.2.30");
+
+    // The next showing starts again on the address step, with the check to do again.
+    w->FormShow();
+    EXPECT_TRUE(address_step_shown(*w));
+    EXPECT_FALSE(w->Esegui_Ping);
+    EXPECT_TRUE(w->LPing->text().isEmpty());
+}
+
+TEST_F(BootWindowTest, SilentDeviceIsNotFoundAfterTenSecondsAndNextRefuses) {
+    FakeEcho* echo;
+    auto w = tcp_window(ctx, &echo);
+    w->FormShow();
+    run_check(*w);
+    EXPECT_GT(now, 10000);
+    EXPECT_EQ(w->LPing->text(), "Device Not Found!");
+    EXPECT_TRUE(w->LPing->styleSheet().contains("#FF0000"));
+    EXPECT_FALSE(w->Esegui_Ping);
+    w->Btn_Next->click();
+    EXPECT_EQ(prompts.errors(), std::vector<std::string>{"Device not found in network"});
+    EXPECT_TRUE(address_step_shown(*w));
+
+    // A reply without data is not a device either.
+    echo->answer = 0;
+    run_check(*w);
+    EXPECT_EQ(w->ping(), 2);
+    EXPECT_EQ(w->LPing->text(), "Device Not Found!");
+}
+
+TEST_F(BootWindowTest, EditingTheAddressAfterACheckAsksForANewOne) {
+    FakeEcho* echo;
+    auto w = tcp_window(ctx, &echo);
+    w->FormShow();
+    echo->answer = 24;
+    run_check(*w);
+    ASSERT_TRUE(w->Esegui_Ping);
+    QTest::keyClicks(w->E_IP[3], "9");
+    EXPECT_FALSE(w->Esegui_Ping);
+    EXPECT_TRUE(w->LPing->text().isEmpty());
+    w->Btn_Next->click();
+    EXPECT_EQ(prompts.errors(), std::vector<std::string>{"Device not found in network"});
+}
+
+// The real echo client: an address it cannot use is refused before anything is sent, and loopback
+// answers while the window keeps handling events.
+TEST_F(BootWindowTest, RealEchoRefusesABadAddressAndFindsLoopback) {
+    TFBootTCP w(ctx);
+    w.FormShow();
+    set_address(w, {"300", "1", "2", "3"});
+    w.Btn_Ping->click();
+    EXPECT_FALSE(w.checking());
+    EXPECT_EQ(w.LPing->text(), "Error!!! Check the Ip Address");
+    EXPECT_TRUE(w.LPing->styleSheet().contains("#FF0000"));
+    EXPECT_FALSE(w.Esegui_Ping);
+
+    if (!gw::make_icmp_echo(gw::IcmpMethod::Datagram) && !gw::make_icmp_echo(gw::IcmpMethod::Raw) &&
+        !gw::make_icmp_echo(gw::IcmpMethod::PingProgram))
+        GTEST_SKIP() << "this machine allows no ICMP echo requests";
+    set_address(w, {"127", "0", "0", "1"});
+    w.Btn_Ping->click();
+    EXPECT_TRUE(w.checking()); // the check goes on in the event loop, not inside the click
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.checking(); }, 5000));
+    EXPECT_EQ(w.LPing->text(), "Device Found!");
+    EXPECT_TRUE(w.Esegui_Ping);
+}
+
+TEST_F(BootWindowTest, UpdateWritesTheParameterFileThenRunsTheUpdaterAndWaits) {
+    FakeEcho* echo;
+    auto w = tcp_window(real_ctx, &echo);
+    const fs::path updater = state.ProgramDir / "Ethernet_Update.exe";
+    place_updater(updater);
+    w->FormShow();
+    set_address(*w, {"10", "1", "2", "30"});
+    echo->answer = 24;
+    run_check(*w);
+    w->Btn_Next->click();
+    w->CB_Read_Firm->setChecked(false);
+    w->Btn_Update->click();
+
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.texts().front();
+    EXPECT_EQ(read_file(updater.string() + ".ran"), "0\ndone\n"); // no arguments, and the click waited for it
+    EXPECT_EQ(read_file(state.ProgramDir / "Ethernet_Update.xml"),
+              gw::update::ethernet_update_xml({true, false, true, true}, "10.1.2.30",
+                                              {state.MasterDir, state.ProjectDir}));
+    EXPECT_TRUE(w->in_option_step()); // the window stays for another try
+}
+
+TEST_F(BootWindowTest, AMissingEthernetUpdaterIsReportedByItsPath) {
+    FakeEcho* echo;
+    auto w = tcp_window(real_ctx, &echo);
+    w->FormShow();
+    echo->answer = 24;
+    run_check(*w);
+    w->Btn_Next->click();
+    w->Btn_Update->click();
+    EXPECT_EQ(prompts.errors(), std::vector<std::string>{"Cannot start \"" +
+                                                         (state.ProgramDir / "Ethernet_Update.exe").string() +
+                                                         "\": the program does not exist."});
+    EXPECT_TRUE(fs::exists(state.ProgramDir / "Ethernet_Update.xml"));
+}
+
+TEST_F(BootWindowTest, AParameterFileThatCannotBeWrittenStopsTheUpdate) {
+    FakeEcho* echo;
+    auto w = tcp_window(ctx, &echo);
+    fs::create_directories(state.ProgramDir / "Ethernet_Update.xml" / "in the way");
+    w->FormShow();
+    echo->answer = 24;
+    run_check(*w);
+    w->Btn_Next->click();
+    w->Btn_Update->click();
+    ASSERT_EQ(prompts.errors().size(), 1u);
+    EXPECT_TRUE(prompts.errors()[0].starts_with("Cannot write \"" +
+                                                (state.ProgramDir / "Ethernet_Update.xml").string() + "\": "))
+        << prompts.errors()[0];
+    EXPECT_TRUE(launcher.starts.empty());
+}
+
+struct SerialWindowTest : BootWindowTest {
+    std::vector<gw::SerialPortName> ports{{"ttyS0", "/dev/ttyS0"}, {"ttyUSB0", "/dev/ttyUSB0"}};
+
+    std::unique_ptr<TFBootSer> serial_window(gw::AppContext& c) {
+        auto w = std::make_unique<TFBootSer>(c);
+        w->use_port_source([this] { return ports; });
+        return w;
+    }
+    std::vector<std::string> listed(const TFBootSer& w) const {
+        std::vector<std::string> out;
+        for (int i = 0; i < w.CB_Com->count(); ++i)
+            out.push_back(w.CB_Com->itemText(i).toStdString());
+        return out;
+    }
+};
+
+TEST_F(SerialWindowTest, PortStepWithItsInstructionsAndTheRefreshableList) {
+    auto w = serial_window(ctx);
+    EXPECT_EQ(w->size(), QSize(350, 233));
+    EXPECT_EQ(w->windowTitle(), "Update Device by Serial");
+    EXPECT_EQ(w->L_SW_Desc->text(), "Update Device Using the Serial Port");
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(w->L_Steps[i]->text().toStdString(), text(75 + i));
+    EXPECT_EQ(w->Btn_COM_List->toolTip(), "Update COM Ports List");
+    for (QCheckBox* b : {w->CB_Firmware, w->CB_Read_Firm, w->CB_Conf, w->CB_Read_Conf})
+        EXPECT_TRUE(b->isChecked());
+
+    w->FormShow();
+    EXPECT_FALSE(w->in_option_step());
+    EXPECT_FALSE(w->Btn_Update->isVisibleTo(w.get()));
+    EXPECT_EQ(listed(*w), (std::vector<std::string>{"ttyS0", "ttyUSB0"}));
+    EXPECT_EQ(w->CB_Com->currentIndex(), 0);
+    // The port list sits between the third and the fourth instruction.
+    EXPECT_GT(w->CB_Com->y(), w->L_Steps[3]->y());
+    EXPECT_LT(w->CB_Com->y(), w->L_Steps[4]->y());
+
+    ports.push_back({"ttyACM0", "/dev/ttyACM0"});
+    w->CB_Com->setCurrentIndex(1);
+    w->Btn_COM_List->click();
+    EXPECT_EQ(listed(*w), (std::vector<std::string>{"ttyS0", "ttyUSB0", "ttyACM0"}));
+    EXPECT_EQ(w->CB_Com->currentIndex(), 0);
+}
+
+TEST_F(SerialWindowTest, NextRefusesWithoutAPort) {
+    ports.clear();
+    auto w = serial_window(ctx);
+    w->FormShow();
+    w->Btn_Next->click();
+    EXPECT_EQ(prompts.errors(), std::vector<std::string>{"Error! Select the COM port to use for the Update"});
+    EXPECT_FALSE(w->in_option_step());
+    EXPECT_TRUE(w->Btn_Next->isVisibleTo(w.get()));
+}
+
+TEST_F(SerialWindowTest, UpdateRunsTheSerialUpdaterWithItsCommandLineAndWaits) {
+    auto w = serial_window(real_ctx);
+    const fs::path updater = state.ProgramDir / "Ser_4011_Update.exe";
+    place_updater(updater);
+    w->FormShow();
+    w->CB_Com->setCurrentIndex(1);
+    w->Btn_Next->click();
+    EXPECT_TRUE(w->in_option_step());
+    for (QWidget* hidden : {static_cast<QWidget*>(w->CB_Com), static_cast<QWidget*>(w->Btn_COM_List),
+                            static_cast<QWidget*>(w->L_Steps[0]), static_cast<QWidget*>(w->Btn_Next),
+                            static_cast<QWidget*>(w->Btn_Cancel)})
+        EXPECT_FALSE(hidden->isVisibleTo(w.get())) << hidden->objectName().toStdString();
+    w->CB_Conf->setChecked(false);
+    w->Btn_Update->click();
+
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.texts().front();
+    // Each part arrives as one argument, the quoted paths whole with their blanks.
+    EXPECT_EQ(read_file(updater.string() + ".ran"),
+              "7\n/dev/ttyUSB0\nFW\nFR\nNO\nPR\n" + (state.MasterDir / "sim4011_Ser.sim").string() + "\n" +
+                  (state.ProjectDir / "bin" / "bank1.bin").string() + "\ndone\n");
+}
+
+TEST_F(SerialWindowTest, AMissingSerialUpdaterIsReportedByItsPath) {
+    auto w = serial_window(real_ctx);
+    w->FormShow();
+    w->Btn_Next->click();
+    w->Btn_Update->click();
+    EXPECT_EQ(prompts.errors(), std::vector<std::string>{"Cannot start \"" +
+                                                         (state.ProgramDir / "Ser_4011_Update.exe").string() +
+                                                         "\": the program does not exist."});
+}
+
+// Both windows are created once with the others, in the system's order, follow a change of language, and
+// Update Device opens the one of the configuration's BACnet type.
+TEST_F(BootWindowTest, CreatedInOrderFollowTheLanguageAndOpenedByUpdateDevice) {
+    gw::TFGatewrightFirmWare main(ctx, state.ProgramDir);
+    state.open_project("Plant A");
+    const gw::Dialogs d = gw::create_dialogs(ctx, &main);
+    main.attach(d);
+    ASSERT_TRUE(dynamic_cast<TFBootTCP*>(d.BootTCP));
+    ASSERT_TRUE(dynamic_cast<TFBootSer*>(d.BootSer));
+    const QObjectList children = main.children();
+    auto at = [&](const QObject* o) {
+        return std::find(children.begin(), children.end(), o) - children.begin();
+    };
+    EXPECT_LT(at(d.OpenConf), at(d.BootTCP));
+    EXPECT_LT(at(d.BootTCP), at(d.ParGen));
+    EXPECT_LT(at(d.BACnet_Eng_Unit), at(d.BootSer));
+    EXPECT_LT(at(d.BootSer), at(d.BACnet_BDT));
+
+    state.LanguageTable.set(57, "Aggiornamento via Ethernet");
+    state.LanguageTable.set(73, "Aggiornamento via seriale");
+    main.Change_Language();
+    EXPECT_EQ(d.BootTCP->windowTitle(), "Aggiornamento via Ethernet");
+    EXPECT_EQ(d.BootSer->windowTitle(), "Aggiornamento via seriale");
+
+    for (const char* type : {"0", "1", "2"}) {
+        write_file(state.ParGenFile,
+                   std::string("<Par_Gen><BACnet_Type>") + type + "</BACnet_Type></Par_Gen>");
+        QString opened;
+        when_modal([&](QWidget* modal) {
+            opened = modal->objectName();
+            static_cast<QDialog*>(modal)->reject();
+        });
+        main.Btn_CreateBin->click();
+        EXPECT_EQ(opened, std::string(type) == "1" ? "TFBootSer" : "TFBootTCP") << type;
+    }
+}
+
+} // namespace
