@@ -71,8 +71,8 @@ public:
             std::memset(p_, ' ', count);
         p_ += count;
     }
-    // Most numbers of a record are below 1000 and written without a loop.
-    void integer(std::int64_t value) {
+    // Most numbers of a record are below 1000 and written without a loop or a call.
+    [[gnu::always_inline]] void integer(std::int64_t value) {
         const auto v = static_cast<std::uint64_t>(value);
         if (v < 10) {
             *p_++ = static_cast<char>('0' + v);
@@ -84,7 +84,7 @@ public:
             std::memcpy(p_ + 1, &digit_pairs[2 * (v % 100)], 2);
             p_ += 3;
         } else {
-            p_ = std::to_chars(p_, p_ + integer_bound, value).ptr;
+            p_ = long_integer(p_, value);
         }
     }
 
@@ -93,6 +93,10 @@ public:
     void advance_to(char* p) { p_ = p; }
 
 private:
+    [[gnu::noinline]] static char* long_integer(char* to, std::int64_t value) {
+        return std::to_chars(to, to + integer_bound, value).ptr;
+    }
+
     // "00".."99" one after the other.
     static constexpr auto digit_pairs = [] {
         std::array<char, 200> t{};

@@ -93,7 +93,8 @@ std::size_t utf8_sequence(const unsigned char* p, std::size_t n) {
     return length;
 }
 
-[[gnu::noinline]] void write_escaped(BoundedAppend& w, std::string_view text) {
+// Writes text with the escapes it needs at `to`, returning the end. Not inline: few texts need it.
+[[gnu::noinline]] char* write_escaped(char* to, std::string_view text) {
     constexpr char hex[] = "0123456789abcdef";
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t n = text.size();
@@ -102,45 +103,53 @@ std::size_t utf8_sequence(const unsigned char* p, std::size_t n) {
         if (c >= 0x80) {
             const std::size_t length = utf8_sequence(p, n);
             if (length == 0) throw std::runtime_error("a decoded text is not valid UTF-8");
-            w.put(std::string_view(reinterpret_cast<const char*>(p), length));
+            std::memcpy(to, p, length);
+            to += length;
             p += length;
             n -= length;
             continue;
         }
+        char short_form = 0;
         switch (c) {
         case '\b':
-            w.put("\\b");
+            short_form = 'b';
             break;
         case '\t':
-            w.put("\\t");
+            short_form = 't';
             break;
         case '\n':
-            w.put("\\n");
+            short_form = 'n';
             break;
         case '\f':
-            w.put("\\f");
+            short_form = 'f';
             break;
         case '\r':
-            w.put("\\r");
+            short_form = 'r';
             break;
         case '"':
-            w.put("\\\"");
+            short_form = '"';
             break;
         case '\\':
-            w.put("\\\\");
+            short_form = '\\';
             break;
         default:
-            if (c < 0x20) {
-                w.put("\\u00");
-                w.put(hex[c >> 4]);
-                w.put(hex[c & 0x0F]);
-            } else {
-                w.put(static_cast<char>(c));
-            }
+            break;
+        }
+        if (short_form) {
+            *to++ = '\\';
+            *to++ = short_form;
+        } else if (c < 0x20) {
+            std::memcpy(to, "\\u00", 4);
+            to[4] = hex[c >> 4];
+            to[5] = hex[c & 0x0F];
+            to += 6;
+        } else {
+            *to++ = static_cast<char>(c);
         }
         ++p;
         --n;
     }
+    return to;
 }
 
 // Inline, as most of a variable's fields are short strings.
@@ -149,7 +158,7 @@ std::size_t utf8_sequence(const unsigned char* p, std::size_t n) {
     if (copy_plain(w.position(), text))
         w.advance_to(w.position() + text.size());
     else
-        write_escaped(w, text);
+        w.advance_to(write_escaped(w.position(), text));
     w.put('"');
 }
 
