@@ -5,16 +5,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <string_view>
 
 #include "scan/output_buffer.hpp"
 
 namespace gw::scan {
 
-// Writes a piece of output of known greatest length at the end of a string or an output buffer: room
-// for `bound` characters is made once, the pieces are copied in without further checks, and finish()
-// (or the destructor) ends the content where the writing ended. One reservation per record instead of
+// Writes a piece of output of known greatest length at the end of an output buffer: room for `bound`
+// characters is made once, the pieces are copied in without further checks, and finish() (or the
+// destructor) ends the content where the writing ended. One reservation per record instead of
 // one append per field keeps the result texts cheap next to the decoding.
 class BoundedAppend {
 public:
@@ -23,22 +22,13 @@ public:
     // Room beyond the bound, for writes of whole blocks that end past the text they carry.
     static constexpr std::size_t slack = 32;
 
-    BoundedAppend(std::string& out, std::size_t bound) : string_(&out) {
-        const std::size_t start = out.size();
-        out.resize(start + bound + slack);
-        p_ = out.data() + start;
-    }
     BoundedAppend(OutputBuffer& out, std::size_t bound) : buffer_(&out), p_(out.room(bound + slack)) {}
     BoundedAppend(const BoundedAppend&) = delete;
     BoundedAppend& operator=(const BoundedAppend&) = delete;
     ~BoundedAppend() { finish(); }
 
     void finish() {
-        if (!p_) return;
-        if (string_)
-            string_->resize(static_cast<std::size_t>(p_ - string_->data()));
-        else
-            buffer_->commit(p_);
+        if (p_) buffer_->commit(p_);
         p_ = nullptr;
     }
 
@@ -116,7 +106,6 @@ private:
         std::memcpy(p_ + n - Word, tail, Word);
     }
 
-    std::string* string_ = nullptr;
     OutputBuffer* buffer_ = nullptr;
     char* p_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "scan/result_texts.hpp"
 
 #include <string_view>
+#include <utility>
 
 #include "scan/bounded_append.hpp"
 #include "scan/hex_text.hpp"
@@ -62,152 +63,90 @@ constexpr std::array<std::string_view, 12> detail_labels = {
     "Value = ",          "DIF = ",    "VIF = $", "DIFE = ",       "VIFE = ",           "DATA = $",
 };
 
-std::size_t detail_value_bound(const TVariable_MBus& v, std::size_t i) {
-    switch (i) {
-    case 3:
-        return v.DataFieldStr.size();
-    case 4:
-        return v.FunctionFieldStr.size();
-    case 5:
-        return v.Desc_Type_Data.size();
-    case 6:
-        return v.ValueStr.size();
-    case 7:
-        return v.DIF.size();
-    case 8:
-        return 2;
-    case 9:
-        return v.DIFE.size();
-    case 10:
-        return v.VIFE.size();
-    case 11:
-        return v.totdati.size();
-    default:
-        return integer_bound;
-    }
+// Detail I's value and the most it can take; chosen when compiled, so that every label and field is
+// copied with its length known.
+template <std::size_t I> std::size_t detail_value_bound(const TVariable_MBus& v) {
+    if constexpr (I <= 2) return integer_bound;
+    if constexpr (I == 3) return v.DataFieldStr.size();
+    if constexpr (I == 4) return v.FunctionFieldStr.size();
+    if constexpr (I == 5) return v.Desc_Type_Data.size();
+    if constexpr (I == 6) return v.ValueStr.size();
+    if constexpr (I == 7) return v.DIF.size();
+    if constexpr (I == 8) return 2;
+    if constexpr (I == 9) return v.DIFE.size();
+    if constexpr (I == 10) return v.VIFE.size();
+    if constexpr (I == 11) return v.totdati.size();
 }
 
-void write_detail_value(BoundedAppend& w, const TVariable_MBus& v, std::size_t i) {
-    switch (i) {
-    case 0:
-        return w.integer(v.storage_number);
-    case 1:
-        return w.integer(v.tarif);
-    case 2:
-        return w.integer(v.device);
-    case 3:
-        return w.put(v.DataFieldStr);
-    case 4:
-        return w.put(v.FunctionFieldStr);
-    case 5:
-        return w.put(v.Desc_Type_Data);
-    case 6:
-        return w.put(v.ValueStr);
-    case 7:
-        return w.put(v.DIF);
-    case 8:
+template <std::size_t I> void write_detail_value(BoundedAppend& w, const TVariable_MBus& v) {
+    if constexpr (I == 0) w.integer(v.storage_number);
+    if constexpr (I == 1) w.integer(v.tarif);
+    if constexpr (I == 2) w.integer(v.device);
+    if constexpr (I == 3) w.put(v.DataFieldStr);
+    if constexpr (I == 4) w.put(v.FunctionFieldStr);
+    if constexpr (I == 5) w.put(v.Desc_Type_Data);
+    if constexpr (I == 6) w.put(v.ValueStr);
+    if constexpr (I == 7) w.put(v.DIF);
+    if constexpr (I == 8) {
         put_hex(w.position(), v.VIF);
-        return w.advance_to(w.position() + 2);
-    case 9:
-        return w.put(v.DIFE);
-    case 10:
-        return w.put(v.VIFE);
-    default:
-        return w.put(v.totdati);
+        w.advance_to(w.position() + 2);
     }
+    if constexpr (I == 9) w.put(v.DIFE);
+    if constexpr (I == 10) w.put(v.VIFE);
+    if constexpr (I == 11) w.put(v.totdati);
 }
 
-// The details as lines of the tree (four blanks deep), each ended by "\n". Written out rather than
-// looped, so that every label is a copy of known length.
+using DetailIndices = std::make_index_sequence<detail_labels.size()>;
+
+// The details as lines of the tree, four blanks deep, each ended by "\n".
 constexpr std::string_view detail_indent = "    ";
 
-std::size_t tree_details_bound(const TVariable_MBus& v) {
-    std::size_t bound = 0;
-    for (std::size_t i = 0; i < detail_labels.size(); ++i)
-        bound += detail_indent.size() + detail_labels[i].size() + 1;
-    return bound + 3 * integer_bound + 2 + v.DataFieldStr.size() + v.FunctionFieldStr.size() +
-           v.Desc_Type_Data.size() + v.ValueStr.size() + v.DIF.size() + v.DIFE.size() + v.VIFE.size() +
-           v.totdati.size();
+template <std::size_t... I>
+std::size_t tree_details_bound(const TVariable_MBus& v, std::index_sequence<I...>) {
+    return ((detail_indent.size() + detail_labels[I].size() + detail_value_bound<I>(v) + 1) + ...);
 }
 
-void write_tree_details(BoundedAppend& w, const TVariable_MBus& v) {
-    auto label = [&](std::size_t i) {
-        w.put(detail_indent);
-        w.put(detail_labels[i]);
-    };
-    label(0);
-    w.integer(v.storage_number);
-    w.put('\n');
-    label(1);
-    w.integer(v.tarif);
-    w.put('\n');
-    label(2);
-    w.integer(v.device);
-    w.put('\n');
-    label(3);
-    w.put(v.DataFieldStr);
-    w.put('\n');
-    label(4);
-    w.put(v.FunctionFieldStr);
-    w.put('\n');
-    label(5);
-    w.put(v.Desc_Type_Data);
-    w.put('\n');
-    label(6);
-    w.put(v.ValueStr);
-    w.put('\n');
-    label(7);
-    w.put(v.DIF);
-    w.put('\n');
-    label(8);
-    put_hex(w.position(), v.VIF);
-    w.advance_to(w.position() + 2);
-    w.put('\n');
-    label(9);
-    w.put(v.DIFE);
-    w.put('\n');
-    label(10);
-    w.put(v.VIFE);
-    w.put('\n');
-    label(11);
-    w.put(v.totdati);
-    w.put('\n');
+template <std::size_t... I>
+void write_tree_details(BoundedAppend& w, const TVariable_MBus& v, std::index_sequence<I...>) {
+    ((w.put(detail_indent), w.put(detail_labels[I]), write_detail_value<I>(w, v), w.put('\n')), ...);
+}
+
+// The texts kept one by one (the window's tree holds thousands) are written into a reused buffer and
+// copied out at their exact size.
+template <class Write> std::string text_of(std::size_t bound, Write write) {
+    thread_local OutputBuffer scratch;
+    scratch.clear();
+    {
+        BoundedAppend w(scratch, bound);
+        write(w);
+    }
+    return std::string(scratch.view());
+}
+
+template <std::size_t... I>
+std::array<std::string, sizeof...(I)> detail_texts(const TVariable_MBus& v, std::index_sequence<I...>) {
+    return {text_of(detail_labels[I].size() + detail_value_bound<I>(v), [&](BoundedAppend& w) {
+        w.put(detail_labels[I]);
+        write_detail_value<I>(w, v);
+    })...};
 }
 
 } // namespace
 
 std::string slave_line(const TSlave_MBus& s) {
-    std::string out;
-    BoundedAppend w(out, slave_line_bound(s));
-    write_slave_line(w, s);
-    w.finish();
-    return out;
+    return text_of(slave_line_bound(s), [&](BoundedAppend& w) { write_slave_line(w, s); });
 }
 
 std::string variable_description(const TVariable_MBus& v) {
-    std::string out;
-    BoundedAppend w(out, description_bound(v));
-    write_description(w, v);
-    w.finish();
-    return out;
+    return text_of(description_bound(v), [&](BoundedAppend& w) { write_description(w, v); });
 }
 
 std::string variable_line(const TVariable_MBus& v) {
-    std::string out;
-    BoundedAppend w(out, variable_line_bound(v));
-    write_variable_line(w, v);
-    w.finish();
-    return out;
+    return text_of(variable_line_bound(v), [&](BoundedAppend& w) { write_variable_line(w, v); });
 }
 
 std::array<std::string, 12> variable_details(const TVariable_MBus& v) {
-    std::array<std::string, 12> lines;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        BoundedAppend w(lines[i], detail_labels[i].size() + detail_value_bound(v, i));
-        w.put(detail_labels[i]);
-        write_detail_value(w, v, i);
-    }
-    return lines;
+    return detail_texts(v, DetailIndices{});
 }
 
 void append_result_tree(OutputBuffer& out, const TSlave_MBus& s) {
@@ -217,11 +156,11 @@ void append_result_tree(OutputBuffer& out, const TSlave_MBus& s) {
         w.put('\n');
     }
     for (const TVariable_MBus& v : s.List_Var) {
-        BoundedAppend w(out, 3 + variable_line_bound(v) + tree_details_bound(v));
+        BoundedAppend w(out, 3 + variable_line_bound(v) + tree_details_bound(v, DetailIndices{}));
         w.put("  ");
         write_variable_line(w, v);
         w.put('\n');
-        write_tree_details(w, v);
+        write_tree_details(w, v, DetailIndices{});
     }
 }
 
