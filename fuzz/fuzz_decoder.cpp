@@ -1,5 +1,7 @@
 // Any bytes as a reply telegram, as the records of a telegram that passed the frame check, and as a
 // slave's later telegram: decoding must stay inside the bytes and keep every record's texts sound.
+// The streamed outputs must equal what the JSON library writes for the same records and the lines
+// of the result tree.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -9,9 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "common/encoding.hpp"
 #include "scan/data_records.hpp"
 #include "scan/frame_check.hpp"
+#include "scan/result_json.hpp"
 #include "scan/result_texts.hpp"
 #include "scan/slave_telegram.hpp"
 
@@ -32,11 +37,78 @@ void check(const TVariable_MBus& v) {
     (void)gw::scan::variable_details(v);
 }
 
+using Json = nlohmann::ordered_json;
+
+Json library_json(const gw::scan::TVariable_MBus& v) {
+    Json value = nullptr;
+    if (v.value_kind == gw::scan::ValueKind::Number) value = static_cast<double>(v.value);
+    return Json{{"dimension", v.dimension},
+                {"function_fild", v.function_fild},
+                {"storage_number", v.storage_number},
+                {"tarif", v.tarif},
+                {"device", v.device},
+                {"type_data", v.type_data},
+                {"nbyte", v.nbyte},
+                {"VIF", v.VIF},
+                {"VIFE", v.VIFE},
+                {"DIF", v.DIF},
+                {"DIFE", v.DIFE},
+                {"totdati", v.totdati},
+                {"VIF_ASCII", v.VIF_ASCII},
+                {"Type_Data_Vife", v.Type_Data_Vife},
+                {"Desc_Type_Data", v.Desc_Type_Data},
+                {"ValueStr", v.ValueStr},
+                {"FunctionFieldStr", v.FunctionFieldStr},
+                {"DataFieldStr", v.DataFieldStr},
+                {"Is_BCD", v.Is_BCD},
+                {"value", value}};
+}
+
+Json library_json(const gw::scan::TSlave_MBus& s, bool complete) {
+    Json vars = Json::array();
+    for (const auto& v : s.List_Var)
+        vars.push_back(library_json(v));
+    return Json{{"valid", true},
+                {"complete", complete},
+                {"slave",
+                 {{"Primary_Addresss", s.Primary_Addresss},
+                  {"Secondary_Addresss", s.Secondary_Addresss},
+                  {"Manufacture", s.Manufacture},
+                  {"Version", s.Version},
+                  {"Medium", s.Medium},
+                  {"Status", s.Status},
+                  {"descManufacture", s.descManufacture}}},
+                {"variables", std::move(vars)}};
+}
+
+void check_outputs(const gw::scan::TSlave_MBus& s, bool complete) {
+    gw::scan::OutputBuffer streamed;
+    gw::scan::TelegramListJson list(streamed);
+    list.begin();
+    list.decoded_telegram(s, complete);
+    list.invalid_telegram();
+    list.end();
+    const Json invalid{
+        {"valid", false}, {"complete", nullptr}, {"slave", nullptr}, {"variables", Json::array()}};
+    const Json document{{"telegrams", Json::array({library_json(s, complete), invalid})}};
+    if (streamed.view() != document.dump(2) + "\n") std::abort();
+
+    gw::scan::OutputBuffer tree;
+    gw::scan::append_result_tree(tree, s);
+    std::string lines = gw::scan::slave_line(s) + "\n";
+    for (const auto& v : s.List_Var) {
+        lines += "  " + gw::scan::variable_line(v) + "\n";
+        for (const auto& detail : gw::scan::variable_details(v))
+            lines += "    " + detail + "\n";
+    }
+    if (tree.view() != lines) std::abort();
+}
+
 void check(const SlaveList& slaves) {
     for (const auto& s : slaves) {
-        (void)gw::scan::slave_line(s);
         for (const auto& v : s.List_Var)
             check(v);
+        check_outputs(s, true);
     }
 }
 

@@ -1,15 +1,31 @@
 // gatewright-cli decode [--json] [HEX ...]: runs the frame check on reply telegrams given in hexadecimal
 // and decodes each valid one as the first telegram of a new slave.
-#include <cmath>
+//
+// Telegrams are read, decoded and written one at a time, so memory stays the same whatever the number
+// of telegrams. Arguments are all checked before anything is written; standard input is checked line
+// by line, so a line that is not hexadecimal stops the output where it stands (a JSON document is then
+// left unclosed, so that it cannot be taken for a complete one).
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <iostream>
-#include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "cli/commands.hpp"
 #include "scan/frame_check.hpp"
+#include "scan/output_buffer.hpp"
+#include "scan/result_json.hpp"
 #include "scan/result_texts.hpp"
 #include "scan/slave_telegram.hpp"
 
@@ -18,38 +34,55 @@ namespace gw::cli {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using Json = nlohmann::ordered_json;
 
 constexpr std::string_view decimal_separator = ".";
 
-bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
+// Output is handed to standard output in blocks of about this size, and input read in blocks of this.
+constexpr std::size_t output_block = 64 * 1024;
+constexpr std::size_t input_block = 64 * 1024;
+
+// What each character of a telegram line is: a hex digit's value, a blank, or anything else.
+constexpr std::uint8_t blank = 16;
+constexpr std::uint8_t invalid = 17;
+
+constexpr std::array<std::uint8_t, 256> hex_classes = [] {
+    std::array<std::uint8_t, 256> t{};
+    t.fill(invalid);
+    for (int c = '0'; c <= '9'; ++c)
+        t[c] = static_cast<std::uint8_t>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c)
+        t[c] = static_cast<std::uint8_t>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c)
+        t[c] = static_cast<std::uint8_t>(c - 'A' + 10);
+    t[' '] = t['\t'] = t['\r'] = blank;
+    return t;
+}();
+
+bool is_blank_line(std::string_view text) {
+    for (char c : text)
+        if (hex_classes[static_cast<unsigned char>(c)] != blank) return false;
+    return true;
 }
 
-// Pairs of hex digits, blanks anywhere; nothing for any other character, an odd digit count or no digit.
-std::optional<Bytes> parse_hex(std::string_view text) {
-    Bytes out;
+// Pairs of hex digits, blanks anywhere, into `out`; false for any other character, an odd digit count
+// or no digit.
+bool parse_hex(std::string_view text, Bytes& out) {
+    out.resize(text.size() / 2);
+    std::size_t count = 0;
     int high = -1;
     for (char c : text) {
-        if (is_blank(c)) continue;
-        int v;
-        if (c >= '0' && c <= '9')
-            v = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            v = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            v = c - 'A' + 10;
-        else
-            return std::nullopt;
+        const std::uint8_t v = hex_classes[static_cast<unsigned char>(c)];
+        if (v == blank) continue;
+        if (v == invalid) return false;
         if (high < 0) {
             high = v;
         } else {
-            out.push_back(static_cast<std::uint8_t>(high << 4 | v));
+            out[count++] = static_cast<std::uint8_t>(high << 4 | v);
             high = -1;
         }
     }
-    if (high >= 0 || out.empty()) return std::nullopt;
-    return out;
+    out.resize(count);
+    return high < 0 && count > 0;
 }
 
 // The offending text in a one-line message.
@@ -60,115 +93,161 @@ std::string shown(std::string_view text) {
     return out;
 }
 
-struct Input {
-    std::string text;
-    std::string where; // "argument 2", "line 3 of standard input"
+void report_bad_hex(std::string_view where, std::string_view text) {
+    std::cerr << "error: " << where << " is not a telegram in hexadecimal: \"" << shown(text) << "\"\n";
+}
+
+// Reads what standard input holds so far, at most `size` bytes: 0 at its end. Unlike fread, it does not
+// wait for a whole block, so that telegrams arriving one by one are answered one by one.
+std::size_t read_standard_input(char* to, std::size_t size) {
+    for (;;) {
+#ifdef _WIN32
+        const int n = _read(0, to, static_cast<unsigned>(size));
+#else
+        const ssize_t n = ::read(STDIN_FILENO, to, size);
+#endif
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR)
+            throw std::runtime_error(std::string("cannot read standard input: ") + std::strerror(errno));
+    }
+}
+
+// Standard input line by line, read in blocks; a line is held only while it is being handled.
+// `before_waiting` runs whenever every line read so far has been handled and more must be read.
+class LineReader {
+public:
+    explicit LineReader(std::function<void()> before_waiting)
+        : before_waiting_(std::move(before_waiting)), block_(input_block) {}
+
+    // The next line without its line break; false at the end of the input.
+    bool next(std::string_view& line) {
+        carry_.clear();
+        bool partial = false;
+        for (;;) {
+            if (pos_ == size_ && !refill()) {
+                if (!partial) return false;
+                line = carry_;
+                return true;
+            }
+            const char* start = block_.data() + pos_;
+            const auto* end = static_cast<const char*>(std::memchr(start, '\n', size_ - pos_));
+            if (end) {
+                pos_ += static_cast<std::size_t>(end - start) + 1;
+                if (!partial) {
+                    line = std::string_view(start, static_cast<std::size_t>(end - start));
+                } else {
+                    carry_.append(start, end);
+                    line = carry_;
+                }
+                return true;
+            }
+            carry_.append(start, size_ - pos_); // a line that goes on in the next block
+            partial = true;
+            pos_ = size_;
+        }
+    }
+
+private:
+    bool refill() {
+        if (at_end_) return false;
+        before_waiting_();
+        size_ = read_standard_input(block_.data(), block_.size());
+        pos_ = 0;
+        at_end_ = size_ == 0;
+        return !at_end_;
+    }
+
+    std::function<void()> before_waiting_;
+    std::vector<char> block_;
+    std::size_t pos_ = 0;
+    std::size_t size_ = 0;
+    bool at_end_ = false;
+    std::string carry_;
 };
 
-std::vector<Input> read_inputs(const std::vector<std::string>& args) {
-    std::vector<Input> inputs;
-    if (!args.empty()) {
-        for (std::size_t i = 0; i < args.size(); ++i)
-            inputs.push_back({args[i], "argument " + std::to_string(i + 1)});
-        return inputs;
+// Decodes each telegram as it comes and writes its output into a buffer that goes to standard output
+// whenever it has grown to a block.
+class DecodeOutput {
+public:
+    explicit DecodeOutput(bool json) : json_(json), list_(buffer_) {
+        if (json_) list_.begin();
     }
-    std::string line;
-    for (std::size_t n = 1; std::getline(std::cin, line); ++n) {
-        bool blank = true;
-        for (char c : line)
-            blank = blank && is_blank(c);
-        if (!blank) inputs.push_back({line, "line " + std::to_string(n) + " of standard input"});
+
+    void telegram(const Bytes& t) {
+        ++count_;
+        if (!scan::is_valid_telegram(t)) {
+            if (json_) {
+                list_.invalid_telegram();
+            } else {
+                buffer_.append("Telegram ");
+                buffer_.append(std::to_string(count_));
+                buffer_.append(": frame check failed\n");
+            }
+        } else {
+            slaves_.clear();
+            const auto r = scan::Decode_Slave_Telegram(slaves_, t, true, decimal_separator);
+            const scan::TSlave_MBus& s = slaves_[r.slave_index];
+            if (json_)
+                list_.decoded_telegram(s, r.last_telegram);
+            else
+                scan::append_result_tree(buffer_, s);
+        }
+        if (buffer_.size() >= output_block) flush();
     }
-    return inputs;
-}
 
-Json slave_json(const scan::TSlave_MBus& s) {
-    return Json{{"Primary_Addresss", s.Primary_Addresss},
-                {"Secondary_Addresss", s.Secondary_Addresss},
-                {"Manufacture", s.Manufacture},
-                {"Version", s.Version},
-                {"Medium", s.Medium},
-                {"Status", s.Status},
-                {"descManufacture", s.descManufacture}};
-}
-
-Json variable_json(const scan::TVariable_MBus& v) {
-    Json value = nullptr;
-    if (v.value_kind == scan::ValueKind::Number && std::isfinite(v.value))
-        value = static_cast<double>(v.value);
-    return Json{{"dimension", v.dimension},
-                {"function_fild", v.function_fild},
-                {"storage_number", v.storage_number},
-                {"tarif", v.tarif},
-                {"device", v.device},
-                {"type_data", v.type_data},
-                {"nbyte", v.nbyte},
-                {"VIF", v.VIF},
-                {"VIFE", v.VIFE},
-                {"DIF", v.DIF},
-                {"DIFE", v.DIFE},
-                {"totdati", v.totdati},
-                {"VIF_ASCII", v.VIF_ASCII},
-                {"Type_Data_Vife", v.Type_Data_Vife},
-                {"Desc_Type_Data", v.Desc_Type_Data},
-                {"ValueStr", v.ValueStr},
-                {"FunctionFieldStr", v.FunctionFieldStr},
-                {"DataFieldStr", v.DataFieldStr},
-                {"Is_BCD", v.Is_BCD},
-                {"value", value}};
-}
-
-void print_tree(const scan::TSlave_MBus& s) {
-    std::cout << scan::slave_line(s) << "\n";
-    for (const auto& v : s.List_Var) {
-        std::cout << "  " << scan::variable_line(v) << "\n";
-        for (const auto& detail : scan::variable_details(v))
-            std::cout << "    " << detail << "\n";
+    void finish() {
+        if (json_) list_.end();
+        flush();
     }
-}
 
-int run_decode(const std::vector<std::string>& args, bool json) {
-    const std::vector<Input> inputs = read_inputs(args);
-    std::vector<Bytes> telegrams;
-    for (const Input& in : inputs) {
-        auto bytes = parse_hex(in.text);
-        if (!bytes) {
-            std::cerr << "error: " << in.where << " is not a telegram in hexadecimal: \"" << shown(in.text)
-                      << "\"\n";
+    // Hands what is written to standard output.
+    void flush() {
+        if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) != buffer_.size())
+            throw std::runtime_error(std::string("cannot write the output: ") + std::strerror(errno));
+        buffer_.clear();
+        if (std::fflush(stdout) != 0)
+            throw std::runtime_error(std::string("cannot write the output: ") + std::strerror(errno));
+    }
+
+private:
+    bool json_;
+    std::size_t count_ = 0;
+    scan::OutputBuffer buffer_{2 * output_block};
+    scan::TelegramListJson list_;
+    scan::SlaveList slaves_;
+};
+
+int decode_arguments(const std::vector<std::string>& args, bool json) {
+    Bytes bytes;
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (!parse_hex(args[i], bytes)) {
+            report_bad_hex("argument " + std::to_string(i + 1), args[i]);
             return 1;
         }
-        telegrams.push_back(std::move(*bytes));
+    DecodeOutput out(json);
+    for (const std::string& arg : args) {
+        parse_hex(arg, bytes);
+        out.telegram(bytes);
     }
+    out.finish();
+    return 0;
+}
 
-    scan::SlaveList slaves;
-    Json list = Json::array();
-    for (std::size_t i = 0; i < telegrams.size(); ++i) {
-        const Bytes& t = telegrams[i];
-        if (!scan::is_valid_telegram(t)) {
-            if (json)
-                list.push_back({{"valid", false},
-                                {"complete", nullptr},
-                                {"slave", nullptr},
-                                {"variables", Json::array()}});
-            else
-                std::cout << "Telegram " << i + 1 << ": frame check failed\n";
-            continue;
+int decode_standard_input(bool json) {
+    DecodeOutput out(json);
+    LineReader in([&out] { out.flush(); }); // what is decoded is shown before waiting for more
+    Bytes bytes;
+    std::string_view line;
+    for (std::size_t n = 1; in.next(line); ++n) {
+        if (is_blank_line(line)) continue;
+        if (!parse_hex(line, bytes)) {
+            out.flush(); // what came before stays written
+            report_bad_hex("line " + std::to_string(n) + " of standard input", line);
+            return 1;
         }
-        const auto r = scan::Decode_Slave_Telegram(slaves, t, true, decimal_separator);
-        const scan::TSlave_MBus& s = slaves[r.slave_index];
-        if (json) {
-            Json vars = Json::array();
-            for (const auto& v : s.List_Var)
-                vars.push_back(variable_json(v));
-            list.push_back({{"valid", true},
-                            {"complete", r.last_telegram},
-                            {"slave", slave_json(s)},
-                            {"variables", std::move(vars)}});
-        } else {
-            print_tree(s);
-        }
+        out.telegram(bytes);
     }
-    if (json) std::cout << Json{{"telegrams", std::move(list)}}.dump(2) << "\n";
+    out.finish();
     return 0;
 }
 
@@ -183,7 +262,9 @@ Command add_decode(CLI::App& cli) {
     auto hex = std::make_shared<std::vector<std::string>>();
     c.app->add_flag("--json", *json, "one JSON object {\"telegrams\":[...]} instead of the result tree");
     c.app->add_option("HEX", *hex, "reply telegrams; standard input is read when none is given");
-    c.run = [json, hex] { return run_decode(*hex, *json); };
+    c.run = [json, hex] {
+        return hex->empty() ? decode_standard_input(*json) : decode_arguments(*hex, *json);
+    };
     return c;
 }
 

@@ -81,7 +81,9 @@ Step next_record(Reader& in, RecordLayout& r) {
     if (dif == 0x0F) return Step::End;         // manufacturer-specific data to the end
     if (dif == 0x1F) return Step::MoreFollows; // the same, and more data follows
     const int df = dif & 0x0F;
-    if (df == data_field_special) return dif == 0x2F || (dif & 0x80) ? Step::Skip : Step::End;
+    // DIF 0x8F..0xFF: a record of its own (DIFEs, VIF, VIFEs) that carries no data and is not stored.
+    const bool without_data = df == data_field_special && (dif & 0x80) != 0;
+    if (df == data_field_special && !without_data) return dif == 0x2F ? Step::Skip : Step::End;
     if (df == data_field_selection) return Step::End;
 
     if (!in.extensions(dif, max_difes, r.difes)) return Step::End;
@@ -93,6 +95,7 @@ Step next_record(Reader& in, RecordLayout& r) {
             return Step::End;
     }
     if (!in.extensions(r.vif, max_vifes_per_record, r.vifes)) return Step::End;
+    if (without_data) return Step::Skip;          // before the VIF's own rule: even "any VIF" is skipped
     if ((r.vif & 0x7F) == 0x7E) return Step::End; // "any VIF" is a readout request, not a value
 
     r.lvar = -1;

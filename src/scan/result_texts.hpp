@@ -4,6 +4,7 @@
 #include <string>
 
 #include "scan/mbus_records.hpp"
+#include "scan/output_buffer.hpp"
 
 namespace gw::scan {
 
@@ -14,5 +15,9 @@ std::array<std::string, 12> variable_details(const TVariable_MBus& var);
 
 // "<description> (U<subunit>S<storage>T<tariff>)", as in the variable line and the saved description.
 std::string variable_description(const TVariable_MBus& var);
+
+// The whole tree of a slave as text, one line per node ended by "\n", indented by two blanks per depth:
+// the slave line, then each variable line followed by its details.
+void append_result_tree(OutputBuffer& out, const TSlave_MBus& slave);
 
 } // namespace gw::scan

@@ -126,6 +126,7 @@ struct ListCase {
     std::string records;
     std::size_t vars;
     bool complete = true;
+    const char* last_value = nullptr; // the value of the last record kept, where it matters
 };
 
 // Where the record list ends; the records before the end are always kept.
@@ -133,8 +134,27 @@ const std::vector<ListCase>& list_cases() {
     static const std::string first = "02 13 39 30 ";
     static const std::vector<ListCase> cases = {
         {"no records", "", 0},
-        {"idle filler between records", first + "2F 2F 02 13 01 00", 2},
-        {"DIF 0x8F..0xFF with data field 15 is skipped", first + "8F FF 02 13 01 00", 2},
+        {"idle filler between records", first + "2F 2F 02 13 01 00", 2, true, "0.001"},
+        // DIF 0x8F..0xFF with data field 15: DIFEs, VIF and VIFEs are read, nothing is stored
+        {"record without data first", "8F 00 13 02 13 39 30", 1, true, "12.345"},
+        {"record without data between records", first + "8F 00 13 02 13 01 00", 2, true, "0.001"},
+        {"record without data, DIFE and VIFE chains", first + "FF FF 00 93 88 08 02 13 01 00", 2, true,
+         "0.001"},
+        {"record without data, plain-text unit", first + "8F 00 7C 02 41 42 02 13 01 00", 2, true, "0.001"},
+        {"record without data, plain-text unit and VIFE", first + "CF 00 FC 02 41 42 00 02 13 01 00", 2, true,
+         "0.001"},
+        {"record without data, any VIF is skipped too", first + "8F 00 7E 02 13 01 00", 2, true, "0.001"},
+        {"record without data, any VIF with extension", first + "9F 00 FE 00 02 13 01 00", 2, true, "0.001"},
+        {"record without data, ten DIFEs", first + "8F " + repeat("80", 9) + "00 13 02 13 01 00", 2, true,
+         "0.001"},
+        {"record without data, eleven DIFEs", first + "8F " + repeat("80", 10) + "00 13 02 13 01 00", 1},
+        {"record without data, eleven VIFEs", first + "8F 00 93 " + repeat("88", 10) + "08 02 13 01 00", 1},
+        {"record without data, unit of 193 characters",
+         first + "8F 00 7C C1 " + repeat("41", 193) + "02 13 01 00", 1},
+        {"record without data, DIFE missing", first + "8F", 1},
+        {"record without data, VIF missing", first + "8F 00", 1},
+        {"record without data, VIFE missing", first + "8F 00 93", 1},
+        {"record without data, unit cut short", first + "8F 00 7C 05 41", 1},
         {"manufacturer-specific data", first + "0F 02 13 01 00", 1},
         {"more data follows, the rest is ignored", first + "1F 02 13 01 00", 1, false},
         {"special function 0x3F", first + "3F 02 13 01 00", 1},
@@ -173,6 +193,11 @@ TEST(DataRecords, WhereTheListEnds) {
         EXPECT_EQ(complete, c.complete);
         if (!vars.empty()) {
             EXPECT_EQ(vars[0].ValueStr, "12.345");
+        }
+        if (c.last_value) {
+            ASSERT_FALSE(vars.empty());
+            EXPECT_EQ(vars.back().DIF, "$02");
+            EXPECT_EQ(vars.back().ValueStr, c.last_value);
         }
     }
 }
