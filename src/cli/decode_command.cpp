@@ -1,6 +1,5 @@
 // gatewright-cli decode [--json] [HEX ...]: runs the frame check on reply telegrams given in hexadecimal
 // and decodes each valid one as the first telegram of a new slave.
-#include <cmath>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -9,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/commands.hpp"
+#include "cli/result_output.hpp"
 #include "scan/frame_check.hpp"
-#include "scan/result_texts.hpp"
 #include "scan/slave_telegram.hpp"
 
 namespace gw::cli {
@@ -18,7 +17,6 @@ namespace gw::cli {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using Json = nlohmann::ordered_json;
 
 constexpr std::string_view decimal_separator = ".";
 
@@ -82,51 +80,6 @@ std::vector<Input> read_inputs(const std::vector<std::string>& args) {
     return inputs;
 }
 
-Json slave_json(const scan::TSlave_MBus& s) {
-    return Json{{"Primary_Addresss", s.Primary_Addresss},
-                {"Secondary_Addresss", s.Secondary_Addresss},
-                {"Manufacture", s.Manufacture},
-                {"Version", s.Version},
-                {"Medium", s.Medium},
-                {"Status", s.Status},
-                {"descManufacture", s.descManufacture}};
-}
-
-Json variable_json(const scan::TVariable_MBus& v) {
-    Json value = nullptr;
-    if (v.value_kind == scan::ValueKind::Number && std::isfinite(v.value))
-        value = static_cast<double>(v.value);
-    return Json{{"dimension", v.dimension},
-                {"function_fild", v.function_fild},
-                {"storage_number", v.storage_number},
-                {"tarif", v.tarif},
-                {"device", v.device},
-                {"type_data", v.type_data},
-                {"nbyte", v.nbyte},
-                {"VIF", v.VIF},
-                {"VIFE", v.VIFE},
-                {"DIF", v.DIF},
-                {"DIFE", v.DIFE},
-                {"totdati", v.totdati},
-                {"VIF_ASCII", v.VIF_ASCII},
-                {"Type_Data_Vife", v.Type_Data_Vife},
-                {"Desc_Type_Data", v.Desc_Type_Data},
-                {"ValueStr", v.ValueStr},
-                {"FunctionFieldStr", v.FunctionFieldStr},
-                {"DataFieldStr", v.DataFieldStr},
-                {"Is_BCD", v.Is_BCD},
-                {"value", value}};
-}
-
-void print_tree(const scan::TSlave_MBus& s) {
-    std::cout << scan::slave_line(s) << "\n";
-    for (const auto& v : s.List_Var) {
-        std::cout << "  " << scan::variable_line(v) << "\n";
-        for (const auto& detail : scan::variable_details(v))
-            std::cout << "    " << detail << "\n";
-    }
-}
-
 int run_decode(const std::vector<std::string>& args, bool json) {
     const std::vector<Input> inputs = read_inputs(args);
     std::vector<Bytes> telegrams;
@@ -165,7 +118,7 @@ int run_decode(const std::vector<std::string>& args, bool json) {
                             {"slave", slave_json(s)},
                             {"variables", std::move(vars)}});
         } else {
-            print_tree(s);
+            print_slave_tree(std::cout, s);
         }
     }
     if (json) std::cout << Json{{"telegrams", std::move(list)}}.dump(2) << "\n";
