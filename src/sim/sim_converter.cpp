@@ -202,8 +202,12 @@ std::vector<SimReply> SimConverter::handle(std::span<const std::uint8_t> request
     } else if (is_snd_ud(f) && f.ci == 0x52 && f.a == scan::address_selected) {
         for (std::size_t i = 0; i < state_.size(); ++i) {
             const SimSlave& s = line_.slaves[i];
+            const bool was_selected = state_[i].selected;
             state_[i].selected = matches(f.data, s.telegrams.front(), s.identification);
-            if (state_[i].selected) answers.push_back(e5("0xE5 from " + ident_text(s.identification)));
+            if (!state_[i].selected) continue;
+            // A meter newly selected starts again with its first telegram.
+            if (!was_selected) reset(i);
+            answers.push_back(e5("0xE5 from " + ident_text(s.identification)));
         }
     } else if (is_snd_ud(f)) {
         if (broadcast) {
