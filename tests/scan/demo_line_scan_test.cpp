@@ -3,44 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 
-#include "scan/result_texts.hpp"
-#include "scan/slave_telegram.hpp"
+#include "demo_line.hpp"
 #include "scan_rig.hpp"
-#include "sim/line_description.hpp"
 #include "sim/sim_faults.hpp"
 
 namespace gw {
 namespace {
 
+using test::demo_line;
+using test::expected_slaves;
 using test::ScanRig;
-
-sim::LineDescription demo_line() {
-    auto load = sim::load_line(GW_DEMO_LINE);
-    if (!load.error.empty()) throw std::runtime_error(load.error);
-    return load.line;
-}
-
-// The texts of a slave's tree: its line and its variables' lines.
-std::vector<std::string> tree(const scan::TSlave_MBus& s) {
-    std::vector<std::string> out{scan::slave_line(s)};
-    for (const auto& v : s.List_Var)
-        out.push_back(scan::variable_line(v));
-    return out;
-}
-
-// What reading each meter of the line (up to three telegrams) gives, by identification number.
-std::map<std::string, scan::TSlave_MBus> expected_slaves(const sim::LineDescription& line) {
-    std::map<std::string, scan::TSlave_MBus> out;
-    for (const auto& slave : line.slaves) {
-        scan::SlaveList list;
-        for (std::size_t t = 0; t < slave.telegrams.size() && t < 3; ++t)
-            scan::Decode_Slave_Telegram(list, slave.telegrams[t], t == 0);
-        out[list.front().Secondary_Addresss] = list.front();
-    }
-    return out;
-}
+using test::tree;
 
 class DemoLine : public testing::TestWithParam<bool> {};
 
@@ -92,7 +66,8 @@ TEST(DemoLine, LostAndGarbledDatagramsNeverMakeUpAMeter) {
             };
             rig.scan({.secondary = secondary});
 
-            const std::string run = (secondary ? "secondary, seed " : "primary, seed ") + std::to_string(seed);
+            const std::string run =
+                (secondary ? "secondary, seed " : "primary, seed ") + std::to_string(seed);
             ASSERT_EQ(rig.engine.Result(), 1) << run;
             for (const auto& found : rig.slaves) {
                 const auto it = expected.find(found.Secondary_Addresss);
