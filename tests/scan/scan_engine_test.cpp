@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "scan/scan_frames.hpp"
+#include "scan/scan_thread.hpp"
 #include "scan/scan_timing.hpp"
 #include "scan_rig.hpp"
 #include "sim/sim_faults.hpp"
@@ -519,6 +522,28 @@ TEST(ScanEngine, BadAddressFailsWithoutSending) {
     EXPECT_EQ(rig.engine.Result(), 2);
     EXPECT_TRUE(rig.sent().empty());
     EXPECT_NE(rig.engine.Transport_Error().find("192.168.2"), std::string::npos);
+}
+
+// The thread waits for its run event before each pass; ending the object ends the thread.
+TEST(ScanThread, RunsTheEngineOnlyWhileItsEventIsSet) {
+    ScanRig rig;
+    sim::SimConverter converter(test::make_line({{4, 0x44444444, {one_telegram}}}));
+    rig.respond = sim::converter_responder(converter);
+    {
+        scan::ScanThread thread(rig.engine);
+        ASSERT_TRUE(rig.start({.secondary = true}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_TRUE(rig.engine.InScan()); // paused: not a single step
+
+        thread.Set_Run(true);
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        while (rig.engine.InScan() && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_FALSE(rig.engine.InScan());
+    }
+    EXPECT_EQ(rig.engine.Result(), 1);
+    ASSERT_EQ(rig.slaves.size(), 1u);
+    EXPECT_EQ(rig.notes.back(), (Note{0, 3, 0, 0, 2}));
 }
 
 } // namespace
