@@ -333,8 +333,17 @@ TEST_P(SecondaryOneMeter, DigitAOneSelectsItAndTheSearchRunsToNine) {
     ASSERT_EQ(rig.slaves.size(), 1u);
     EXPECT_EQ(rig.slaves[0].Primary_Addresss, 7);
 
-    // 800 ms before each request, after the step that ended the previous wait.
+    // The bytes themselves.
     const auto& s = rig.sent();
+    EXPECT_EQ(s[0].bytes, sim::Bytes(enable.begin(), enable.end()));
+    EXPECT_EQ(s[1].bytes, hex("4E 6F 72 76 65 78 5F 53 5F 4D 3A 00 00 09 60 2C 02"));
+    EXPECT_EQ(s[2].bytes, hex("10 40 FF 3F 16"));
+    EXPECT_EQ(s[3].bytes, hex("68 0B 0B 68 73 FD 52 FF FF FF 0F FF FF FF FF CA 16"));
+    EXPECT_EQ(s[4].bytes, hex("68 0B 0B 68 73 FD 52 FF FF FF 1F FF FF FF FF DA 16"));
+    EXPECT_EQ(s[5].bytes, hex("10 7B FD 78 16"));
+    EXPECT_EQ(s.back().bytes, sim::Bytes(disable.begin(), disable.end()));
+
+    // 800 ms before each request, after the step that ended the previous wait.
     const std::uint64_t unanswered = silent ? 600 + 40 : 40 + 40; // time-out 587 ms, or NO_SLAVE seen
     EXPECT_EQ(s[4].at - s[3].at, unanswered + 800);
     EXPECT_EQ(s[5].at - s[4].at, 40u + 40 + 800); // 0xE5, then REQ_UD2 to 253
