@@ -35,8 +35,4 @@ std::optional<std::string> device_list_line(int kind, std::uint32_t value, int f
     }
 }
 
-bool is_not_found_line(const std::string& line) {
-    return line.find(not_found) != std::string::npos;
-}
-
 } // namespace gw::scan

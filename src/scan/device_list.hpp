@@ -13,7 +13,4 @@ namespace gw::scan {
 std::optional<std::string> device_list_line(int kind, std::uint32_t value, int found, int scan_type,
                                             const LanguageTable& texts);
 
-// Lines shown red: a primary address that did not answer.
-bool is_not_found_line(const std::string& line);
-
 } // namespace gw::scan

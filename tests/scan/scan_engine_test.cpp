@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "scan/device_list.hpp"
 #include "scan/scan_frames.hpp"
 #include "scan/scan_thread.hpp"
 #include "scan/scan_timing.hpp"
@@ -531,6 +532,28 @@ TEST(ScanEngine, BadAddressFailsWithoutSending) {
     EXPECT_EQ(rig.engine.Result(), 2);
     EXPECT_TRUE(rig.sent().empty());
     EXPECT_NE(rig.engine.Transport_Error().find("192.168.2"), std::string::npos);
+}
+
+TEST(DeviceList, TheWindowsLineForEachNotification) {
+    const LanguageTable texts;
+    const struct {
+        int kind;
+        std::uint32_t value;
+        int found, type;
+        std::optional<std::string> line;
+    } cases[] = {
+        {1, 0, 0, 1, std::nullopt},
+        {1, 0, 0, 2, "Start Scan By Secondary Address"},
+        {2, 17, 0, 1, "ID = 17\t[NOT FOUND]"},
+        {2, 5, 1, 1, "ID = 5\t"},
+        {2, 0x1234, 1, 2, "ID = 00001234"},
+        {2, 0xFFFFFFFF, 1, 2, "ID = FFFFFFFF"},
+        {3, 0, 0, 1, std::nullopt},
+        {3, 0, 0, 2, "Finish Scan By Secondary Address"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(scan::device_list_line(c.kind, c.value, c.found, c.type, texts), c.line)
+            << c.kind << " " << c.value;
 }
 
 // The thread waits for its run event before each pass; ending the object ends the thread.
