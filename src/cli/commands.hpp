@@ -18,5 +18,6 @@ Command add_build(CLI::App& cli);
 Command add_ede(CLI::App& cli);
 Command add_decode(CLI::App& cli);
 Command add_inspect(CLI::App& cli);
+Command add_scan(CLI::App& cli);
 
 } // namespace gw::cli

@@ -1,0 +1,268 @@
+// gatewright-cli scan: scans the M-Bus line through the converter (or gatewright-sim), printing the
+// device-list lines as they arrive, then the result tree or JSON; --save writes M_Bus.xml.
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bacnet/ipv4.hpp"
+#include "cli/commands.hpp"
+#include "cli/result_output.hpp"
+#include "comm/pargen_document.hpp"
+#include "common/atomic_file.hpp"
+#include "common/parse_int.hpp"
+#include "common/paths.hpp"
+#include "lang/language_table.hpp"
+#include "platform/udp_transport.hpp"
+#include "scan/device_list.hpp"
+#include "scan/scan_engine.hpp"
+#include "scan/scan_save.hpp"
+#include "scan/scan_thread.hpp"
+
+namespace gw::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ScanArgs {
+    std::string ip;
+    bool secondary = false;
+    int baud = 2400;
+    std::string parity = "even";
+    bool snd_nke = false;
+    std::vector<std::string> app_reset; // present: send it; its value: the data byte
+    int cut_after = 3;
+    std::string fix_c;
+    bool remote = false;
+    bool json = false;
+    std::string save;
+    bool append = false;
+};
+
+std::atomic<bool> interrupted{false};
+
+extern "C" void on_interrupt(int) {
+    interrupted.store(true);
+    std::signal(SIGINT, SIG_DFL); // a second Ctrl-C ends the program at once
+}
+
+// A user error with its exit status.
+struct Failure {
+    int status;
+    std::string message;
+};
+
+std::string identification_text(std::uint32_t id) {
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%08X", static_cast<unsigned>(id));
+    return digits;
+}
+
+// The converter's address: --ip, else the configuration's ParGen.xml.
+std::string converter_address(const ScanArgs& a) {
+    if (!a.ip.empty()) {
+        if (!check_ipv4(a.ip).valid) throw Failure{2, "--ip \"" + a.ip + "\" is not an IPv4 address"};
+        return a.ip;
+    }
+    if (a.save.empty())
+        throw Failure{2, "give the converter's address with --ip (or --save a configuration)"};
+    const fs::path file = utf8_path(a.save) / "ParGen.xml";
+    const ParGenLoad pargen = read_pargen(file);
+    if (pargen.status == xml::LoadStatus::Missing)
+        throw Failure{1,
+                      "\"" + path_utf8(file) + "\" does not exist: give the converter's address with --ip"};
+    if (pargen.status == xml::LoadStatus::Malformed) throw Failure{1, pargen.error};
+    const auto& o = pargen.values.BACnet_IP;
+    const std::string ip = o[0] + "." + o[1] + "." + o[2] + "." + o[3];
+    if (!check_ipv4(ip).valid)
+        throw Failure{1, "\"" + path_utf8(file) + "\": the converter's address \"" + ip +
+                             "\" is not an IPv4 address"};
+    return ip;
+}
+
+// A scan lasts minutes: whatever would stop the save is found before it starts.
+void check_save_target(const ScanArgs& a) {
+    if (a.save.empty()) return;
+    const fs::path dir = utf8_path(a.save);
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) throw Failure{1, "\"" + a.save + "\" is not a configuration directory"};
+    const fs::path file = dir / "M_Bus.xml";
+    if (!a.append || !fs::exists(file, ec)) return;
+    const auto text = read_file(file);
+    if (!text) throw Failure{1, "Cannot read \"" + path_utf8(file) + "\""};
+    const auto check = scan::wired_network_document({}, {}, {}, *text, path_utf8(file));
+    if (!check.error.empty()) throw Failure{1, check.error};
+}
+
+// Faster engine time against the simulator only: never towards real meters.
+double time_scale(const std::string& ip) {
+    const char* env = std::getenv("GATEWRIGHT_SIM_TIME_SCALE");
+    if (!env || !*env) return 1.0;
+    const auto address = platform::parse_ipv4(ip);
+    const auto scale = parse_int_in(env, 1, 1000);
+    if (!address || !platform::is_loopback(*address) || !scale) return 1.0;
+    return static_cast<double>(*scale);
+}
+
+int run_scan(const ScanArgs& a) {
+    std::string ip;
+    try {
+        ip = converter_address(a);
+        check_save_target(a);
+    } catch (const Failure& f) {
+        std::cerr << "error: " << f.message << "\n";
+        return f.status;
+    }
+    std::int32_t app_reset_byte = -1;
+    if (!a.app_reset.empty() && !a.app_reset.front().empty()) {
+        const auto b = parse_int_in(a.app_reset.front(), 0, 255);
+        if (!b) {
+            std::cerr << "error: --app-reset \"" << a.app_reset.front()
+                      << "\" must be a byte from 0 to 255\n";
+            return 2;
+        }
+        app_reset_byte = static_cast<std::int32_t>(*b);
+    }
+    const int parity = a.parity == "none" ? 0 : a.parity == "even" ? 1 : 2;
+    const auto scan_type =
+        a.secondary ? scan::TScanType::saSecondaryAddress : scan::TScanType::saPrimaryAddress;
+
+    // Progress goes to standard error when standard output carries JSON.
+    std::ostream& progress = a.json ? std::cerr : std::cout;
+    const LanguageTable texts;
+    std::vector<std::uint32_t> collisions;
+
+    scan::SlaveList slaves;
+    platform::UdpTransport transport;
+    scan::SteadyClock clock(time_scale(ip));
+    scan::TMBusScanDecode engine(slaves, transport, clock);
+    auto notify = [&](int kind, std::uint32_t value, int found, int type) {
+        if (auto line = scan::device_list_line(kind, value, found, type, texts))
+            progress << *line << std::endl;
+    };
+    scan::ScanExtras extras;
+    extras.collision_report = [&](std::uint32_t id) {
+        collisions.push_back(id);
+        progress << "ID = " << identification_text(id)
+                 << "\t[COLLISION: more than one meter answers this identification number]" << std::endl;
+    };
+
+    interrupted.store(false);
+    const auto previous = std::signal(SIGINT, on_interrupt);
+
+    engine.Start_Scan(scan_type, scan::TSelectHard::shEthernet, ip, a.baud, parity, !a.app_reset.empty(),
+                      a.snd_nke, a.cut_after, !a.fix_c.empty(), a.fix_c == "7x" ? 1 : 0, a.remote,
+                      app_reset_byte, notify, std::move(extras));
+    {
+        scan::ScanThread thread(engine);
+        thread.Set_Run(true);
+        bool abort_sent = false;
+        while (engine.InScan()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (interrupted.load() && !abort_sent) {
+                std::cerr << "interrupted: leaving analyzer mode (Ctrl-C again to quit at once)" << std::endl;
+                engine.Abort_Scan();
+                abort_sent = true;
+            }
+        }
+    }
+    std::signal(SIGINT, previous == SIG_ERR ? SIG_DFL : previous);
+
+    if (engine.Result() == 2) {
+        std::cerr << "error: "
+                  << (engine.Transport_Error().empty()
+                          ? "the converter at " + ip +
+                                " did not confirm analyzer mode or the serial parameters (" + texts[1329] +
+                                ")"
+                          : engine.Transport_Error())
+                  << "\n";
+        return 1;
+    }
+
+    if (a.json) {
+        ScanJsonSummary summary;
+        summary.scan = a.secondary ? "secondary" : "primary";
+        summary.interrupted = interrupted.load();
+        for (auto id : collisions)
+            summary.collisions.push_back(identification_text(id));
+        const auto ignored = engine.Ignored();
+        summary.foreign = ignored.foreign;
+        summary.oversize = ignored.oversize;
+        summary.late = ignored.late;
+        std::cout << scan_json(slaves, summary);
+    } else {
+        for (const auto& s : slaves)
+            print_slave_tree(std::cout, s);
+    }
+    std::cout.flush();
+
+    const auto ignored = engine.Ignored();
+    if (ignored.foreign || ignored.oversize)
+        std::cerr << "ignored " << ignored.foreign << " datagram(s) from other senders and "
+                  << ignored.oversize << " longer than an answer can be\n";
+
+    if (interrupted.load()) {
+        std::cerr << "error: scan interrupted after " << slaves.size() << " slave(s)"
+                  << (a.save.empty() ? "" : "; nothing saved") << "\n";
+        return 1;
+    }
+    if (!a.save.empty()) {
+        const fs::path file = utf8_path(a.save) / "M_Bus.xml";
+        scan::WiredSaveOptions options;
+        options.Node_ID_Type = a.secondary ? 1 : 0;
+        options.Send_SND_NKE = a.snd_nke;
+        options.Reset_App = !a.app_reset.empty();
+        options.Cut_After = a.cut_after;
+        const auto saved = scan::Save_XML_Conf_Wired(
+            file, a.append ? scan::SaveMode::Append : scan::SaveMode::Replace, slaves, {}, options);
+        if (!saved.error.empty()) {
+            std::cerr << "error: " << saved.error << "\n";
+            return 1;
+        }
+        if (saved.written)
+            std::cerr << (a.append ? "added " : "saved ") << slaves.size() << " slave(s) to \""
+                      << path_utf8(file) << "\"\n";
+        else
+            std::cerr << "no slave found: \"" << path_utf8(file) << "\" left as it was\n";
+    }
+    return 0;
+}
+
+} // namespace
+
+Command add_scan(CLI::App& cli) {
+    Command c;
+    c.app = cli.add_subcommand("scan", "scans the M-Bus line through the converter for its meters");
+    auto a = std::make_shared<ScanArgs>();
+    c.app->add_option("--ip", a->ip, "the converter's IPv4 address (default: the --save configuration's)");
+    c.app->add_flag("--secondary", a->secondary,
+                    "scan by secondary address (default: primary addresses 0-250)");
+    c.app->add_option("--baud", a->baud, "M-Bus baud rate (default 2400)")
+        ->check(CLI::IsMember({300, 600, 1200, 2400, 4800, 9600, 19200, 38400}));
+    c.app->add_option("--parity", a->parity, "none, even or odd (default even)")
+        ->check(CLI::IsMember({"none", "even", "odd"}));
+    c.app->add_flag("--snd-nke", a->snd_nke, "send SND_NKE to each slave before reading it");
+    c.app->add_option("--app-reset", a->app_reset, "send an application reset, with this data byte if given")
+        ->expected(0, 1);
+    c.app->add_option("--cut-after", a->cut_after, "most telegrams read from one slave (default 3)")
+        ->check(CLI::Range(0, 250));
+    c.app->add_option("--fix-c", a->fix_c, "a fixed C field, 5x or 7x, instead of toggling the FCB")
+        ->check(CLI::IsMember({"5x", "7x"}));
+    c.app->add_flag("--remote", a->remote, "enlarge every time-out by 10 s for a remote converter");
+    c.app->add_flag("--json", a->json, "print the result as JSON (the progress lines go to standard error)");
+    auto* save = c.app->add_option("--save", a->save, "write the slaves found into PROJECT_DIR/M_Bus.xml");
+    c.app->add_flag("--append", a->append, "add them to the existing M_Bus.xml instead of replacing it")
+        ->needs(save);
+    c.run = [a] { return run_scan(*a); };
+    return c;
+}
+
+} // namespace gw::cli

@@ -1,0 +1,497 @@
+#include "scan/scan_engine.hpp"
+
+#include <cstring>
+
+#include "bacnet/ipv4.hpp"
+#include "common/parse_int.hpp"
+#include "scan/frame_check.hpp"
+#include "scan/scan_timing.hpp"
+#include "scan/slave_telegram.hpp"
+
+namespace gw::scan {
+
+namespace {
+
+// States of Step_Scan.
+enum : std::int32_t {
+    EnableAnalyzer = 0,
+    WaitEnableAnalyzer = 1,
+    PrimaryBroadcastNke = 2,
+    PrimaryWaitBroadcastNke = 3,
+    PrimaryNextAddress = 4,
+    PrimaryAppReset = 5,
+    PrimaryWaitAppReset = 6,
+    PrimaryNke = 7,
+    PrimaryWaitNke = 8,
+    PrimaryRequest = 9,
+    PrimaryWaitTelegram = 10,
+    SecondaryStart = 100,
+    SecondaryNkeSelected = 101,
+    SecondaryWaitNkeSelected = 102,
+    SecondaryAppReset = 103,
+    SecondaryWaitAppReset = 104,
+    SecondaryBroadcastNke = 105,
+    SecondaryWaitBroadcastNke = 106,
+    SecondaryAllWildcards = 107,
+    SecondarySelectA = 108, // 108 + 2 * level selects, 109 + 2 * level waits, levels A (0) .. H (7)
+    SecondaryWaitH = 123,
+    SecondaryRequest = 124,
+    SecondaryWaitTelegram = 125,
+    CloseStart = 200,
+    CloseAttempt = 201,
+    CloseWait = 202,
+    CloseEnd = 203,
+    SerialParameters = 300,
+    WaitSerialParameters = 301,
+};
+
+constexpr int lowest_level = 7;
+
+constexpr std::int32_t select_state(int level) {
+    return SecondarySelectA + 2 * level;
+}
+
+bool is_closing(std::int32_t step) {
+    return step >= CloseStart && step <= CloseEnd;
+}
+
+std::uint32_t identification_value(const std::string& secondary_address) {
+    const auto v = parse_int_in("0x" + secondary_address, 0, 0xFFFFFFFF);
+    return v ? static_cast<std::uint32_t>(*v) : 0;
+}
+
+} // namespace
+
+TMBusScanDecode::TMBusScanDecode(SlaveList& wired_scan_list, Transport& transport, Clock& clock)
+    : WiredScanList(wired_scan_list), transport_(transport), clock_(clock) {}
+
+TMBusScanDecode::~TMBusScanDecode() {
+    if (socket_open_) transport_.close();
+}
+
+bool TMBusScanDecode::Start_Scan(TScanType ScanT, TSelectHard SelHard, const std::string& IP_COM,
+                                 std::int32_t Baud, std::int32_t Par, bool AppReset, bool SNDNKE,
+                                 std::int32_t CutAfter, bool FixCField, std::uint8_t FixCFieldValue,
+                                 bool RemoteTimeout, std::int32_t AppResetByte,
+                                 TUpdateSlaveList Proc_Slave_List, ScanExtras extras) {
+    if (InScan()) return false;
+    ScanType = ScanT;
+    Select_Hardware = SelHard;
+    IP_Address = IP_COM;
+    // The time-outs divide by the baud rate.
+    Baudrate = Baud > 0 ? Baud : 2400;
+    Parity = Par;
+    App_Reset = AppReset;
+    App_Reset_Byte = AppResetByte >= 0 && AppResetByte <= 255 ? AppResetByte : -1;
+    SND_NKE = SNDNKE;
+    Cut_After = CutAfter;
+    Fix_C_Field = FixCField;
+    Fix_C_Field_Value = FixCFieldValue;
+    Add_TimeOut = RemoteTimeout ? remote_extra_ms : 0;
+    Update_Slave_List = std::move(Proc_Slave_List);
+    extras_ = std::move(extras);
+    transport_error_.clear();
+    ignored_ = {};
+    Step_Scan = EnableAnalyzer;
+    FStopScan.store(false);
+    FAbortScan.store(false);
+    FInScan.store(true, std::memory_order_release);
+    return true;
+}
+
+void TMBusScanDecode::Execute_Once() {
+    if (InScan()) {
+        Scan_Decode();
+        clock_.sleep_ms(step_pause_ms);
+    } else {
+        clock_.sleep_ms(idle_pause_ms);
+    }
+}
+
+// --- Talking to the converter ---------------------------------------------------------------------
+
+void TMBusScanDecode::Send_Command(std::string_view cmd) {
+    send_bytes({reinterpret_cast<const std::uint8_t*>(cmd.data()), cmd.size()});
+}
+
+void TMBusScanDecode::Send_Command() {
+    send_bytes(Req_Array);
+}
+
+void TMBusScanDecode::send_bytes(std::span<const std::uint8_t> bytes) {
+    // Whatever is still waiting answered an earlier request.
+    Answer_Arrived = false;
+    while (auto r = transport_.receive(receive_buffer_))
+        ++ignored_.late;
+    if (auto error = transport_.send(converter_, bytes)) transport_error_ = *error;
+    Start_Send = clock_.tick_ms();
+}
+
+// Takes the next datagram that came from the converter and fits the answer buffer.
+bool TMBusScanDecode::take_answer() {
+    while (auto r = transport_.receive(receive_buffer_)) {
+        if (r->from != converter_) {
+            ++ignored_.foreign;
+            continue;
+        }
+        if (r->length > Ans_Array.size()) {
+            ++ignored_.oversize;
+            continue;
+        }
+        std::memcpy(Ans_Array.data(), receive_buffer_.data(), r->length);
+        Ans_Len = r->length;
+        Answer_Arrived = true;
+        return true;
+    }
+    return false;
+}
+
+// An acknowledgement ends the wait early; anything else leaves it to the time-out.
+bool TMBusScanDecode::wait_for_e5() {
+    while (take_answer())
+        if (is_single_e5(answer())) return true;
+    return false;
+}
+
+bool TMBusScanDecode::timed_out() const {
+    return scan::timed_out(clock_.tick_ms(), Start_Send, TimeOut_Calc);
+}
+
+// Waits for a reply to REQ_UD2 and decodes it when it passes the frame check.
+TMBusScanDecode::Telegram TMBusScanDecode::wait_telegram() {
+    if (!take_answer()) return timed_out() ? Telegram::TimedOut : Telegram::Waiting;
+    if (!is_valid_telegram(answer())) return Telegram::Invalid;
+    const TelegramResult r =
+        Decode_Slave_Telegram(WiredScanList, answer(), Num_Frame_Read == 0, extras_.decimal_separator);
+    Index_Device = static_cast<std::int32_t>(r.slave_index);
+    const bool done = r.last_telegram || Num_Frame_Read + 1 >= Cut_After;
+    ++Num_Frame_Read;
+    return done ? Telegram::Done : Telegram::Next;
+}
+
+void TMBusScanDecode::notify(int kind, std::uint32_t value, int found, int scan_type) {
+    if (!Update_Slave_List) return;
+    try {
+        Update_Slave_List(kind, value, found, scan_type);
+    } catch (...) {
+        // A failing listener must not stop the scan.
+    }
+}
+
+// --- The state machine --------------------------------------------------------------------------
+
+void TMBusScanDecode::step_open() {
+    const Ipv4Check ip = check_ipv4(IP_Address);
+    if (!ip.valid) {
+        transport_error_ = "\"" + IP_Address + "\" is not an IPv4 address";
+    } else if (auto error = transport_.open()) {
+        transport_error_ = *error;
+    } else {
+        socket_open_ = true;
+        converter_ = {static_cast<std::uint32_t>(ip.octets[0] << 24 | ip.octets[1] << 16 | ip.octets[2] << 8 |
+                                                 ip.octets[3]),
+                      converter_port};
+    }
+}
+
+void TMBusScanDecode::select_digit(int level) {
+    if (FStopScan.load()) {
+        Step_Scan = CloseStart;
+        return;
+    }
+    ++Index[level];
+    for (int lower = level + 1; lower <= lowest_level; ++lower)
+        Index[lower] = -1;
+    if (Index[level] > 9) {
+        Index[level] = -1;
+        if (level == 0) {
+            Enable_Send_In_Last_Step = true;
+            Type_To_Send_In_Last_Step = 2;
+            Step_Scan = CloseStart;
+        } else {
+            Step_Scan = select_state(level - 1);
+        }
+        return;
+    }
+    clock_.sleep_ms(secondary_pause_ms);
+    Req_Array = selection(snd_ud_c_field(Fix_C_Field, Fix_C_Field_Value), Index);
+    Send_Command();
+    Step_Scan = select_state(level) + 1;
+}
+
+void TMBusScanDecode::descend_after_collision(int level) {
+    if (level < lowest_level) {
+        Step_Scan = select_state(level + 1); // its digit is a wildcard: the search starts at 0
+        return;
+    }
+    // Several meters answer the same complete number: the search cannot tell them apart.
+    if (extras_.collision_report) {
+        try {
+            extras_.collision_report(mask_identification(Index));
+        } catch (...) {
+        }
+    }
+    Step_Scan = select_state(lowest_level);
+}
+
+void TMBusScanDecode::wait_selection(int level) {
+    if (take_answer()) {
+        if (is_single_e5(answer())) {
+            Sec_Add_Next_Step = select_state(level);
+            Num_Frame_Read = 0;
+            Step_Scan = SecondaryRequest;
+        } else if (is_no_slave(answer())) {
+            Step_Scan = select_state(level);
+        } else {
+            descend_after_collision(level);
+        }
+    } else if (timed_out()) {
+        Step_Scan = select_state(level);
+    }
+}
+
+void TMBusScanDecode::Scan_Decode() {
+    if (FAbortScan.load() && !is_closing(Step_Scan)) Step_Scan = socket_open_ ? CloseStart : CloseEnd;
+
+    const std::int32_t short_wait = short_timeout(Baudrate, Add_TimeOut);
+    switch (Step_Scan) {
+    case EnableAnalyzer:
+        step_open();
+        if (!socket_open_) {
+            FResult.store(2);
+            Step_Scan = CloseEnd;
+            break;
+        }
+        Enable_Send_In_Last_Step = false;
+        FResult.store(1);
+        TimeOut_Calc = command_timeout(Add_TimeOut);
+        Send_Command(enable_analyzer_command);
+        Step_Scan = WaitEnableAnalyzer;
+        break;
+    case WaitEnableAnalyzer:
+        if (take_answer()) {
+            if (equals_text(answer(), analyzer_enabled_reply)) {
+                ID_Dev_Primary = -1;
+                Step_Scan = SerialParameters;
+            } else {
+                FResult.store(2);
+                Step_Scan = CloseStart;
+            }
+        } else if (timed_out()) {
+            FResult.store(2);
+            Step_Scan = CloseStart;
+        }
+        break;
+    case SerialParameters:
+        FResult.store(1);
+        TimeOut_Calc = command_timeout(Add_TimeOut);
+        Req_Array = serial_parameters_command(Baudrate, Parity);
+        Send_Command();
+        Step_Scan = WaitSerialParameters;
+        break;
+    case WaitSerialParameters:
+        if (take_answer()) {
+            if (equals_text(answer(), serial_parameters_reply)) {
+                Step_Scan = ScanType == TScanType::saPrimaryAddress ? PrimaryBroadcastNke : SecondaryStart;
+            } else {
+                FResult.store(2);
+                Step_Scan = CloseStart;
+            }
+        } else if (timed_out()) {
+            FResult.store(2);
+            Step_Scan = CloseStart;
+        }
+        break;
+
+    // Primary scan.
+    case PrimaryBroadcastNke:
+        TimeOut_Calc = short_wait;
+        ID_Dev_Primary = -1;
+        notify(1, 0, 0, 1);
+        clock_.sleep_ms(primary_pause_ms);
+        Req_Array = snd_nke(address_broadcast);
+        Send_Command();
+        Step_Scan = PrimaryWaitBroadcastNke;
+        break;
+    case PrimaryWaitBroadcastNke:
+        if (take_answer() || timed_out()) Step_Scan = PrimaryNextAddress;
+        break;
+    case PrimaryNextAddress:
+        ++ID_Dev_Primary;
+        Num_Frame_Read = 0;
+        ID_Dev_Found = false;
+        TimeOut_Calc = short_wait;
+        if (ID_Dev_Primary > last_primary_address || FStopScan.load()) {
+            Enable_Send_In_Last_Step = true;
+            Type_To_Send_In_Last_Step = 1;
+            Step_Scan = CloseStart;
+        } else {
+            Step_Scan = App_Reset ? PrimaryAppReset : SND_NKE ? PrimaryNke : PrimaryRequest;
+        }
+        break;
+    case PrimaryAppReset:
+        clock_.sleep_ms(primary_pause_ms);
+        Req_Array = application_reset(snd_ud_c_field(Fix_C_Field, Fix_C_Field_Value),
+                                      static_cast<std::uint8_t>(ID_Dev_Primary), App_Reset_Byte);
+        Send_Command();
+        Step_Scan = PrimaryWaitAppReset;
+        break;
+    case PrimaryWaitAppReset:
+        if (wait_for_e5() || timed_out()) Step_Scan = SND_NKE ? PrimaryNke : PrimaryRequest;
+        break;
+    case PrimaryNke:
+        clock_.sleep_ms(primary_pause_ms);
+        Req_Array = snd_nke(static_cast<std::uint8_t>(ID_Dev_Primary));
+        Send_Command();
+        Step_Scan = PrimaryWaitNke;
+        break;
+    case PrimaryWaitNke:
+        if (wait_for_e5() || timed_out()) Step_Scan = PrimaryRequest;
+        break;
+    case PrimaryRequest:
+        clock_.sleep_ms(primary_pause_ms);
+        TimeOut_Calc = long_timeout(Baudrate, Add_TimeOut);
+        Req_Array = req_ud2(req_ud2_c_field(Num_Frame_Read, Fix_C_Field, Fix_C_Field_Value),
+                            static_cast<std::uint8_t>(ID_Dev_Primary));
+        Send_Command();
+        Step_Scan = PrimaryWaitTelegram;
+        break;
+    case PrimaryWaitTelegram:
+        switch (wait_telegram()) {
+        case Telegram::Waiting:
+            break;
+        case Telegram::Next:
+            Step_Scan = PrimaryRequest;
+            break;
+        case Telegram::Done:
+            ID_Dev_Found = true;
+            notify(2, static_cast<std::uint32_t>(ID_Dev_Primary), 1, 1);
+            Step_Scan = PrimaryNextAddress;
+            break;
+        case Telegram::Invalid:
+        case Telegram::TimedOut:
+            notify(2, static_cast<std::uint32_t>(ID_Dev_Primary), 0, 1);
+            Step_Scan = PrimaryNextAddress;
+            break;
+        }
+        break;
+
+    // Secondary scan.
+    case SecondaryStart:
+        TimeOut_Calc = short_wait;
+        notify(1, 0, 0, 2);
+        Step_Scan = SND_NKE ? SecondaryNkeSelected : App_Reset ? SecondaryAppReset : SecondaryBroadcastNke;
+        break;
+    case SecondaryNkeSelected:
+        clock_.sleep_ms(secondary_pause_ms);
+        Req_Array = snd_nke(address_selected);
+        Send_Command();
+        Step_Scan = SecondaryWaitNkeSelected;
+        break;
+    case SecondaryWaitNkeSelected:
+        if (wait_for_e5() || timed_out()) Step_Scan = App_Reset ? SecondaryAppReset : SecondaryBroadcastNke;
+        break;
+    case SecondaryAppReset:
+        clock_.sleep_ms(secondary_pause_ms);
+        Req_Array = application_reset(snd_ud_c_field(Fix_C_Field, Fix_C_Field_Value), address_broadcast,
+                                      App_Reset_Byte);
+        Send_Command();
+        Step_Scan = SecondaryWaitAppReset;
+        break;
+    case SecondaryWaitAppReset:
+        if (wait_for_e5() || timed_out()) Step_Scan = SecondaryBroadcastNke;
+        break;
+    case SecondaryBroadcastNke:
+        clock_.sleep_ms(secondary_pause_ms);
+        Req_Array = snd_nke(address_broadcast);
+        Send_Command();
+        Step_Scan = SecondaryWaitBroadcastNke;
+        break;
+    case SecondaryWaitBroadcastNke:
+        if (take_answer() || timed_out()) Step_Scan = SecondaryAllWildcards;
+        break;
+    case SecondaryAllWildcards:
+        Index.fill(-1);
+        Step_Scan = select_state(0);
+        break;
+    case SecondaryRequest:
+        clock_.sleep_ms(secondary_pause_ms);
+        TimeOut_Calc = long_timeout(Baudrate, Add_TimeOut);
+        Req_Array =
+            req_ud2(req_ud2_c_field(Num_Frame_Read, Fix_C_Field, Fix_C_Field_Value), address_selected);
+        Send_Command();
+        Step_Scan = SecondaryWaitTelegram;
+        break;
+    case SecondaryWaitTelegram:
+        switch (wait_telegram()) {
+        case Telegram::Waiting:
+            break;
+        case Telegram::Next:
+            Step_Scan = SecondaryRequest;
+            break;
+        case Telegram::Done:
+            notify(2,
+                   identification_value(
+                       WiredScanList[static_cast<std::size_t>(Index_Device)].Secondary_Addresss),
+                   1, 2);
+            TimeOut_Calc = short_wait;
+            Step_Scan = Sec_Add_Next_Step;
+            break;
+        case Telegram::TimedOut:
+            TimeOut_Calc = short_wait;
+            Step_Scan = Sec_Add_Next_Step;
+            break;
+        case Telegram::Invalid:
+            // Several slaves answered: look one level deeper than the selection that seemed unique.
+            TimeOut_Calc = short_wait;
+            descend_after_collision((Sec_Add_Next_Step - SecondarySelectA) / 2);
+            break;
+        }
+        break;
+
+    // Leaving analyzer mode.
+    case CloseStart:
+        FAbortScan.store(false);
+        Count_Disable_Analyzer = 0;
+        Step_Scan = CloseAttempt;
+        break;
+    case CloseAttempt:
+        if (Count_Disable_Analyzer >= 3) {
+            Step_Scan = CloseEnd;
+            break;
+        }
+        ++Count_Disable_Analyzer;
+        TimeOut_Calc = command_timeout(Add_TimeOut);
+        Send_Command(disable_analyzer_command);
+        Step_Scan = CloseWait;
+        break;
+    case CloseWait:
+        if (take_answer())
+            Step_Scan = equals_text(answer(), analyzer_disabled_reply) ? CloseEnd : CloseAttempt;
+        else if (timed_out())
+            Step_Scan = CloseAttempt;
+        break;
+    case CloseEnd:
+        if (socket_open_) transport_.close();
+        socket_open_ = false;
+        FAbortScan.store(false);
+        // The end notification comes before InScan drops, so that whoever waits for the drop has
+        // seen every notification.
+        if (Enable_Send_In_Last_Step) notify(3, 0, 0, Type_To_Send_In_Last_Step);
+        Enable_Send_In_Last_Step = false;
+        FInScan.store(false, std::memory_order_release);
+        break;
+
+    default:
+        if (Step_Scan >= SecondarySelectA && Step_Scan <= SecondaryWaitH) {
+            const int level = (Step_Scan - SecondarySelectA) / 2;
+            if ((Step_Scan - SecondarySelectA) % 2 == 0)
+                select_digit(level);
+            else
+                wait_selection(level);
+        }
+        break;
+    }
+}
+
+} // namespace gw::scan

@@ -1,0 +1,284 @@
+#include "scan/scan_save.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+#include <pugixml.hpp>
+
+#include "common/atomic_file.hpp"
+#include "common/paths.hpp"
+#include "project/xml_document.hpp"
+#include "scan/result_texts.hpp"
+
+namespace gw::scan {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view network_root = "M-Bus_Network";
+
+// The "Dim" list position of a data field code; 255 for codes without one.
+int dimension_code(int data_field) {
+    switch (data_field) {
+    case 1:
+    case 9:
+        return 0;
+    case 2:
+    case 10:
+        return 1;
+    case 3:
+    case 11:
+        return 4;
+    case 4:
+    case 12:
+        return 2;
+    case 5:
+        return 6;
+    case 6:
+    case 14:
+        return 5;
+    case 7:
+        return 3;
+    case 13:
+        return 7;
+    default:
+        return 255;
+    }
+}
+
+// The network window's function field list has minimum and maximum the other way round.
+int function_field_code(int function_field) {
+    if (function_field == 1) return 2;
+    if (function_field == 2) return 1;
+    return function_field;
+}
+
+void put(pugi::xml_node n, const char* name, const std::string& value) {
+    n.append_attribute(name).set_value(value.c_str());
+}
+
+void put(pugi::xml_node n, const char* name, std::int64_t value) {
+    put(n, name, std::to_string(value));
+}
+
+const char* flag(bool b) {
+    return b ? "1" : "0";
+}
+
+void append_nodes(pugi::xml_node container, const SlaveList& slaves, const std::vector<SlaveChecks>& checks,
+                  const WiredSaveOptions& o, std::int64_t first_register) {
+    // The document keeps the frame count less one, within its range 0..249.
+    const std::int64_t cut_after = o.Cut_After ? std::clamp<std::int64_t>(*o.Cut_After - 1, 0, 249) : 2;
+    std::int64_t reg = first_register;
+    for (std::size_t s = 0; s < slaves.size(); ++s) {
+        const TSlave_MBus& slave = slaves[s];
+        const SlaveChecks* check = s < checks.size() ? &checks[s] : nullptr;
+        const bool slave_enabled = !check || !check->slave || *check->slave == NodeCheck::Checked;
+
+        pugi::xml_node nodo = container.append_child("Nodo");
+        put(nodo, "Enable_Node", flag(slave_enabled));
+        put(nodo, "ID_Primary", slave.Primary_Addresss);
+        put(nodo, "ID_Secondary", slave.Secondary_Addresss);
+        put(nodo, "Node_ID_Type", o.Node_ID_Type);
+        put(nodo, "Descrizione", slave.descManufacture);
+        put(nodo, "Send_SND_NKE", flag(o.Send_SND_NKE));
+        put(nodo, "Reset_App", flag(o.Reset_App));
+        put(nodo, "Cut_After", cut_after);
+
+        for (std::size_t v = 0; v < slave.List_Var.size(); ++v) {
+            const TVariable_MBus& var = slave.List_Var[v];
+            const bool enabled = !check || v >= check->variables.size() || check->variables[v];
+            pugi::xml_node n = nodo.append_child("Variabile");
+            put(n, "Enable", flag(enabled));
+            put(n, "Position", static_cast<std::int64_t>(v + 1));
+            put(n, "Desc", variable_description(var));
+            put(n, "Type", static_cast<std::uint16_t>(var.type_data));
+            put(n, "VIF_ASCII", var.type_data == 21 ? var.VIF_ASCII : std::string());
+            put(n, "Fun_Field", function_field_code(var.function_fild));
+            put(n, "Length", var.dimension == 13 ? var.nbyte : 0);
+            put(n, "ModReg", reg);
+            put(n, "Dim", dimension_code(var.dimension));
+            put(n, "Unit", var.device);
+            put(n, "StoNumber", var.storage_number);
+            put(n, "Tariff", var.tarif);
+            put(n, "VIFE", var.Type_Data_Vife);
+            put(n, "ModScale", "0");
+            put(n, "BCDtoINT", flag(var.Is_BCD && o.Check_BCD_to_Int));
+            put(n, "SWAP", "0");
+            reg += register_count(var);
+        }
+    }
+}
+
+struct StringWriter : pugi::xml_writer {
+    std::string out;
+    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
+};
+
+bool iequals(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Inserts `nodes` at the end of the root of `text` (which parsed as `doc`, root `root`), keeping every
+// other byte. Nothing when the end of the root cannot be found where the parser left it.
+std::optional<std::string> splice_into_root(std::string_view text, pugi::xml_node root,
+                                            const std::string& nodes) {
+    // Between the root's last byte and the next top-level node (a comment, a processing instruction)
+    // there are only blanks.
+    std::size_t limit = text.size();
+    if (pugi::xml_node next = root.next_sibling()) {
+        const std::ptrdiff_t at = next.offset_debug();
+        if (at < 0 || static_cast<std::size_t>(at) > text.size()) return std::nullopt;
+        limit = static_cast<std::size_t>(at);
+    }
+    const std::size_t close = text.substr(0, limit).rfind('>');
+    if (close == std::string_view::npos || close == 0) return std::nullopt;
+    const std::string root_name = root.name();
+
+    std::string out;
+    out.reserve(text.size() + nodes.size() + root_name.size() + 3);
+    if (text[close - 1] == '/') {
+        // <M-Bus_Network/>: the empty element becomes a start and an end tag around the nodes.
+        if (root.first_child()) return std::nullopt;
+        out.append(text.substr(0, close - 1)).append(">").append(nodes);
+        out.append("</").append(root_name).append(">").append(text.substr(close + 1));
+        return out;
+    }
+    const std::size_t open = text.substr(0, close).rfind('<');
+    if (open == std::string_view::npos || text.substr(open, 2 + root_name.size()) != "</" + root_name)
+        return std::nullopt;
+    out.append(text.substr(0, open)).append(nodes).append(text.substr(open));
+    return out;
+}
+
+std::string in_quotes(std::string_view name) {
+    return "\"" + std::string(name) + "\"";
+}
+
+} // namespace
+
+std::int64_t register_count(const TVariable_MBus& var) {
+    switch (var.dimension) {
+    case 1:
+    case 2:
+    case 9:
+    case 10:
+        return 1;
+    case 3:
+    case 4:
+    case 5:
+    case 11:
+    case 12:
+        return 2;
+    case 6:
+    case 14:
+        return 3;
+    case 7:
+        return 4;
+    case 13: {
+        // (nbyte + 1) / 2 to the nearest integer, a half to the even neighbour.
+        const std::int64_t twice = var.nbyte + 1;
+        std::int64_t q = twice / 2;
+        if (twice % 2 != 0 && q % 2 != 0) ++q;
+        return q;
+    }
+    default:
+        return 0;
+    }
+}
+
+WiredDocument wired_network_document(const SlaveList& slaves, const std::vector<SlaveChecks>& checks,
+                                     const WiredSaveOptions& options,
+                                     std::optional<std::string_view> existing, std::string_view name,
+                                     std::int64_t first_register) {
+    WiredDocument result;
+    pugi::xml_document fresh;
+    pugi::xml_node container = xml::start_document(fresh, network_root, false);
+    append_nodes(container, slaves, checks, options, first_register);
+    if (!existing) {
+        result.text = xml::serialize(fresh);
+        return result;
+    }
+
+    const std::string_view text = *existing;
+    const bool utf16_or_32 = text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF") ||
+                             text.starts_with(std::string_view("\x00\x00\xFE\xFF", 4));
+    if (utf16_or_32) {
+        result.error = in_quotes(name) + " is not UTF-8: nodes can only be added to a UTF-8 document";
+        return result;
+    }
+    // The text is parsed as it lies, so that the parser's offsets are offsets into it.
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(text.data(), text.size(),
+                        pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration,
+                        pugi::encoding_utf8);
+    if (!parsed) {
+        const xml::Document described = xml::Document::parse(text);
+        result.error = in_quotes(name) + " is not well-formed: " + described.error();
+        return result;
+    }
+    for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling()) {
+        if (n.type() != pugi::node_declaration) continue;
+        const std::string_view encoding = n.attribute("encoding").value();
+        if (!encoding.empty() && !iequals(encoding, "UTF-8") && !iequals(encoding, "UTF8")) {
+            result.error = in_quotes(name) + " is encoded as " + std::string(encoding) +
+                           ": nodes can only be added to a UTF-8 document";
+            return result;
+        }
+    }
+    pugi::xml_node root = doc.document_element();
+    if (!root || network_root != root.name()) {
+        result.error = in_quotes(name) + " is not an M-Bus network: its root element is " +
+                       (root ? "<" + std::string(root.name()) + ">" : std::string("missing")) +
+                       ", not <M-Bus_Network>";
+        return result;
+    }
+
+    StringWriter nodes;
+    for (pugi::xml_node n = container.first_child(); n; n = n.next_sibling())
+        n.print(nodes, "", pugi::format_raw, pugi::encoding_utf8);
+    auto spliced = splice_into_root(text, root, nodes.out);
+    if (!spliced) {
+        result.error = in_quotes(name) + ": the end of the root element <M-Bus_Network> cannot be found";
+        return result;
+    }
+    result.text = std::move(*spliced);
+    return result;
+}
+
+WiredSaveResult Save_XML_Conf_Wired(const fs::path& file, SaveMode mode, const SlaveList& slaves,
+                                    const std::vector<SlaveChecks>& checks, const WiredSaveOptions& options,
+                                    std::int64_t first_register) {
+    WiredSaveResult result;
+    if (slaves.empty()) return result;
+
+    const std::string name = path_utf8(file);
+    std::optional<std::string> existing;
+    std::error_code ec;
+    if (mode == SaveMode::Append && fs::exists(file, ec)) {
+        existing = read_file(file);
+        if (!existing) {
+            result.error = "Cannot read " + in_quotes(name);
+            return result;
+        }
+    }
+    WiredDocument doc = wired_network_document(slaves, checks, options, existing, name, first_register);
+    if (!doc.error.empty()) {
+        result.error = std::move(doc.error);
+        return result;
+    }
+    if (auto error = write_file_atomic(file, doc.text)) {
+        result.error = std::move(*error);
+        return result;
+    }
+    result.written = true;
+    return result;
+}
+
+} // namespace gw::scan

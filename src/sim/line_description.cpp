@@ -1,0 +1,190 @@
+#include "sim/line_description.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "common/atomic_file.hpp"
+#include "common/paths.hpp"
+#include "scan/frame_check.hpp"
+#include "scan/slave_telegram.hpp"
+
+namespace gw::sim {
+
+namespace {
+
+using Json = nlohmann::json;
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string check_keys(const Json& object, std::initializer_list<std::string_view> allowed,
+                       const std::string& where) {
+    for (const auto& [key, value] : object.items()) {
+        bool known = false;
+        for (std::string_view a : allowed)
+            known = known || key == a;
+        if (!known) return where + ": unknown key \"" + key + "\"";
+    }
+    return {};
+}
+
+// "12345678" -> 0x12345678.
+bool parse_identification(const std::string& text, std::uint32_t& out) {
+    if (text.empty() || text.size() > 8) return false;
+    out = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        out = out << 4 | static_cast<std::uint32_t>(c - '0');
+    }
+    return true;
+}
+
+} // namespace
+
+std::string hex_text(const Bytes& bytes, std::size_t max_bytes) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size() && i < max_bytes; ++i) {
+        if (i) out += ' ';
+        out += digits[bytes[i] >> 4];
+        out += digits[bytes[i] & 15];
+    }
+    if (bytes.size() > max_bytes) out += " ... (" + std::to_string(bytes.size()) + " bytes)";
+    return out;
+}
+
+std::string parse_telegrams(std::string_view text, std::string_view name, std::vector<Bytes>& out) {
+    std::size_t line_no = 0;
+    while (!text.empty()) {
+        ++line_no;
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
+
+        const std::string where = std::string(name) + ", line " + std::to_string(line_no);
+        Bytes bytes;
+        int high = -1;
+        for (char c : line) {
+            if (c == ' ' || c == '\t' || c == '\r') continue;
+            const int v = hex_digit(c);
+            if (v < 0) return where + ": '" + std::string(1, c) + "' is not a hexadecimal digit";
+            if (high < 0) {
+                high = v;
+            } else {
+                bytes.push_back(static_cast<std::uint8_t>(high << 4 | v));
+                high = -1;
+            }
+        }
+        if (high >= 0) return where + ": odd number of hexadecimal digits";
+        if (bytes.empty()) continue;
+        if (!scan::is_valid_telegram(bytes))
+            return where + ": not a valid M-Bus reply telegram (long frame, checksum)";
+        out.push_back(std::move(bytes));
+    }
+    return {};
+}
+
+Bytes with_address(Bytes t, std::uint8_t primary, std::uint32_t identification) {
+    if (t.size() < scan::offset_records + 2 || (t[6] != 0x72 && t[6] != 0x76)) return t;
+    t[scan::offset_a_field] = primary;
+    for (int i = 0; i < 4; ++i)
+        t[scan::offset_identification + i] = static_cast<std::uint8_t>(identification >> (8 * i));
+    t[t.size() - 2] = scan::frame_sum(std::span(t).subspan(4, t.size() - 6));
+    return t;
+}
+
+LineLoad parse_line(std::string_view json, const std::filesystem::path& base_dir, std::string_view name) {
+    LineLoad r;
+    const std::string file(name);
+    Json doc = Json::parse(json, nullptr, false);
+    if (doc.is_discarded()) {
+        r.error = file + ": not valid JSON";
+        return r;
+    }
+    if (!doc.is_object() || !doc.contains("slaves") || !doc["slaves"].is_array()) {
+        r.error = file + ": expected an object with an array \"slaves\"";
+        return r;
+    }
+    if (auto e = check_keys(doc, {"slaves", "comment"}, file); !e.empty()) {
+        r.error = e;
+        return r;
+    }
+    std::size_t n = 0;
+    for (const Json& s : doc["slaves"]) {
+        ++n;
+        const std::string where = file + ", slave " + std::to_string(n);
+        if (!s.is_object()) {
+            r.error = where + ": expected an object";
+            return r;
+        }
+        if (auto e = check_keys(s, {"name", "primary", "id", "telegrams", "comment"}, where); !e.empty()) {
+            r.error = e;
+            return r;
+        }
+        SimSlave slave;
+        if (s.contains("name")) {
+            if (!s["name"].is_string()) {
+                r.error = where + ": \"name\" must be a text";
+                return r;
+            }
+            slave.name = s["name"].get<std::string>();
+        }
+        if (!s.contains("primary") || !s["primary"].is_number_integer() ||
+            s["primary"].get<long long>() < 0 || s["primary"].get<long long>() > 250) {
+            r.error = where + ": \"primary\" must be an address from 0 to 250";
+            return r;
+        }
+        slave.primary = static_cast<std::uint8_t>(s["primary"].get<int>());
+        if (!s.contains("id") || !s["id"].is_string() ||
+            !parse_identification(s["id"].get<std::string>(), slave.identification)) {
+            r.error = where + ": \"id\" must be the identification number as 1 to 8 decimal digits in quotes";
+            return r;
+        }
+        if (!s.contains("telegrams") || !s["telegrams"].is_array() || s["telegrams"].empty()) {
+            r.error = where + ": \"telegrams\" must list at least one telegram file";
+            return r;
+        }
+        for (const Json& f : s["telegrams"]) {
+            if (!f.is_string()) {
+                r.error = where + ": \"telegrams\" must list file names";
+                return r;
+            }
+            const std::filesystem::path path = base_dir / utf8_path(f.get<std::string>());
+            const auto text = read_file(path);
+            if (!text) {
+                r.error = where + ": cannot read \"" + path_utf8(path) + "\"";
+                return r;
+            }
+            std::vector<Bytes> telegrams;
+            if (auto e = parse_telegrams(*text, path_utf8(path), telegrams); !e.empty()) {
+                r.error = e;
+                return r;
+            }
+            for (Bytes& t : telegrams)
+                slave.telegrams.push_back(with_address(std::move(t), slave.primary, slave.identification));
+        }
+        if (slave.telegrams.empty()) {
+            r.error = where + ": its telegram files hold no telegram";
+            return r;
+        }
+        r.line.slaves.push_back(std::move(slave));
+    }
+    return r;
+}
+
+LineLoad load_line(const std::filesystem::path& description) {
+    const auto text = read_file(description);
+    if (!text) {
+        LineLoad r;
+        r.error = "cannot read \"" + path_utf8(description) + "\"";
+        return r;
+    }
+    return parse_line(*text, description.parent_path(), path_utf8(description));
+}
+
+} // namespace gw::sim

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "scan/result_texts.hpp"
+#include "scan/slave_telegram.hpp"
+#include "sim/line_description.hpp"
+
+namespace gw::test {
+
+// The line of examples/demo-line.
+inline sim::LineDescription demo_line() {
+    auto load = sim::load_line(GW_DEMO_LINE);
+    if (!load.error.empty()) throw std::runtime_error(load.error);
+    return load.line;
+}
+
+// The texts of a slave's tree: its line and its variables' lines.
+inline std::vector<std::string> tree(const scan::TSlave_MBus& s) {
+    std::vector<std::string> out{scan::slave_line(s)};
+    for (const auto& v : s.List_Var)
+        out.push_back(scan::variable_line(v));
+    return out;
+}
+
+// What reading each meter of the line (up to three telegrams) gives, by identification number.
+inline std::map<std::string, scan::TSlave_MBus> expected_slaves(const sim::LineDescription& line) {
+    std::map<std::string, scan::TSlave_MBus> out;
+    for (const auto& slave : line.slaves) {
+        scan::SlaveList list;
+        for (std::size_t t = 0; t < slave.telegrams.size() && t < 3; ++t)
+            scan::Decode_Slave_Telegram(list, slave.telegrams[t], t == 0);
+        out[list.front().Secondary_Addresss] = list.front();
+    }
+    return out;
+}
+
+} // namespace gw::test

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "scan/frame_check.hpp"
+#include "scan/scan_engine.hpp"
+#include "sim/sim_converter.hpp"
+#include "sim/virtual_transport.hpp"
+
+namespace gw::test {
+
+struct ScanOptions {
+    bool secondary = false;
+    std::int32_t baud = 2400;
+    std::int32_t parity = 1;
+    bool app_reset = false;
+    bool snd_nke = false;
+    std::int32_t cut_after = 3;
+    bool fix_c = false;
+    std::uint8_t fix_c_value = 0;
+    bool remote = false;
+    std::int32_t app_reset_byte = -1;
+};
+
+// An engine on a virtual clock and a virtual transport: a whole scan runs in milliseconds, and every
+// datagram sent and every notification is logged with its virtual time.
+struct ScanRig {
+    struct Note {
+        std::uint64_t at;
+        int kind;
+        std::uint32_t value;
+        int found;
+        int type;
+        bool operator==(const Note& o) const {
+            return kind == o.kind && value == o.value && found == o.found && type == o.type;
+        }
+    };
+
+    static constexpr scan::Endpoint converter{0x0A000005, 10000}; // 10.0.0.5
+    static constexpr const char* converter_ip = "10.0.0.5";
+
+    scan::VirtualClock clock;
+    sim::VirtualTransport::Responder respond;
+    sim::VirtualTransport transport{clock, converter,
+                                    [this](std::span<const std::uint8_t> r) { return respond(r); }};
+    scan::SlaveList slaves;
+    scan::TMBusScanDecode engine{slaves, transport, clock};
+    std::vector<Note> notes;
+    std::function<void(const Note&)> on_note; // called on each notification, after it is logged
+    std::vector<std::uint32_t> collisions;
+
+    explicit ScanRig(std::uint32_t start_tick = 1000) : clock(start_tick) {}
+
+    bool start(const ScanOptions& o = {}) {
+        scan::ScanExtras extras;
+        extras.collision_report = [this](std::uint32_t id) { collisions.push_back(id); };
+        return engine.Start_Scan(
+            o.secondary ? scan::TScanType::saSecondaryAddress : scan::TScanType::saPrimaryAddress,
+            scan::TSelectHard::shEthernet, converter_ip, o.baud, o.parity, o.app_reset, o.snd_nke,
+            o.cut_after, o.fix_c, o.fix_c_value, o.remote, o.app_reset_byte,
+            [this](int kind, std::uint32_t value, int found, int type) {
+                notes.push_back({clock.elapsed(), kind, value, found, type});
+                if (on_note) on_note(notes.back());
+            },
+            std::move(extras));
+    }
+
+    // Drives the engine's loop until the scan is over.
+    void run() {
+        for (long passes = 0; engine.InScan(); ++passes) {
+            if (passes > 10'000'000) throw std::runtime_error("the scan does not end");
+            engine.Execute_Once();
+        }
+    }
+
+    void scan(const ScanOptions& o = {}) {
+        if (!start(o)) throw std::runtime_error("the scan did not start");
+        run();
+    }
+
+    const std::vector<sim::VirtualTransport::Sent>& sent() const { return transport.sent(); }
+
+    // The datagrams sent, each as text when it is a converter command, else as hex.
+    std::vector<std::string> sent_text() const {
+        std::vector<std::string> out;
+        for (const auto& s : sent())
+            out.push_back(sim::SimConverter::describe(s.bytes));
+        return out;
+    }
+};
+
+// A converter on a simulated line with these slaves, each with its telegrams (records in hex, the last
+// telegram without DIF 0x1F, the others with it).
+struct LineSlave {
+    std::uint8_t primary;
+    std::uint32_t identification;
+    std::vector<std::string> records; // one entry per telegram
+};
+
+sim::LineDescription make_line(const std::vector<LineSlave>& slaves);
+
+} // namespace gw::test

@@ -1,0 +1,261 @@
+// Saving a scan into M_Bus.xml: attributes in their order, the register counter, check states and
+// options, replacing and appending, and the documents that cannot take nodes.
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include "mbus/network_document.hpp"
+#include "scan/scan_save.hpp"
+#include "support/temp_dir.hpp"
+
+namespace gw {
+namespace {
+
+using scan::NodeCheck;
+using scan::SlaveChecks;
+using scan::TSlave_MBus;
+using scan::TVariable_MBus;
+using scan::WiredSaveOptions;
+
+TVariable_MBus var(int dimension, std::string_view desc, int type, int function = 0, int nbyte = 0) {
+    TVariable_MBus v;
+    v.dimension = static_cast<std::uint8_t>(dimension);
+    v.Desc_Type_Data = desc;
+    v.type_data = static_cast<std::int16_t>(type);
+    v.function_fild = static_cast<std::int16_t>(function);
+    v.nbyte = nbyte;
+    v.Is_BCD = dimension >= 9 && dimension <= 14 && dimension != 13;
+    return v;
+}
+
+TSlave_MBus slave(std::int16_t primary, std::string id, std::vector<TVariable_MBus> vars) {
+    TSlave_MBus s;
+    s.Primary_Addresss = primary;
+    s.Secondary_Addresss = std::move(id);
+    s.descManufacture = "GWR";
+    s.List_Var = std::move(vars);
+    return s;
+}
+
+// A heat meter (16-bit integer, 32-bit real maximum, 4 and 6 bytes of variable-length data, 4-digit
+// BCD minimum) and a water meter (32-bit integer).
+scan::SlaveList two_slaves() {
+    TVariable_MBus power = var(5, "Power W", 6, 1);
+    power.device = 1;
+    power.storage_number = 4294967295;
+    power.tarif = 2;
+    TVariable_MBus unit_text = var(13, "VIF is in ASCII", 21, 0, 4);
+    unit_text.VIF_ASCII = "lbs";
+    TVariable_MBus vife = var(13, "Error Flag", -1, 3, 6);
+    vife.Type_Data_Vife = 126;
+    vife.VIF_ASCII = "not written";
+    return {slave(5, "12345678",
+                  {var(2, "Flow Temperature °C", 12), power, unit_text, vife, var(10, "Volume m3", 2, 2)}),
+            slave(11, "01", {var(4, "Volume m3", 2)})};
+}
+
+pugi::xml_document parse(const std::string& text) {
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_string(text.c_str())) << text;
+    return doc;
+}
+
+std::string attr(pugi::xml_node n, const char* name) {
+    return n.attribute(name).value();
+}
+
+TEST(ScanSave, NewDocumentHasEveryAttributeInItsOrder) {
+    scan::SlaveList slaves{slave(5, "12345678", {var(2, "Flow Temperature °C", 12)})};
+    WiredSaveOptions o;
+    o.Node_ID_Type = 1;
+    o.Send_SND_NKE = true;
+    const auto doc = scan::wired_network_document(slaves, {}, o, std::nullopt, "M_Bus.xml");
+    ASSERT_EQ(doc.error, "");
+    EXPECT_EQ(doc.text,
+              "<M-Bus_Network><Nodo Enable_Node=\"1\" ID_Primary=\"5\" ID_Secondary=\"12345678\" "
+              "Node_ID_Type=\"1\" Descrizione=\"GWR\" Send_SND_NKE=\"1\" Reset_App=\"0\" Cut_After=\"2\">"
+              "<Variabile Enable=\"1\" Position=\"1\" Desc=\"Flow Temperature °C (U0S0T0)\" Type=\"12\" "
+              "VIF_ASCII=\"\" Fun_Field=\"0\" Length=\"0\" ModReg=\"1\" Dim=\"1\" Unit=\"0\" StoNumber=\"0\" "
+              "Tariff=\"0\" VIFE=\"0\" ModScale=\"0\" BCDtoINT=\"0\" SWAP=\"0\"/></Nodo></M-Bus_Network>");
+}
+
+TEST(ScanSave, VariableAttributesAndTheRegisterCounterAcrossSlaves) {
+    WiredSaveOptions o;
+    o.Check_BCD_to_Int = true;
+    const auto doc = scan::wired_network_document(two_slaves(), {}, o, std::nullopt, "M_Bus.xml");
+    ASSERT_EQ(doc.error, "");
+    const auto dom = parse(doc.text);
+    std::vector<std::vector<std::string>> rows;
+    for (auto nodo : dom.child("M-Bus_Network").children("Nodo"))
+        for (auto v : nodo.children("Variabile"))
+            rows.push_back({attr(v, "Position"), attr(v, "Desc"), attr(v, "Type"), attr(v, "VIF_ASCII"),
+                            attr(v, "Fun_Field"), attr(v, "Length"), attr(v, "ModReg"), attr(v, "Dim"),
+                            attr(v, "Unit"), attr(v, "StoNumber"), attr(v, "Tariff"), attr(v, "VIFE"),
+                            attr(v, "BCDtoINT")});
+    const std::vector<std::vector<std::string>> expected = {
+        {"1", "Flow Temperature °C (U0S0T0)", "12", "", "0", "0", "1", "1", "0", "0", "0", "0", "0"},
+        // A maximum is "2" in the network's list; the counter moves by 1 for 16 bits.
+        {"2", "Power W (U1S4294967295T2)", "6", "", "2", "0", "2", "6", "1", "4294967295", "2", "0", "0"},
+        // Variable length: 4 bytes take 2 registers ((4 + 1) / 2 = 2.5, to the even 2).
+        {"3", "VIF is in ASCII (U0S0T0)", "21", "lbs", "0", "4", "4", "7", "0", "0", "0", "0", "0"},
+        // No type code: 65535; 6 bytes take 4 registers (3.5 to the even 4).
+        {"4", "Error Flag (U0S0T0)", "65535", "", "3", "6", "6", "7", "0", "0", "0", "126", "0"},
+        // A minimum is "1"; BCD converted as asked.
+        {"5", "Volume m3 (U0S0T0)", "2", "", "1", "0", "10", "1", "0", "0", "0", "0", "1"},
+        // The counter runs on into the next slave.
+        {"1", "Volume m3 (U0S0T0)", "2", "", "0", "0", "11", "2", "0", "0", "0", "0", "0"},
+    };
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(attr(dom.child("M-Bus_Network").last_child(), "ID_Secondary"), "01");
+}
+
+TEST(ScanSave, RegisterCountByDataField) {
+    const std::vector<std::pair<int, int>> fixed = {{0, 0},  {1, 1},  {2, 1},  {3, 2},  {4, 2},
+                                                    {5, 2},  {6, 3},  {7, 4},  {8, 0},  {9, 1},
+                                                    {10, 1}, {11, 2}, {12, 2}, {14, 3}, {15, 0}};
+    for (auto [dimension, registers] : fixed)
+        EXPECT_EQ(scan::register_count(var(dimension, "", 0)), registers) << dimension;
+    const std::vector<std::pair<int, int>> variable = {{0, 0}, {1, 1}, {2, 2}, {3, 2},
+                                                       {4, 2}, {5, 3}, {6, 4}, {191, 96}};
+    for (auto [nbyte, registers] : variable)
+        EXPECT_EQ(scan::register_count(var(13, "", 0, 0, nbyte)), registers) << nbyte;
+}
+
+TEST(ScanSave, CheckStatesAndOptions) {
+    const scan::SlaveList slaves = {slave(1, "1", {var(2, "A", 0), var(2, "B", 0)}),
+                                    slave(2, "2", {var(2, "C", 0)}),
+                                    slave(3, "3", {var(2, "D", 0), var(2, "E", 0)})};
+    // A mixed slave (one variable unchecked), an unchecked slave, one without tree nodes.
+    const std::vector<SlaveChecks> checks = {{NodeCheck::Mixed, {true, false}},
+                                             {NodeCheck::Unchecked, {false}}};
+    WiredSaveOptions o;
+    o.Reset_App = true;
+    o.Cut_After = std::nullopt; // not a number
+    const auto dom = parse(scan::wired_network_document(slaves, checks, o, std::nullopt, "M_Bus.xml").text);
+    std::vector<std::string> got;
+    for (auto n : dom.child("M-Bus_Network").children("Nodo")) {
+        got.push_back(attr(n, "Enable_Node") + attr(n, "Reset_App") + attr(n, "Send_SND_NKE") +
+                      attr(n, "Cut_After"));
+        for (auto v : n.children("Variabile"))
+            got.push_back(" " + attr(v, "Enable"));
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"0102", " 1", " 0", "0102", " 0", "1102", " 1", " 1"}));
+
+    // The frame count less one, within the document's 0..249.
+    const std::vector<std::pair<std::optional<std::int64_t>, std::string>> cuts = {
+        {3, "2"}, {1, "0"}, {0, "0"}, {-5, "0"}, {250, "249"}, {1000, "249"}, {std::nullopt, "2"}};
+    for (const auto& [cut, stored] : cuts) {
+        o.Cut_After = cut;
+        const auto d = parse(scan::wired_network_document(slaves, {}, o, std::nullopt, "M_Bus.xml").text);
+        EXPECT_EQ(attr(d.child("M-Bus_Network").child("Nodo"), "Cut_After"), stored);
+    }
+}
+
+TEST(ScanSave, AppendingKeepsEveryOtherByteOfTheDocument) {
+    const scan::SlaveList slaves = {slave(7, "7", {var(2, "A", 0)})};
+    const std::string nodes = scan::wired_network_document(slaves, {}, {}, std::nullopt, "M_Bus.xml")
+                                  .text.substr(15);               // after <M-Bus_Network>
+    const std::string added = nodes.substr(0, nodes.size() - 16); // before </M-Bus_Network>
+
+    const std::string hand_edited =
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- site 4 -->\n"
+        "<M-Bus_Network Extra='x'>\n  <Nodo Descrizione=\"Old &amp; &#233;\" MBus_Type=\"0\" "
+        "wMBus_Key_1=\"7\"><Variabile Desc=\"a\" Type=\"0\" Fun_Field=\"0\" Dim=\"2\"/></Nodo>\n"
+        "  <Other><![CDATA[x < y]]></Other>\n</M-Bus_Network >\n<!--SW_VERSION = 1.612-->\n";
+    const std::size_t end_tag = hand_edited.find("</M-Bus_Network >");
+    const struct {
+        std::string existing;
+        std::string expected;
+    } cases[] = {
+        {hand_edited, hand_edited.substr(0, end_tag) + added + hand_edited.substr(end_tag)},
+        {"<M-Bus_Network/><!--SW_VERSION = 1.612-->",
+         "<M-Bus_Network>" + added + "</M-Bus_Network><!--SW_VERSION = 1.612-->"},
+        {"<M-Bus_Network a=\"/\" />", "<M-Bus_Network a=\"/\" >" + added + "</M-Bus_Network>"},
+        {"<M-Bus_Network></M-Bus_Network>\n", "<M-Bus_Network>" + added + "</M-Bus_Network>\n"},
+    };
+    for (const auto& c : cases) {
+        const auto doc = scan::wired_network_document(slaves, {}, {}, c.existing, "M_Bus.xml");
+        EXPECT_EQ(doc.error, "");
+        EXPECT_EQ(doc.text, c.expected);
+    }
+}
+
+TEST(ScanSave, DocumentsThatCannotTakeNodesAreRefusedAndLeftAlone) {
+    test::TempDir dir;
+    const auto file = dir / "M_Bus.xml";
+    const struct {
+        std::string content;
+        std::string message;
+    } cases[] = {
+        {"<M-Bus_Network><Nodo></M-Bus_Network>", "is not well-formed: "},
+        {"", "is not well-formed: "},
+        {"<Par_Gen><BACnet_IP1>1</BACnet_IP1></Par_Gen>",
+         "is not an M-Bus network: its root element is <Par_Gen>, not <M-Bus_Network>"},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><M-Bus_Network/>", "is encoded as ISO-8859-1"},
+        {std::string("\xFF\xFE<\0M\0", 6), "is not UTF-8"},
+    };
+    const scan::SlaveList slaves = {slave(7, "7", {var(2, "A", 0)})};
+    for (const auto& c : cases) {
+        test::write_file(file, c.content);
+        const auto r = scan::Save_XML_Conf_Wired(file, scan::SaveMode::Append, slaves, {}, {});
+        EXPECT_FALSE(r.written);
+        EXPECT_NE(r.error.find("M_Bus.xml\" " + c.message), std::string::npos) << r.error;
+        EXPECT_EQ(test::read_file(file), c.content);
+    }
+}
+
+TEST(ScanSave, WritesNothingForAnEmptyListAndReportsTheSystemsError) {
+    test::TempDir dir;
+    const auto file = dir / "M_Bus.xml";
+    auto r = scan::Save_XML_Conf_Wired(file, scan::SaveMode::Replace, {}, {}, {});
+    EXPECT_FALSE(r.written);
+    EXPECT_EQ(r.error, "");
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    test::write_file(file, "<M-Bus_Network/>");
+    r = scan::Save_XML_Conf_Wired(file, scan::SaveMode::Replace, {}, {}, {});
+    EXPECT_FALSE(r.written);
+    EXPECT_EQ(test::read_file(file), "<M-Bus_Network/>");
+
+    r = scan::Save_XML_Conf_Wired(dir / "missing" / "M_Bus.xml", scan::SaveMode::Replace, two_slaves(), {},
+                                  {});
+    EXPECT_FALSE(r.written);
+    EXPECT_NE(r.error.find("Cannot write"), std::string::npos) << r.error;
+}
+
+TEST(ScanSave, ReplaceThenAppendTwiceReadsBackAsTheNetwork) {
+    test::TempDir dir;
+    const auto file = dir / "M_Bus.xml";
+    const auto slaves = two_slaves();
+    ASSERT_TRUE(scan::Save_XML_Conf_Wired(file, scan::SaveMode::Replace, slaves, {}, {}).written);
+    ASSERT_TRUE(scan::Save_XML_Conf_Wired(file, scan::SaveMode::Append, slaves, {}, {}).written);
+    // Appending to a file that is not there creates it.
+    ASSERT_TRUE(scan::Save_XML_Conf_Wired(dir / "new.xml", scan::SaveMode::Append, slaves, {}, {}).written);
+
+    const NetworkRead read = read_network(file);
+    ASSERT_TRUE(read.ok()) << read.error;
+    ASSERT_EQ(read.nodes.size(), 4u);
+    for (std::size_t n : {0u, 2u}) { // the slaves a second time, registers from 1 again
+        EXPECT_EQ(read.nodes[n].Description, "GWR");
+        EXPECT_EQ(read.nodes[n].Node_ID_Primary, 5);
+        EXPECT_EQ(read.nodes[n].Node_ID_Secondary, 12345678);
+        EXPECT_EQ(read.nodes[n].Cut_After, 2);
+        ASSERT_EQ(read.nodes[n].Var_List.size(), 5u);
+        EXPECT_EQ(read.nodes[n].Var_List[2].VIF_ASCII, "lbs");
+        EXPECT_EQ(read.nodes[n].Var_List[3].Length, 6);
+        EXPECT_EQ(read.nodes[n].Var_List[3].VIFE, 126);
+        EXPECT_EQ(read.nodes[n].Var_List[1].Storage_Number, 4294967295u);
+    }
+    const auto dom = parse(test::read_file(file));
+    EXPECT_EQ(attr(dom.child("M-Bus_Network")
+                       .find_child_by_attribute("Nodo", "ID_Primary", "5")
+                       .next_sibling()
+                       .next_sibling()
+                       .first_child(),
+                   "ModReg"),
+              "1");
+    EXPECT_EQ(read_network(dir / "new.xml").nodes.size(), 2u);
+}
+
+} // namespace
+} // namespace gw
