@@ -6,6 +6,8 @@
 #include "mbus/eng_unit_dialog.hpp"
 #include "mbus/network_window.hpp"
 #include "mbus/new_node_id_dialog.hpp"
+#include "options/about_window.hpp"
+#include "options/soft_options_window.hpp"
 #include "project/new_project_dialog.hpp"
 #include "project/open_configuration_dialog.hpp"
 
@@ -34,6 +36,7 @@ Dialogs create_dialogs(AppContext& ctx, TFGatewrightFirmWare* main) {
     Dialogs d;
     d.New_Project = new TFNew_Project(ctx, main);
     d.OpenConf = new TFOpenConf(ctx, main);
+    d.About = new TFAbout(ctx, main);
     d.ParGen = new TFParGen(ctx, main);
     auto* meter_bus = new TFMeter_Bus(ctx, main);
     d.Meter_Bus = meter_bus;
@@ -42,6 +45,9 @@ Dialogs create_dialogs(AppContext& ctx, TFGatewrightFirmWare* main) {
     auto* eng_unit = new TFBACnet_Eng_Unit(ctx, main);
     d.BACnet_Eng_Unit = eng_unit;
     meter_bus->set_dialogs(new_id_node, eng_unit);
+    auto* soft_options = new TFSoftOptions(ctx, main);
+    soft_options->set_change_language([main] { main->Change_Language(); });
+    d.SoftOptions = soft_options;
     d.BACnet_BDT = new TFBACnet_BDT(ctx, main);
     return d;
 }

@@ -14,6 +14,10 @@
 #include "app/product.hpp"
 #include "app/startup.hpp"
 #include "bacnet/ede_file.hpp"
+#include "options/update_link.hpp"
+#include "options/version_check.hpp"
+#include "options/web_addresses.hpp"
+#include "platform/http_get.hpp"
 #include "project/new_project_dialog.hpp"
 #include "project/open_configuration_dialog.hpp"
 #include "ui/click_label.hpp"
@@ -40,11 +44,6 @@ QToolButton* picture_button(QWidget* parent, const char* name, QStyle::StandardP
     return b;
 }
 
-std::string product_page_url() {
-    return "https://" + std::string(product::MakerHost) +
-           "/HOME/default.asp?frompg=" + std::string(product::SoftwareCode);
-}
-
 } // namespace
 
 TFGatewrightFirmWare::TFGatewrightFirmWare(AppContext& ctx, const std::filesystem::path& program_dir)
@@ -62,6 +61,8 @@ void TFGatewrightFirmWare::FormCreate(const std::filesystem::path& program_dir) 
     start_up(st, program_dir);
 
     // 5. The background update check.
+    update_check_timeout_ms = HttpGet::DefaultTimeoutMs;
+    version_request_ = new HttpGet(this);
     Timer_Update = new QTimer(this);
     Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
     Timer_Update->setInterval(FirstUpdateCheckMs);
@@ -302,11 +303,30 @@ void TFGatewrightFirmWare::set_update_timer() {
 }
 
 void TFGatewrightFirmWare::Timer_UpdateTimer() {
+    // The request runs while the window goes on; its reply shows or hides the link when it arrives.
+    // The next check is two hours away, far beyond the request's time-out.
     Timer_Update->stop();
-    // The version check itself comes with the options window; until then no link is shown.
-    LL_Update->hide();
+    if (!version_request_->running())
+        version_request_->start(qs(version_service_url_in_use()), update_check_timeout_ms,
+                                [this](std::optional<std::string> reply) {
+                                    show_update_check_result(reply && newer_version_in_reply(*reply));
+                                });
     Timer_Update->setInterval(LaterUpdateChecksMs);
     Timer_Update->start();
+}
+
+bool TFGatewrightFirmWare::update_check_running() const {
+    return version_request_->running();
+}
+
+void TFGatewrightFirmWare::show_update_check_result(bool newer) {
+    if (newer) {
+        LL_Update->setText(update_link_html(ctx_.text(19)));
+        LL_Update->adjustSize();
+        LL_Update->show();
+    } else {
+        LL_Update->hide();
+    }
 }
 
 void TFGatewrightFirmWare::Start_Program(const std::filesystem::path& NomeSW, const std::string& Parameter,
@@ -319,7 +339,7 @@ void TFGatewrightFirmWare::L_NorvexClick() {
 }
 
 void TFGatewrightFirmWare::LL_UpdateLinkClick(const QString& Link) {
-    ctx_.urls.open(ss(Link));
+    if (is_download_link(Link)) ctx_.urls.open(ss(Link));
 }
 
 void TFGatewrightFirmWare::closeEvent(QCloseEvent* event) {

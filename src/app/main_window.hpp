@@ -19,6 +19,8 @@ class QToolButton;
 
 namespace gw {
 
+class HttpGet;
+
 // The main window: created first, performs the start-up, and dispatches the user's steps.
 class TFGatewrightFirmWare final : public QWidget, public ui::LanguageAware {
     Q_OBJECT
@@ -48,6 +50,10 @@ public:
 
     // Enables the background update check exactly when both connection settings allow it.
     void set_update_timer();
+    // Whether a background update check is waiting for the version service.
+    bool update_check_running() const;
+    // How long a background update check waits for the version service.
+    int update_check_timeout_ms;
 
     QLabel* L_SW_Code;
     QLabel* L_SW_Desc;
@@ -84,9 +90,11 @@ private:
     void show_active_configuration();
     void scan_decode_launch();
     void show_modal(ui::GwDialog* dialog);
+    void show_update_check_result(bool newer);
 
     AppContext& ctx_;
     Dialogs dialogs_;
+    HttpGet* version_request_;           // the background update check, answered while the window goes on
     update::ImageBuilder image_builder_; // its buffers are reused by every Update Device
 };
 

@@ -1,0 +1,74 @@
+#include <QLabel>
+#include <QTimer>
+
+#include "local_http_server.hpp"
+#include "options/web_addresses.hpp"
+#include "options_fixture.hpp"
+
+namespace {
+
+using gw::test::LocalHttpServer;
+using gw::test::wait_until;
+
+struct BackgroundCheckTest : gw::test::OptionsFixture {
+    void SetUp() override {
+        gw::Settings s;
+        s.EnableInternet = true;
+        s.EnableUpdate = true;
+        write_settings(s);
+        start();
+    }
+    // Runs one background check against `server` and waits for its reply.
+    void check_against(LocalHttpServer& server) {
+        gw::test::ScopedVersionUrl at(server.url());
+        w->Timer_UpdateTimer();
+        EXPECT_TRUE(wait_until([&] { return !w->update_check_running(); }));
+    }
+};
+
+TEST_F(BackgroundCheckTest, ShowsTheLinkWhileANewerVersionExists) {
+    EXPECT_EQ(w->Timer_Update->interval(), 60000);
+    LocalHttpServer server;
+    server.reply_body("VER. 1.613");
+    {
+        gw::test::ScopedVersionUrl at(server.url());
+        w->Timer_UpdateTimer();
+        // The window did not wait: the request is still out, and the next check is two hours away.
+        EXPECT_TRUE(w->update_check_running());
+        EXPECT_TRUE(server.requests.empty());
+        EXPECT_TRUE(w->Timer_Update->isActive());
+        EXPECT_EQ(w->Timer_Update->interval(), 7200000);
+        EXPECT_TRUE(wait_until([&] { return !w->update_check_running(); }));
+    }
+    EXPECT_FALSE(w->LL_Update->isHidden());
+    EXPECT_EQ(w->LL_Update->text().toStdString(),
+              "<a href=\"" + gw::download_page_url() +
+                  "\">New Version Available. Click Here for more Details</a>");
+
+    // A later check that finds nothing newer hides it again; so do a silent server and an absent one.
+    server.reply_body("VER. 1.612");
+    check_against(server);
+    EXPECT_TRUE(w->LL_Update->isHidden());
+
+    server.reply_body("ver. 2.000");
+    check_against(server);
+    EXPECT_FALSE(w->LL_Update->isHidden());
+    LocalHttpServer silent;
+    silent.never_answer();
+    w->update_check_timeout_ms = 300;
+    check_against(silent);
+    EXPECT_EQ(silent.requests.size(), 1u);
+    EXPECT_TRUE(w->LL_Update->isHidden());
+
+    EXPECT_TRUE(w->Timer_Update->isActive());
+    EXPECT_EQ(w->Timer_Update->interval(), 7200000);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(BackgroundCheckTest, TheLinkOpensOnlyTheDownloadPage) {
+    emit w->LL_Update->linkActivated(QString::fromStdString(gw::download_page_url()));
+    emit w->LL_Update->linkActivated(QStringLiteral("https://elsewhere.example/x"));
+    EXPECT_EQ(urls.opened, std::vector<std::string>{gw::download_page_url()});
+}
+
+} // namespace

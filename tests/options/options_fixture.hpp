@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <QColor>
+#include <QImage>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "app/dialogs.hpp"
+#include "app/main_window.hpp"
+#include "options/soft_options_window.hpp"
+#include "project/new_project_dialog.hpp"
+#include "settings/settings_file.hpp"
+#include "support/gui_fixture.hpp"
+
+namespace gw::test {
+
+// The main window and its modal windows, started as the program starts them.
+struct OptionsFixture : GuiFixture {
+    std::unique_ptr<TFGatewrightFirmWare> w;
+
+    void start() {
+        w = std::make_unique<TFGatewrightFirmWare>(ctx, home.path());
+        w->attach(create_dialogs(ctx, w.get()));
+    }
+    TFSoftOptions* options() const { return static_cast<TFSoftOptions*>(w->dialogs().SoftOptions); }
+    const std::string& text(int i) const { return state.LanguageTable[i]; }
+
+    void write_settings(const Settings& s) { ASSERT_FALSE(gw::write_settings(home / "Gatewright.xml", s)); }
+    void write_language(const std::string& name, const std::string& content = "") {
+        write_file(home / "LANGUAGE" / (name + ".lng"), content);
+    }
+    void write_flag(const std::string& name, QColor colour) {
+        QImage flag(32, 24, QImage::Format_RGB32);
+        flag.fill(colour);
+        ASSERT_TRUE(flag.save(QString::fromStdString((home / "LANGUAGE" / (name + ".bmp")).string()), "BMP"));
+    }
+};
+
+} // namespace gw::test
