@@ -10,6 +10,7 @@
 #include "options/soft_options_window.hpp"
 #include "project/new_project_dialog.hpp"
 #include "project/open_configuration_dialog.hpp"
+#include "scan/scan_decode_window.hpp"
 #include "update/boot_ser_window.hpp"
 #include "update/boot_tcp_window.hpp"
 
@@ -52,6 +53,7 @@ Dialogs create_dialogs(AppContext& ctx, TFGatewrightFirmWare* main) {
     auto* soft_options = new TFSoftOptions(ctx, main);
     soft_options->set_change_language([main] { main->Change_Language(); });
     d.SoftOptions = soft_options;
+    d.ScanDecode = new TFScanDecode(ctx, main);
     d.BACnet_BDT = new TFBACnet_BDT(ctx, main);
     return d;
 }

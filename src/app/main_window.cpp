@@ -20,6 +20,7 @@
 #include "platform/http_get.hpp"
 #include "project/new_project_dialog.hpp"
 #include "project/open_configuration_dialog.hpp"
+#include "scan/scan_decode_window.hpp"
 #include "ui/click_label.hpp"
 #include "ui/window_kit.hpp"
 
@@ -270,7 +271,12 @@ void TFGatewrightFirmWare::scan_decode_launch() {
     std::error_code ec;
     if (std::filesystem::exists(ctx_.state.MBusFile, ec) && !ctx_.prompts.warning_yes_no(ctx_.text(1278)))
         return;
-    show_modal(dialogs_.ScanDecode);
+    auto* scan = qobject_cast<TFScanDecode*>(dialogs_.ScanDecode);
+    if (!scan) return;
+    scan->XML_Code_Dev = 6;
+    scan->FileName_MBus = ctx_.state.MBusFile;
+    scan->Form_Type = 0;
+    scan->showModal();
 }
 
 void TFGatewrightFirmWare::Update_Device() {

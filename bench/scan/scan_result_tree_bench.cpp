@@ -1,0 +1,223 @@
+// The Scan & Decode result tree of a full line: 250 slaves with 40 values each (120,000 detail lines).
+// Target: building and showing the tree when the scan ends (the window's own timer step, until the
+// tree is painted) under 200 ms. Expanding everything, expanding one slave with its values, and ticking
+// a slave and scrolling to the end of the fully expanded tree are measured beside it.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <QApplication>
+#include <QTreeView>
+
+#include <benchmark/benchmark.h>
+
+#include "app/app_state.hpp"
+#include "scan/frame_check.hpp"
+#include "scan/scan_decode_window.hpp"
+#include "scan/scan_result_model.hpp"
+#include "scan/slave_telegram.hpp"
+#include "ui/app_context.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int Slaves = 250;
+constexpr int ValuesPerTelegram = 20; // two telegrams per slave
+
+struct SilentPrompts final : gw::Prompts {
+    void error(const std::string&) override { std::abort(); }
+    void information(const std::string&) override {}
+    bool warning_yes_no(const std::string&) override { return false; }
+    bool confirm_yes_no(const std::string&) override { return false; }
+    gw::Answer confirm_yes_no_cancel(const std::string&) override { return gw::Answer::Cancel; }
+    std::optional<fs::path> save_file(const fs::path&, const std::string&) override { return {}; }
+    std::optional<fs::path> open_file(const fs::path&, const std::string&) override { return {}; }
+};
+struct NoLauncher final : gw::ProgramLauncher {
+    std::optional<std::string> start(const fs::path&, const std::string&, bool, int) override { return {}; }
+};
+struct NoUrls final : gw::UrlOpener {
+    void open(const std::string&) override {}
+};
+
+// A reply of 20 values: energy, volume, power and flow with storage numbers and tariffs, one of
+// them a date; `more` announces a further telegram.
+std::vector<std::uint8_t> telegram(std::uint8_t address, std::uint32_t id, bool more) {
+    std::vector<std::uint8_t> user{static_cast<std::uint8_t>(id),
+                                   static_cast<std::uint8_t>(id >> 8),
+                                   static_cast<std::uint8_t>(id >> 16),
+                                   static_cast<std::uint8_t>(id >> 24),
+                                   0xF2,
+                                   0x1E,
+                                   0x01,
+                                   0x04,
+                                   0x2A,
+                                   0x00,
+                                   0x00,
+                                   0x00};
+    for (int i = 0; i < ValuesPerTelegram - 1; ++i) {
+        const std::uint8_t vifs[] = {0x06, 0x13, 0x2B, 0x3B};
+        // DIF 4 (32-bit integer), storage number bit from the DIF, a DIFE with a tariff.
+        user.insert(user.end(),
+                    {static_cast<std::uint8_t>(0x84 | (i & 1) << 6), static_cast<std::uint8_t>(i % 3 << 4),
+                     vifs[i % 4], static_cast<std::uint8_t>(i), 0x12, 0x34, 0x00});
+    }
+    user.insert(user.end(), {0x02, 0x6C, 0x3F, 0x3C}); // a date
+    if (more) user.push_back(0x1F);
+    return gw::scan::make_long_frame(0x08, address, 0x72, user);
+}
+
+gw::scan::SlaveList full_line() {
+    gw::scan::SlaveList list;
+    for (int s = 0; s < Slaves; ++s) {
+        const auto address = static_cast<std::uint8_t>(s + 1);
+        const std::uint32_t id = 0x10000000u + static_cast<std::uint32_t>(s);
+        gw::scan::Decode_Slave_Telegram(list, telegram(address, id, true), true);
+        gw::scan::Decode_Slave_Telegram(list, telegram(address, id, false), false);
+    }
+    return list;
+}
+
+// The window as it stands when a scan of a full line has ended.
+struct Rig {
+    fs::path home = fs::temp_directory_path() / ("gw-scan-tree-bench-" + std::to_string(::getpid()));
+    gw::AppState st;
+    SilentPrompts prompts;
+    NoLauncher launcher;
+    NoUrls urls;
+    gw::AppContext ctx{st, prompts, launcher, urls};
+    gw::scan::SlaveList line = full_line();
+    gw::TFScanDecode w{ctx};
+
+    Rig() {
+        st.set_program_dir(home);
+        w.show();
+        QApplication::processEvents();
+    }
+    ~Rig() {
+        w.hide();
+        std::error_code ec;
+        fs::remove_all(home, ec);
+    }
+    // The slaves found, as the engine leaves them, outside the timing.
+    void scan_ended() {
+        w.Btn_NewScanClick();
+        w.WiredScanList = line;
+        QApplication::processEvents();
+    }
+    void paint() {
+        w.TV_ScanResult->viewport()->repaint();
+        QApplication::processEvents();
+    }
+};
+
+Rig* the_rig = nullptr; // made once the application exists
+
+Rig& rig() {
+    return *the_rig;
+}
+
+void check_shown(benchmark::State& state, Rig& r) {
+    if (r.w.model().slave_count() != Slaves || r.w.WiredScanList[0].List_Var.size() != 2 * ValuesPerTelegram)
+        state.SkipWithError("the tree does not show the line");
+}
+
+void BM_ShowResultTree(benchmark::State& state) {
+    Rig& r = rig();
+    for (auto _ : state) {
+        state.PauseTiming();
+        r.scan_ended();
+        state.ResumeTiming();
+        r.w.T_InScanTimer(); // the scan has ended: count, tree, view 3
+        r.paint();
+    }
+    check_shown(state, r);
+}
+
+void BM_ExpandEverything(benchmark::State& state) {
+    Rig& r = rig();
+    for (auto _ : state) {
+        state.PauseTiming();
+        r.scan_ended();
+        r.w.T_InScanTimer();
+        r.paint();
+        state.ResumeTiming();
+        r.w.TV_ScanResult->expandAll();
+        r.paint();
+    }
+    check_shown(state, r);
+}
+
+void BM_ExpandOneSlaveFully(benchmark::State& state) {
+    Rig& r = rig();
+    r.scan_ended();
+    r.w.T_InScanTimer();
+    r.paint();
+    const QModelIndex middle = r.w.model().slave_index(Slaves / 2);
+    for (auto _ : state) {
+        r.w.TV_ScanResult->expandRecursively(middle);
+        r.w.TV_ScanResult->scrollTo(middle, QAbstractItemView::PositionAtTop);
+        r.paint();
+        state.PauseTiming();
+        r.w.TV_ScanResult->collapseAll();
+        r.paint();
+        state.ResumeTiming();
+    }
+    check_shown(state, r);
+}
+
+void BM_TickSlaveAndScrollToEnd(benchmark::State& state) {
+    Rig& r = rig();
+    r.scan_ended();
+    r.w.T_InScanTimer();
+    r.w.TV_ScanResult->expandAll();
+    r.paint();
+    bool on = false;
+    for (auto _ : state) {
+        r.w.model().set_slave_checked(0, on);
+        on = !on;
+        r.w.TV_ScanResult->scrollToBottom();
+        r.paint();
+        state.PauseTiming();
+        r.w.TV_ScanResult->scrollToTop();
+        r.paint();
+        state.ResumeTiming();
+    }
+    check_shown(state, r);
+}
+
+template <typename T> double stat_min(const std::vector<T>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
+template <typename T> double stat_max(const std::vector<T>& v) {
+    return *std::max_element(v.begin(), v.end());
+}
+
+void configure(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)
+        ->Iterations(3)
+        ->Repetitions(12)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics("min", [](const std::vector<double>& v) { return stat_min(v); })
+        ->ComputeStatistics("max", [](const std::vector<double>& v) { return stat_max(v); });
+}
+
+} // namespace
+
+BENCHMARK(BM_ShowResultTree)->Apply(configure);
+BENCHMARK(BM_ExpandEverything)->Apply(configure);
+BENCHMARK(BM_ExpandOneSlaveFully)->Apply(configure);
+BENCHMARK(BM_TickSlaveAndScrollToEnd)->Apply(configure);
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Rig r;
+    the_rig = &r;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
