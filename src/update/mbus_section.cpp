@@ -1,5 +1,7 @@
 #include "update/mbus_section.hpp"
 
+#include "common/encoding.hpp"
+
 namespace gw::update {
 
 namespace {
@@ -64,12 +66,14 @@ std::uint64_t write_mbus_records(ByteWriter& out, const NodeLists& lists, std::s
         }
     }
 
-    // Unit strings are stored last character first, without terminator.
+    // Unit strings are stored one byte per character, last character first, without terminator.
     for (std::size_t i = first; i < first + count; ++i)
         for (const TMBus_Variabile& v : lists.node(i).Vars()) {
-            const std::size_t len = std::min<std::size_t>(v.Len_VIF_ASCII, v.VIF_ASCII.size());
+            if (v.Len_VIF_ASCII == 0) continue;
+            const std::string unit = one_byte_per_char(v.VIF_ASCII);
+            const std::size_t len = std::min<std::size_t>(v.Len_VIF_ASCII, unit.size());
             for (std::size_t k = len; k > 0; --k)
-                out.u8(static_cast<std::uint8_t>(v.VIF_ASCII[k - 1]));
+                out.u8(static_cast<std::uint8_t>(unit[k - 1]));
         }
     return next_string;
 }

@@ -2,24 +2,47 @@
 
 #include <algorithm>
 
+#include "common/encoding.hpp"
+#include "mbus/network_lists.hpp"
 #include "update/byte_writer.hpp"
 
 namespace gw::update {
 
 namespace {
 
-constexpr std::uint16_t NoUnits = 95;
+constexpr std::uint16_t NoUnits = list_code::NoUnits;
+
+// A name as the name area holds it: one byte per character. Most names are ASCII and need no copy.
+class StoredName {
+public:
+    explicit StoredName(std::string_view utf8) : bytes_(utf8) {
+        for (const char c : utf8)
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                converted_ = one_byte_per_char(utf8);
+                bytes_ = converted_;
+                break;
+            }
+    }
+    StoredName(const StoredName&) = delete;
+    StoredName& operator=(const StoredName&) = delete;
+
+    std::string_view bytes() const { return bytes_; }
+
+private:
+    std::string converted_;
+    std::string_view bytes_;
+};
 
 void add_node_objects(std::vector<ObjectEntry>& out, const NodeLists& lists, ObjectRule rule,
-                      ObjectGroup group, std::uint8_t node_value) {
+                      ObjectGroup group) {
     for (std::size_t i = 0; i < lists.node_count(); ++i) {
         const TMBus_Nodo& n = lists.node(i);
         const TMBus_Add_Nodo& a = lists.adds[i];
         std::string_view desc = n.source->Desc;
-        if (node_value != 0) {
-            if (n.Node_State == node_value) out.push_back({group, a.Add_NS, NoUnits, 4, 0, "NS_", desc});
-            if (n.Ident_Num == node_value) out.push_back({group, a.Add_IN, NoUnits, 4, 0, "IN_", desc});
-        }
+        if (node_object_group(n.Node_State) == group)
+            out.push_back({group, a.Add_NS, NoUnits, 4, 0, "NS_", desc});
+        if (node_object_group(n.Ident_Num) == group)
+            out.push_back({group, a.Add_IN, NoUnits, 4, 0, "IN_", desc});
         const std::uint32_t* offset = lists.value_offsets.data() + lists.first_value[i];
         for (const TMBus_Variabile& v : n.Vars()) {
             const std::uint32_t at = *offset++;
@@ -38,10 +61,10 @@ std::vector<ObjectEntry> collect_objects(const NodeLists& lists, ObjectRule rule
                                          const std::array<std::string, 4>* command_names) {
     std::vector<ObjectEntry> out;
     out.reserve(lists.value_offsets.size() + 2 * lists.node_count() + 4);
-    add_node_objects(out, lists, rule, ObjectGroup::AnalogInput, 0x81);
-    add_node_objects(out, lists, rule, ObjectGroup::DateTime, 0);
-    add_node_objects(out, lists, rule, ObjectGroup::PositiveInteger, 1);
-    add_node_objects(out, lists, rule, ObjectGroup::String, 0);
+    add_node_objects(out, lists, rule, ObjectGroup::AnalogInput);
+    add_node_objects(out, lists, rule, ObjectGroup::DateTime);
+    add_node_objects(out, lists, rule, ObjectGroup::PositiveInteger);
+    add_node_objects(out, lists, rule, ObjectGroup::String);
     if (command_names)
         for (const std::string& name : *command_names)
             out.push_back({ObjectGroup::None, 0, NoUnits, 4, 1, {}, name});
@@ -87,7 +110,8 @@ std::array<std::string, 4> legacy_command_names() {
 std::uint64_t name_area_bytes(const std::vector<ObjectEntry>& entries, std::size_t name_length) {
     std::uint64_t bytes = 1;
     for (const ObjectEntry& e : entries) {
-        const std::size_t len = std::min(e.prefix.size() + e.name.size(), name_length);
+        const StoredName name(e.name);
+        const std::size_t len = std::min(e.prefix.size() + name.bytes().size(), name_length);
         if (len) bytes += len + 1;
     }
     return bytes;
@@ -99,13 +123,14 @@ void fill_object_table(ObjectTable& table, const std::vector<ObjectEntry>& entri
     names.u8(0); // the empty name
     ByteWriter records(table.records);
     for (const ObjectEntry& e : entries) {
-        const std::size_t len = std::min(e.prefix.size() + e.name.size(), name_length);
+        const StoredName name(e.name);
+        const std::size_t len = std::min(e.prefix.size() + name.bytes().size(), name_length);
         std::uint32_t name_address = name_area_address;
         if (len) {
             name_address += static_cast<std::uint32_t>(names.position());
             const std::size_t from_prefix = std::min(len, e.prefix.size());
             names.bytes(e.prefix.substr(0, from_prefix));
-            names.bytes(e.name.substr(0, len - from_prefix));
+            names.bytes(name.bytes().substr(0, len - from_prefix));
             names.u8(0);
         }
         records.u32(e.value_offset);
