@@ -62,9 +62,10 @@ void NetworkSource::read_attributes(Element& e, pugi::xml_node n, std::vector<At
         const std::string_view name = a.name();
         const std::string_view text = a.value();
         const std::size_t key = finder.find(name);
-        if (key < N && e.at_[key] == Element::None)
-            e.at_[key] = static_cast<std::uint32_t>(out.size() - first);
-        out.push_back({name, text, parse_int(text)});
+        const bool first_of_name = key < N && e.at_[key] == Element::None;
+        if (first_of_name) e.at_[key] = static_cast<std::uint32_t>(out.size() - first);
+        out.push_back({name, text, parse_int(text),
+                       first_of_name ? static_cast<std::uint8_t>(key) : AttributeRead::NoKey});
     }
     e.element_ = n;
     e.first_ = static_cast<std::uint32_t>(first);

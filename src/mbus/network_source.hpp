@@ -18,9 +18,13 @@ namespace gw {
 
 // One attribute as read.
 struct AttributeRead {
+    static constexpr std::uint8_t NoKey = 0xFF;
+
     std::string_view name;
     std::string_view text;
     std::optional<std::int64_t> number; // the text by parse_int's rule; nothing when it is no number
+    // On the first attribute of a name that readers look up: its NodeAttribute or VariableAttribute.
+    std::uint8_t key = NoKey;
 };
 
 // The attributes some reader looks up by name. Of a repeated name the first counts.
