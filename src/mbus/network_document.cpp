@@ -48,12 +48,15 @@ struct Unreadable {
     std::string what;
 };
 
-// Whether a text is exactly how the window writes this number: decimal, no blank, sign or leading zero.
+// Whether a text is exactly how the window writes this number: decimal, with no blank, plus sign, prefix
+// or leading zero.
 bool written_as(const AttributeRead& a, std::int64_t value) {
     if (a.number != value) return false;
     const std::string_view t = a.text;
-    const std::size_t digits = !t.empty() && t[0] == '-' ? 1 : 0;
-    return t.size() > digits && (t[digits] != '0' || t.size() == 1);
+    const std::size_t sign = !t.empty() && t[0] == '-' ? 1 : 0;
+    if (t.size() <= sign) return false;
+    const char first = t[sign];
+    return (first >= '1' && first <= '9') || (first == '0' && t.size() == 1);
 }
 
 // Reads the fields of one record by the rules every reader shares, with the window's defaults, and keeps
@@ -134,7 +137,7 @@ void keep_other_attributes(const Source& source, std::size_t written, bool drop_
                            KeptFromDocument& kept) {
     for (const AttributeRead& a : source.attributes()) {
         if (a.key < written) continue;
-        if (drop_legacy_id && a.name == attribute_name(N::ID)) continue; // its meaning is in the addresses
+        if (drop_legacy_id && a.name == attribute_name(N::ID)) continue; // now in the two addresses
         kept.attributes.emplace_back(a.name, a.text);
     }
 }
@@ -207,7 +210,7 @@ TNodo read_node(const NodeSource& s, std::size_t position) {
     node.NS_VarType = f.number_in_range<std::int32_t>(N::NS_VarType, 0);
     node.IN_VarType = 0;
     f.note(N::IN_VarType, 0);
-    keep_other_attributes(s, NodeAttributesWritten, true, node.kept);
+    keep_other_attributes(s, NodeAttributesWritten, a.from_id, node.kept);
 
     place.node_description = &node.Description;
     for (const VariableSource& v : s.variables()) {
