@@ -71,6 +71,8 @@ struct IncludedVariable {
     std::uint16_t BACnet_DataType = 0;
     std::uint8_t Post_Ope = 0;
     std::string Desc;
+
+    bool operator==(const IncludedVariable&) const = default;
 };
 
 // Identification and key of a wireless meter.
@@ -81,6 +83,8 @@ struct WirelessDevice {
     std::uint8_t DevType = 0;
     std::uint8_t En_Key = 0;
     std::array<std::uint8_t, 16> Key{}; // zero unless En_Key is 1
+
+    bool operator==(const WirelessDevice&) const = default;
 };
 
 // One included node with the values the device gets, read once; each image pass takes it as a wired or
@@ -107,6 +111,8 @@ struct IncludedNode {
     std::string Desc;
 
     std::vector<IncludedVariable> Vars; // the enabled variables, in order
+
+    bool operator==(const IncludedNode&) const = default;
 
     // The wired address in use.
     std::uint32_t wired_address() const { return ID_Type != 0 ? ID_Secondary : ID_Primary; }
