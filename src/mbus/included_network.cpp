@@ -14,7 +14,7 @@ constexpr std::uint8_t NodeValueAnalogInput = 0x81;
 constexpr std::uint8_t NodeValuePositiveInteger = 1;
 
 template <typename T, typename Element, typename Key> T value_or(const Element& e, Key k, T fallback) {
-    return field_value<T>(e[k]).value_or(fallback);
+    return field_value<T>(e.number(k)).value_or(fallback);
 }
 
 IncludedVariable read_variable(const VariableSource& v) {
@@ -104,13 +104,13 @@ bool node_wireless(const NodeSource& node) {
 NodeAddressing node_addressing(const NodeSource& node) {
     NodeAddressing a;
     a.id_type = value_or<std::uint8_t>(node, N::Node_ID_Type, 0);
-    if (const auto id = field_value<std::uint32_t>(node[N::ID])) {
+    if (const auto id = field_value<std::uint32_t>(node.number(N::ID))) {
         a.from_id = true;
         (a.uses_secondary() ? a.secondary : a.primary) = *id;
         (a.uses_secondary() ? a.primary : a.secondary) = 1;
     } else {
-        a.primary = field_value<std::uint32_t>(node[N::ID_Primary]);
-        a.secondary = field_value<std::uint32_t>(node[N::ID_Secondary]);
+        a.primary = field_value<std::uint32_t>(node.number(N::ID_Primary));
+        a.secondary = field_value<std::uint32_t>(node.number(N::ID_Secondary));
     }
     return a;
 }
@@ -133,6 +133,7 @@ std::vector<IncludedNode> included_network(const NetworkSource& source) {
     for (const NodeSource& n : source.nodes()) {
         if (!node_included(n)) continue;
         IncludedNode& node = nodes.emplace_back(read_node(n));
+        node.Vars.reserve(n.variables().size());
         for (const VariableSource& v : n.variables())
             if (variable_enabled(v)) node.Vars.push_back(read_variable(v));
     }

@@ -16,11 +16,11 @@ namespace gw {
 // these rules, so a hand-edited value means the same to each of them; each keeps its own default for a
 // value that is missing.
 
-// An attribute's number as a field of T's width holds it: its low bits, so "256" in a byte is 0 and "-1" is
+// A number as a field of T's width holds it: its low bits, so "256" in a byte is 0 and "-1" is
 // 255. Nothing when the attribute is missing or its text is no number.
-template <typename T> std::optional<T> field_value(const AttributeRead* a) {
-    if (!a || !a->number) return std::nullopt;
-    return static_cast<T>(static_cast<std::uint64_t>(*a->number));
+template <typename T> std::optional<T> field_value(std::optional<std::int64_t> number) {
+    if (!number) return std::nullopt;
+    return static_cast<T>(static_cast<std::uint64_t>(*number));
 }
 
 // A node is polled unless its Enable_Node reads as a number other than 1 (missing or no number: polled).

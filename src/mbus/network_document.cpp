@@ -50,7 +50,7 @@ struct Unreadable {
 
 // Whether a text is exactly how the window writes this number: decimal, with no blank, plus sign, prefix
 // or leading zero.
-bool written_as(const AttributeRead& a, std::int64_t value) {
+bool written_as(const AttributeValue& a, std::int64_t value) {
     if (a.number != value) return false;
     const std::string_view t = a.text;
     const std::size_t sign = !t.empty() && t[0] == '-' ? 1 : 0;
@@ -68,14 +68,14 @@ public:
 
     // The attribute's number in a field of type T (its low bits); `fallback` when missing or no number.
     template <typename T> T number(Key k, T fallback) {
-        const AttributeRead* a = source_[k];
-        const T value = field_value<T>(a).value_or(fallback);
+        const auto a = source_[k];
+        const T value = field_value<T>(a ? a->number : std::nullopt).value_or(fallback);
         if (!a || !written_as(*a, value)) keep(k, a, value);
         return value;
     }
     // A number that means something only where it fits the field: otherwise `fallback`.
     template <typename T> T number_in_range(Key k, T fallback) {
-        const AttributeRead* a = source_[k];
+        const auto a = source_[k];
         T value = fallback;
         if (a && a->number && *a->number >= std::numeric_limits<T>::min() &&
             *a->number <= std::numeric_limits<T>::max())
@@ -85,30 +85,30 @@ public:
     }
     // A number taken elsewhere (the addresses): only how the attribute stood is noted.
     void note(Key k, std::int64_t value) {
-        const AttributeRead* a = source_[k];
+        const auto a = source_[k];
         if (!a || !written_as(*a, value)) keep(k, a, value);
     }
     // Written "1" or "0".
     bool flag(Key k, bool value) {
-        const AttributeRead* a = source_[k];
+        const auto a = source_[k];
         if (!a || a->text != (value ? "1" : "0")) keep(k, a, value);
         return value;
     }
     std::string text(Key k) {
-        const AttributeRead* a = source_[k];
-        if (!a) keep(k, a, 0);
-        return a ? std::string(a->text) : std::string();
+        const auto t = source_.text(k);
+        if (!t) keep(k, std::nullopt, 0);
+        return t ? std::string(*t) : std::string();
     }
 
     std::string required_text(Key k) {
-        const AttributeRead* a = source_[k];
-        if (!a) throw Unreadable{place_.words() + ": the attribute \"" + name(k) + "\" is missing"};
-        return std::string(a->text);
+        const auto t = source_.text(k);
+        if (!t) throw Unreadable{place_.words() + ": the attribute \"" + name(k) + "\" is missing"};
+        return std::string(*t);
     }
     // A code every writer writes (type of data, function, dimension): required and a number.
     std::int32_t required_code(Key k) {
-        const AttributeRead* a = source_[k];
         required_text(k);
+        const auto a = source_[k];
         if (!a->number)
             throw Unreadable{place_.words() + ": the attribute \"" + name(k) + "\" is not a number (\"" +
                              std::string(a->text) + "\")"};
@@ -116,10 +116,10 @@ public:
     }
 
 private:
-    void keep(Key k, const AttributeRead* a, std::int64_t value) {
+    void keep(Key k, const std::optional<AttributeValue>& a, std::int64_t value) {
         KeptFromDocument::OwnText& o = kept_.own_texts.emplace_back();
         o.attribute = static_cast<std::uint8_t>(k);
-        o.missing = a == nullptr;
+        o.missing = !a;
         o.value = value;
         if (a) o.text = a->text;
     }

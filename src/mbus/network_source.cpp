@@ -1,7 +1,5 @@
 #include "mbus/network_source.hpp"
 
-#include <cstring>
-
 #include "common/parse_int.hpp"
 
 namespace gw {
@@ -22,16 +20,31 @@ constexpr std::array<std::string_view, VariableAttributeCount> variable_names = 
     "Tariff",          "VIFE",          "BCDtoINT", "VIF_ASCII", "Length", "Position", "BACnet_EngUnits",
     "BACnet_DataType", "Post_Operation"};
 
+const std::array<std::string_view, NodeAttributeCount>& names_of(NodeAttribute) {
+    return node_names;
+}
+const std::array<std::string_view, VariableAttributeCount>& names_of(VariableAttribute) {
+    return variable_names;
+}
+
+// Whether a parsed name (ended by NUL) is this one. Stops at the first difference, so it never reads past
+// the name's end; a call to strcmp costs more than these few characters.
+bool same_name(const char* name, std::string_view expected) {
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        if (name[i] != expected[i]) return false;
+    return name[expected.size()] == '\0';
+}
+
 // Finds the key of each attribute name. Documents written by this system list the attributes in one fixed
 // order, so the name after the one found last is tried first and usually matches at once.
 template <std::size_t N> class KeyFinder {
 public:
     explicit KeyFinder(const std::array<std::string_view, N>& names) : names_(names) {}
 
-    std::size_t find(std::string_view name) {
-        if (next_ < N && names_[next_] == name) return next_++;
+    std::size_t find(const char* name) {
+        if (next_ < N && same_name(name, names_[next_])) return next_++;
         for (std::size_t i = 0; i < N; ++i)
-            if (names_[i] == name) {
+            if (same_name(name, names_[i])) {
                 next_ = i + 1;
                 return i;
             }
@@ -45,6 +58,16 @@ private:
 
 } // namespace
 
+std::optional<std::int64_t> attribute_number(const char* text) {
+    // Most values are short plain decimals: read those here, anything else by the general rule.
+    std::int64_t value = 0;
+    std::size_t i = 0;
+    for (; i < 18 && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = value * 10 + (text[i] - '0');
+    if (i > 0 && text[i] == '\0') return value;
+    return parse_int(text);
+}
+
 std::string_view attribute_name(NodeAttribute a) {
     return node_names[static_cast<std::size_t>(a)];
 }
@@ -52,45 +75,56 @@ std::string_view attribute_name(VariableAttribute a) {
     return variable_names[static_cast<std::size_t>(a)];
 }
 
-template <typename Element, std::size_t N>
-void NetworkSource::read_attributes(Element& e, pugi::xml_node n, std::vector<AttributeRead>& out,
-                                    const std::array<std::string_view, N>& names) {
-    e.at_.fill(Element::None);
-    KeyFinder<N> finder(names);
-    const std::size_t first = out.size();
-    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-        const std::string_view name = a.name();
-        const std::string_view text = a.value();
-        const std::size_t key = finder.find(name);
-        const bool first_of_name = key < N && e.at_[key] == Element::None;
-        if (first_of_name) e.at_[key] = static_cast<std::uint32_t>(out.size() - first);
-        out.push_back({name, text, parse_int(text),
-                       first_of_name ? static_cast<std::uint8_t>(key) : AttributeRead::NoKey});
+template <typename Key, std::size_t N> std::vector<AttributeRead> ElementSource<Key, N>::attributes() const {
+    std::vector<AttributeRead> out;
+    KeyFinder<N> finder(names_of(Key{}));
+    std::array<bool, N> seen{};
+    for (pugi::xml_attribute a = element_.first_attribute(); a; a = a.next_attribute()) {
+        const std::size_t key = finder.find(a.name());
+        // Readers find the first attribute of a name.
+        const bool found = key < N && !seen[key];
+        if (found) seen[key] = true;
+        out.push_back({a.name(), a.value(), attribute_number(a.value()),
+                       found ? static_cast<std::uint8_t>(key) : AttributeRead::NoKey});
     }
-    e.element_ = n;
-    e.first_ = static_cast<std::uint32_t>(first);
-    e.count_ = static_cast<std::uint32_t>(out.size() - first);
+    return out;
 }
+
+template class ElementSource<NodeAttribute, NodeAttributeCount>;
+template class ElementSource<VariableAttribute, VariableAttributeCount>;
+
+namespace {
+
+template <std::size_t N>
+void read_element(pugi::xml_node n, const std::array<std::string_view, N>& names,
+                  std::array<const char*, N>& values) {
+    KeyFinder<N> finder(names);
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+        const std::size_t key = finder.find(a.name());
+        if (key < N && !values[key]) values[key] = a.value();
+    }
+}
+
+} // namespace
 
 NetworkSource::NetworkSource(pugi::xml_node root) {
     for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) {
         if (n.type() != pugi::node_element) continue; // comments and text of a hand-edited file
         NodeSource& node = nodes_.emplace_back();
-        read_attributes(node, n, attributes_, node_names);
+        node.element_ = n;
+        read_element(n, node_names, node.values_);
         node.first_variable_ = static_cast<std::uint32_t>(variables_.size());
         for (pugi::xml_node v = n.first_child(); v; v = v.next_sibling()) {
             if (v.type() != pugi::node_element) continue;
-            read_attributes(variables_.emplace_back(), v, attributes_, variable_names);
+            VariableSource& var = variables_.emplace_back();
+            var.element_ = v;
+            read_element(v, variable_names, var.values_);
         }
         node.variable_count_ = static_cast<std::uint32_t>(variables_.size() - node.first_variable_);
     }
-    // The vectors have their final size: point each element at its part of them.
-    for (VariableSource& v : variables_)
-        v.attributes_ = attributes_.data() + v.first_;
-    for (NodeSource& n : nodes_) {
-        n.attributes_ = attributes_.data() + n.first_;
+    // The vector has its final size: point each node at its variables.
+    for (NodeSource& n : nodes_)
         n.variables_ = variables_.data() + n.first_variable_;
-    }
 }
 
 } // namespace gw

@@ -13,21 +13,14 @@ namespace gw {
 
 // M_Bus.xml as the document holds it, read in one pass that the network window, the image builder and the
 // EDE export share: every element child of the root is a node and every element child of a node a
-// variable, whatever their names, and every attribute of each is kept in document order with its text and
-// its number. The views point into the parsed document, which must outlive the source.
+// variable, whatever their names. Each attribute gives its text and its number by one rule; of a repeated
+// name the first counts. The views point into the parsed document, which must outlive the source.
 
-// One attribute as read.
-struct AttributeRead {
-    static constexpr std::uint8_t NoKey = 0xFF;
+// The number of an attribute's text: parse_int's rule (blanks, sign, "$" or "0x" hexadecimal; anything
+// else is no number).
+std::optional<std::int64_t> attribute_number(const char* text);
 
-    std::string_view name;
-    std::string_view text;
-    std::optional<std::int64_t> number; // the text by parse_int's rule; nothing when it is no number
-    // On the first attribute of a name that readers look up: its NodeAttribute or VariableAttribute.
-    std::uint8_t key = NoKey;
-};
-
-// The attributes some reader looks up by name. Of a repeated name the first counts.
+// The attributes readers look up by name.
 enum class NodeAttribute : std::uint8_t {
     Enable_Node,
     ID_Primary,
@@ -84,43 +77,55 @@ inline NodeAttribute wireless_key(std::size_t k) { // k = 0..15
     return static_cast<NodeAttribute>(static_cast<std::size_t>(NodeAttribute::wMBus_Key_1) + k);
 }
 
+// An attribute's value as read.
+struct AttributeValue {
+    std::string_view text;
+    std::optional<std::int64_t> number;
+};
+
+// One attribute of an element, in document order.
+struct AttributeRead {
+    static constexpr std::uint8_t NoKey = 0xFF;
+
+    std::string_view name;
+    std::string_view text;
+    std::optional<std::int64_t> number;
+    // Its NodeAttribute or VariableAttribute when it is the attribute readers find by that name (the first
+    // of the name); NoKey otherwise.
+    std::uint8_t key = NoKey;
+};
+
 class NetworkSource;
 
-// A node or a variable: its element and its attributes.
+// A node or a variable: its element and the attributes readers look up.
 template <typename Key, std::size_t N> class ElementSource {
 public:
     pugi::xml_node element() const { return element_; }
-    // Every attribute, in document order.
-    std::span<const AttributeRead> attributes() const { return {attributes_, count_}; }
 
-    // The first attribute of that name; null when the element has none.
-    const AttributeRead* operator[](Key k) const {
-        const std::uint32_t i = at_[static_cast<std::size_t>(k)];
-        return i == None ? nullptr : attributes_ + i;
-    }
-    // Where that attribute stands in attributes().
-    std::optional<std::size_t> position(Key k) const {
-        const std::uint32_t i = at_[static_cast<std::size_t>(k)];
-        return i == None ? std::nullopt : std::optional<std::size_t>(i);
+    bool has(Key k) const { return values_[index(k)] != nullptr; }
+    std::optional<AttributeValue> operator[](Key k) const {
+        const char* v = values_[index(k)];
+        if (!v) return std::nullopt;
+        return AttributeValue{v, attribute_number(v)};
     }
     std::optional<std::string_view> text(Key k) const {
-        const AttributeRead* a = (*this)[k];
-        return a ? std::optional<std::string_view>(a->text) : std::nullopt;
+        const char* v = values_[index(k)];
+        return v ? std::optional<std::string_view>(v) : std::nullopt;
     }
     std::optional<std::int64_t> number(Key k) const {
-        const AttributeRead* a = (*this)[k];
-        return a ? a->number : std::nullopt;
+        const char* v = values_[index(k)];
+        return v ? attribute_number(v) : std::nullopt;
     }
+
+    // Every attribute, in document order.
+    std::vector<AttributeRead> attributes() const;
 
 private:
     friend class NetworkSource;
-    static constexpr std::uint32_t None = 0xFFFFFFFF;
+    static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
 
     pugi::xml_node element_;
-    const AttributeRead* attributes_ = nullptr;
-    std::uint32_t first_ = 0; // into the source's attributes, while reading
-    std::uint32_t count_ = 0;
-    std::array<std::uint32_t, N> at_;
+    std::array<const char*, N> values_{}; // the first attribute of each name; null when missing
 };
 
 using VariableSource = ElementSource<VariableAttribute, VariableAttributeCount>;
@@ -150,11 +155,6 @@ public:
     std::span<const NodeSource> nodes() const { return nodes_; }
 
 private:
-    template <typename Element, std::size_t N>
-    static void read_attributes(Element& e, pugi::xml_node n, std::vector<AttributeRead>& out,
-                                const std::array<std::string_view, N>& names);
-
-    std::vector<AttributeRead> attributes_;
     std::vector<VariableSource> variables_;
     std::vector<NodeSource> nodes_;
 };

@@ -1,10 +1,11 @@
 #include "update/object_table.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <span>
 
 #include "common/encoding.hpp"
 #include "mbus/network_lists.hpp"
-#include "update/byte_writer.hpp"
 
 namespace gw::update {
 
@@ -12,62 +13,77 @@ namespace {
 
 constexpr std::uint16_t NoUnits = list_code::NoUnits;
 
-// A name as the name area holds it: one byte per character. Most names are ASCII and need no copy.
-class StoredName {
-public:
-    explicit StoredName(std::string_view utf8) : bytes_(utf8) {
-        for (const char c : utf8)
-            if (static_cast<unsigned char>(c) >= 0x80) {
-                converted_ = one_byte_per_char(utf8);
-                bytes_ = converted_;
-                break;
-            }
-    }
-    StoredName(const StoredName&) = delete;
-    StoredName& operator=(const StoredName&) = delete;
+void put_le16(std::uint8_t* at, std::uint32_t v) {
+    at[0] = static_cast<std::uint8_t>(v);
+    at[1] = static_cast<std::uint8_t>(v >> 8);
+}
+void put_le32(std::uint8_t* at, std::uint32_t v) {
+    put_le16(at, v);
+    put_le16(at + 2, v >> 16);
+}
 
-    std::string_view bytes() const { return bytes_; }
+ObjectEntry entry(ObjectGroup group, std::uint32_t value_offset, std::uint16_t unit, std::uint8_t size,
+                  std::uint8_t command, std::string_view prefix, std::string_view name) {
+    ObjectEntry e{group, value_offset, unit, size, command, prefix, name};
+    e.ascii =
+        std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    e.characters = static_cast<std::uint32_t>(prefix.size() + (e.ascii ? name.size() : utf8_length(name)));
+    return e;
+}
 
-private:
-    std::string converted_;
-    std::string_view bytes_;
-};
-
-void add_node_objects(std::vector<ObjectEntry>& out, const NodeLists& lists, ObjectRule rule,
-                      ObjectGroup group) {
-    for (std::size_t i = 0; i < lists.node_count(); ++i) {
-        const TMBus_Nodo& n = lists.node(i);
-        const TMBus_Add_Nodo& a = lists.adds[i];
-        std::string_view desc = n.source->Desc;
-        if (node_object_group(n.Node_State) == group)
-            out.push_back({group, a.Add_NS, NoUnits, 4, 0, "NS_", desc});
-        if (node_object_group(n.Ident_Num) == group)
-            out.push_back({group, a.Add_IN, NoUnits, 4, 0, "IN_", desc});
-        const std::uint32_t* offset = lists.value_offsets.data() + lists.first_value[i];
-        for (const TMBus_Variabile& v : n.Vars()) {
-            const std::uint32_t at = *offset++;
-            if (object_group(n.Var_Type, v, rule) != group) continue;
-            const std::uint8_t size = group == ObjectGroup::DateTime ? 8
-                                      : group == ObjectGroup::String ? v.Length
-                                                                     : 4;
-            out.push_back({group, at, v.BACnet_EngUnit, size, 0, {}, v.Desc});
-        }
-    }
+std::size_t group_index(ObjectGroup g) {
+    return static_cast<std::size_t>(g) - static_cast<std::size_t>(ObjectGroup::AnalogInput);
 }
 
 } // namespace
 
 std::vector<ObjectEntry> collect_objects(const NodeLists& lists, ObjectRule rule,
                                          const std::array<std::string, 4>* command_names) {
-    std::vector<ObjectEntry> out;
-    out.reserve(lists.value_offsets.size() + 2 * lists.node_count() + 4);
-    add_node_objects(out, lists, rule, ObjectGroup::AnalogInput);
-    add_node_objects(out, lists, rule, ObjectGroup::DateTime);
-    add_node_objects(out, lists, rule, ObjectGroup::PositiveInteger);
-    add_node_objects(out, lists, rule, ObjectGroup::String);
-    if (command_names)
+    // The group of every node value and variable, found once: the table holds the groups one after the
+    // other, each in the order of the nodes.
+    std::vector<ObjectGroup> groups;
+    groups.reserve(lists.value_offsets.size() + 2 * lists.node_count());
+    std::array<std::size_t, 5> next{}; // where each group starts, then the command objects
+    for (std::size_t i = 0; i < lists.node_count(); ++i) {
+        const TMBus_Nodo& n = lists.node(i);
+        groups.push_back(node_object_group(n.Node_State));
+        groups.push_back(node_object_group(n.Ident_Num));
+        for (const TMBus_Variabile& v : n.Vars())
+            groups.push_back(object_group(n.Var_Type, v, rule));
+    }
+    for (const ObjectGroup g : groups)
+        if (g != ObjectGroup::None) ++next[group_index(g) + 1];
+    for (std::size_t k = 1; k < next.size(); ++k)
+        next[k] += next[k - 1];
+
+    std::vector<ObjectEntry> out(next.back() + (command_names ? command_names->size() : 0));
+    const ObjectGroup* group = groups.data();
+    const auto add = [&](ObjectGroup g, std::uint32_t at, std::uint16_t unit, std::uint8_t size,
+                         std::string_view prefix, std::string_view name) {
+        out[next[group_index(g)]++] = entry(g, at, unit, size, 0, prefix, name);
+    };
+    for (std::size_t i = 0; i < lists.node_count(); ++i) {
+        const TMBus_Nodo& n = lists.node(i);
+        const TMBus_Add_Nodo& a = lists.adds[i];
+        const std::string_view desc = n.source->Desc;
+        if (const ObjectGroup g = *group++; g != ObjectGroup::None) add(g, a.Add_NS, NoUnits, 4, "NS_", desc);
+        if (const ObjectGroup g = *group++; g != ObjectGroup::None) add(g, a.Add_IN, NoUnits, 4, "IN_", desc);
+        const std::uint32_t* offset = lists.value_offsets.data() + lists.first_value[i];
+        for (const TMBus_Variabile& v : n.Vars()) {
+            const std::uint32_t at = *offset++;
+            const ObjectGroup g = *group++;
+            if (g == ObjectGroup::None) continue;
+            const std::uint8_t size = g == ObjectGroup::DateTime ? 8
+                                      : g == ObjectGroup::String ? v.Length
+                                                                 : 4;
+            add(g, at, v.BACnet_EngUnit, size, {}, v.Desc);
+        }
+    }
+    if (command_names) {
+        std::size_t at = next.back();
         for (const std::string& name : *command_names)
-            out.push_back({ObjectGroup::None, 0, NoUnits, 4, 1, {}, name});
+            out[at++] = entry(ObjectGroup::None, 0, NoUnits, 4, 1, {}, name);
+    }
     return out;
 }
 
@@ -110,8 +126,7 @@ std::array<std::string, 4> legacy_command_names() {
 std::uint64_t name_area_bytes(const std::vector<ObjectEntry>& entries, std::size_t name_length) {
     std::uint64_t bytes = 1;
     for (const ObjectEntry& e : entries) {
-        const StoredName name(e.name);
-        const std::size_t len = std::min(e.prefix.size() + name.bytes().size(), name_length);
+        const std::size_t len = std::min<std::size_t>(e.characters, name_length);
         if (len) bytes += len + 1;
     }
     return bytes;
@@ -119,26 +134,32 @@ std::uint64_t name_area_bytes(const std::vector<ObjectEntry>& entries, std::size
 
 void fill_object_table(ObjectTable& table, const std::vector<ObjectEntry>& entries,
                        std::uint32_t name_area_address, std::size_t name_length) {
-    ByteWriter names(table.names);
-    names.u8(0); // the empty name
-    ByteWriter records(table.records);
-    for (const ObjectEntry& e : entries) {
-        const StoredName name(e.name);
-        const std::size_t len = std::min(e.prefix.size() + name.bytes().size(), name_length);
+    std::size_t name_at = 1; // byte 0 is the empty name
+    table.names[0] = 0;
+    std::uint8_t* record = table.records.data();
+    // The caller has checked that everything fits; whatever would not is left out rather than overrun.
+    const std::size_t records = std::min(entries.size(), layout::MaxObjectRecords);
+    for (const ObjectEntry& e : std::span(entries).first(records)) {
+        std::size_t len = std::min<std::size_t>(e.characters, name_length);
+        if (name_at + len + 1 > table.names.size()) len = 0;
         std::uint32_t name_address = name_area_address;
         if (len) {
-            name_address += static_cast<std::uint32_t>(names.position());
+            name_address += static_cast<std::uint32_t>(name_at);
             const std::size_t from_prefix = std::min(len, e.prefix.size());
-            names.bytes(e.prefix.substr(0, from_prefix));
-            names.bytes(name.bytes().substr(0, len - from_prefix));
-            names.u8(0);
+            std::string converted;
+            const std::string_view name = e.ascii ? e.name : (converted = one_byte_per_char(e.name));
+            std::memcpy(&table.names[name_at], e.prefix.data(), from_prefix);
+            std::memcpy(&table.names[name_at + from_prefix], name.data(), len - from_prefix);
+            name_at += len;
+            table.names[name_at++] = 0;
         }
-        records.u32(e.value_offset);
-        records.u16(e.unit);
-        records.u8(e.size);
-        records.u8(e.command);
-        records.u32(name_address);
-        records.u32(0);
+        put_le32(record, e.value_offset);
+        put_le16(record + 4, e.unit);
+        record[6] = e.size;
+        record[7] = e.command;
+        put_le32(record + 8, name_address);
+        put_le32(record + 12, 0);
+        record += layout::ObjectRecordSize;
     }
 }
 
