@@ -19,8 +19,17 @@ std::int64_t int32_or(std::string_view text, std::int64_t fallback) {
     return *v;
 }
 
-std::vector<IncludedNode> read_nodes(pugi::xml_node root) {
-    return included_network(NetworkSource(root));
+EdeRead<EdeNetwork> network_from(xml::Document doc) {
+    EdeRead<EdeNetwork> out;
+    if (doc.status() == xml::LoadStatus::Malformed) {
+        out.error = doc.error();
+        return out;
+    }
+    if (!doc.loaded() || !doc.root()) return out;
+    auto kept = std::make_shared<const xml::Document>(std::move(doc));
+    out.value.nodes = included_network(NetworkSource(kept->root()));
+    out.value.document = std::move(kept);
+    return out;
 }
 
 EdeParameters read_parameters(pugi::xml_node root) {
@@ -46,16 +55,16 @@ EdeRead<T> from_document(xml::Document doc, T fallback, Reader reader) {
 
 } // namespace
 
-EdeRead<std::vector<IncludedNode>> read_ede_network(const std::filesystem::path& mbus_file) {
-    return from_document(xml::Document::load(mbus_file), std::vector<IncludedNode>{}, read_nodes);
+EdeRead<EdeNetwork> read_ede_network(const std::filesystem::path& mbus_file) {
+    return network_from(xml::Document::load(mbus_file));
 }
 
 EdeRead<EdeParameters> read_ede_parameters(const std::filesystem::path& pargen_file) {
     return from_document(xml::Document::load(pargen_file), EdeParameters{}, read_parameters);
 }
 
-EdeRead<std::vector<IncludedNode>> parse_ede_network(std::string_view xml_text) {
-    return from_document(xml::Document::parse(xml_text), std::vector<IncludedNode>{}, read_nodes);
+EdeRead<EdeNetwork> parse_ede_network(std::string_view xml_text) {
+    return network_from(xml::Document::parse(xml_text));
 }
 
 EdeRead<EdeParameters> parse_ede_parameters(std::string_view xml_text) {

@@ -2,17 +2,23 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "mbus/included_network.hpp"
+#include "project/xml_document.hpp"
 
 namespace gw {
 
 // The M-Bus network as the EDE export reads it from M_Bus.xml: the nodes the device has and their enabled
 // variables, read as the image builder reads them (mbus/included_network.hpp), so that the file lists
-// exactly the objects of the images.
+// exactly the objects of the images. It keeps the document its texts are views of.
+struct EdeNetwork {
+    std::shared_ptr<const xml::Document> document;
+    std::vector<IncludedNode> nodes;
+};
 
 // The values of ParGen.xml the export uses.
 struct EdeParameters {
@@ -27,11 +33,11 @@ template <typename T> struct EdeRead {
 };
 
 // A missing document gives the defaults (an empty network; empty device text, number 1, 16 characters).
-EdeRead<std::vector<IncludedNode>> read_ede_network(const std::filesystem::path& mbus_file);
+EdeRead<EdeNetwork> read_ede_network(const std::filesystem::path& mbus_file);
 EdeRead<EdeParameters> read_ede_parameters(const std::filesystem::path& pargen_file);
 
 // The same from document text, for callers that hold it in memory.
-EdeRead<std::vector<IncludedNode>> parse_ede_network(std::string_view xml_text);
+EdeRead<EdeNetwork> parse_ede_network(std::string_view xml_text);
 EdeRead<EdeParameters> parse_ede_parameters(std::string_view xml_text);
 
 } // namespace gw

@@ -21,12 +21,12 @@ public:
 
     void add_node(const IncludedNode& node) {
         const std::string key = ede_node_key(node);
-        add(key, "NS_" + node.Desc, node_value_kind(node.Node_State), NoUnits);
-        add(key, "IN_" + node.Desc, node_value_kind(node.Ident_Num), NoUnits);
+        add(key, std::string("NS_").append(node.Desc), node_value_kind(node.Node_State), NoUnits);
+        add(key, std::string("IN_").append(node.Desc), node_value_kind(node.Ident_Num), NoUnits);
         for (const IncludedVariable& v : node.Vars) {
             const ObjectKind kind =
                 variable_object_kind(node.Var_Type, v.Dimension, v.Type_Of_Data, v.VIFE, v.BACnet_DataType);
-            add(key, v.Desc, kind, std::to_string(v.BACnet_EngUnit));
+            add(key, std::string(v.Desc), kind, std::to_string(v.BACnet_EngUnit));
         }
     }
 

@@ -26,5 +26,8 @@ std::string ede_node_key(const IncludedNode& node);
 // Instances count per object type over the whole list.
 std::vector<TBACnet_EDE_Obj> build_ede_rows(const EdeParameters& params,
                                             const std::vector<IncludedNode>& nodes);
+inline std::vector<TBACnet_EDE_Obj> build_ede_rows(const EdeParameters& params, const EdeNetwork& network) {
+    return build_ede_rows(params, network.nodes);
+}
 
 } // namespace gw

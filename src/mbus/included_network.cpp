@@ -41,7 +41,7 @@ IncludedVariable read_variable(const VariableSource& v) {
     out.BACnet_EngUnit = value_or<std::uint16_t>(v, V::BACnet_EngUnits, list_code::NoUnits);
     out.BACnet_DataType = value_or<std::uint16_t>(v, V::BACnet_DataType, list_code::DataTypeAnalogInput);
     out.Post_Ope = value_or<std::uint8_t>(v, V::Post_Operation, list_code::PostOperationNone);
-    out.Desc = v.text(V::Desc).value_or("");
+    out.Desc = v.text(V::Desc).value_or(std::string_view());
     return out;
 }
 
@@ -74,7 +74,7 @@ IncludedNode read_node(const NodeSource& n) {
     out.BCDtoINT_IN = value_or<std::uint8_t>(n, N::BCDtoINT_IN, 0);
     out.Swap_IN = value_or<std::uint8_t>(n, N::Swap_IN, 0);
     out.Var_Type = value_or<std::uint8_t>(n, N::Var_List_Type, list_code::VarListByType);
-    out.Desc = n.text(N::Descrizione).value_or("");
+    out.Desc = n.text(N::Descrizione).value_or(std::string_view());
     return out;
 }
 
@@ -86,7 +86,8 @@ bool node_enabled(const NodeSource& node) {
 }
 
 bool variable_enabled(const VariableSource& var) {
-    return var.text(V::Enable) == "1";
+    const auto enable = var.text(V::Enable);
+    return enable && *enable == "1";
 }
 
 bool node_included(const NodeSource& node) {

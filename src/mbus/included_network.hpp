@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "mbus/network_source.hpp"
@@ -53,7 +53,8 @@ std::uint8_t node_state_code(const NodeSource& node);
 ObjectKind node_value_kind(std::uint8_t code);
 
 // One enabled variable of an included node, with the values the device gets. Every number has the width
-// of its field in the images; texts are as read (UTF-8), each output encodes them its own way.
+// of its field in the images; texts are views of the document's text (UTF-8), which must outlive them;
+// each output encodes them its own way.
 struct IncludedVariable {
     std::uint8_t Type_Of_Data = 0;
     std::uint8_t Function_Field = 0; // the M-Bus function field: list F with minimum and maximum exchanged
@@ -65,12 +66,12 @@ struct IncludedVariable {
     std::uint8_t BCDtoINT = 0;
     std::uint8_t Length = 0;        // only for variable length
     std::uint8_t Len_VIF_ASCII = 0; // characters of VIF_ASCII, only for "VIF is in ASCII"
-    std::string VIF_ASCII;          // only for "VIF is in ASCII"
+    std::string_view VIF_ASCII;     // only for "VIF is in ASCII"
     std::uint8_t Position = 1;
     std::uint16_t BACnet_EngUnit = 95;
     std::uint16_t BACnet_DataType = 0;
     std::uint8_t Post_Ope = 0;
-    std::string Desc;
+    std::string_view Desc;
 
     bool operator==(const IncludedVariable&) const = default;
 };
@@ -108,7 +109,7 @@ struct IncludedNode {
     std::uint8_t BCDtoINT_IN = 0;
     std::uint8_t Swap_IN = 0;
     std::uint8_t Var_Type = 0; // list L: anything but 0 is "By Position"
-    std::string Desc;
+    std::string_view Desc;
 
     std::vector<IncludedVariable> Vars; // the enabled variables, in order
 
@@ -118,7 +119,8 @@ struct IncludedNode {
     std::uint32_t wired_address() const { return ID_Type != 0 ? ID_Secondary : ID_Primary; }
 };
 
-// The included nodes in document order, with their enabled variables.
+// The included nodes in document order, with their enabled variables. Their texts view the source's
+// document.
 std::vector<IncludedNode> included_network(const NetworkSource& source);
 
 } // namespace gw

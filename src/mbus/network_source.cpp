@@ -1,5 +1,9 @@
 #include "mbus/network_source.hpp"
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
 #include "common/parse_int.hpp"
 
 namespace gw {
@@ -20,31 +24,82 @@ constexpr std::array<std::string_view, VariableAttributeCount> variable_names = 
     "Tariff",          "VIFE",          "BCDtoINT", "VIF_ASCII", "Length", "Position", "BACnet_EngUnits",
     "BACnet_DataType", "Post_Operation"};
 
-const std::array<std::string_view, NodeAttributeCount>& names_of(NodeAttribute) {
-    return node_names;
-}
-const std::array<std::string_view, VariableAttributeCount>& names_of(VariableAttribute) {
-    return variable_names;
+// A name to look for, held as its length and two words of it (the first and the last 8, 4, 2 or 1 bytes,
+// overlapping in short names), so that comparing it with a parsed name of known length takes two loads of
+// fixed width.
+class Name {
+public:
+    explicit Name(std::string_view s) : size_(s.size()), width_(width_for(s.size())) {
+        first_ = load(s.data(), width_);
+        last_ = s.empty() ? 0 : load(s.data() + s.size() - width_, width_);
+    }
+    // `name` has `length` characters; reads stay within them.
+    bool is(const char* name, std::size_t length) const {
+        return length == size_ && load(name, width_) == first_ &&
+               load(name + length - width_, width_) == last_;
+    }
+
+private:
+    static std::size_t width_for(std::size_t size) {
+        return size >= 8 ? 8 : size >= 4 ? 4 : size >= 2 ? 2 : size;
+    }
+    static std::uint64_t load(const char* p, std::size_t width) {
+        switch (width) {
+        case 8: {
+            std::uint64_t v;
+            std::memcpy(&v, p, 8);
+            return v;
+        }
+        case 4: {
+            std::uint32_t v;
+            std::memcpy(&v, p, 4);
+            return v;
+        }
+        case 2: {
+            std::uint16_t v;
+            std::memcpy(&v, p, 2);
+            return v;
+        }
+        case 1:
+            return static_cast<unsigned char>(*p);
+        default:
+            return 0;
+        }
+    }
+
+    std::size_t size_;
+    std::size_t width_;
+    std::uint64_t first_ = 0;
+    std::uint64_t last_ = 0;
+};
+
+template <std::size_t N> std::array<Name, N> names_to_find(const std::array<std::string_view, N>& names) {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return std::array<Name, N>{Name(names[I])...};
+    }
+    (std::make_index_sequence<N>());
 }
 
-// Whether a parsed name (ended by NUL) is this one. Stops at the first difference, so it never reads past
-// the name's end; a call to strcmp costs more than these few characters.
-bool same_name(const char* name, std::string_view expected) {
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        if (name[i] != expected[i]) return false;
-    return name[expected.size()] == '\0';
+const std::array<Name, NodeAttributeCount>& names_of(NodeAttribute) {
+    static const auto names = names_to_find(node_names);
+    return names;
+}
+const std::array<Name, VariableAttributeCount>& names_of(VariableAttribute) {
+    static const auto names = names_to_find(variable_names);
+    return names;
 }
 
 // Finds the key of each attribute name. Documents written by this system list the attributes in one fixed
 // order, so the name after the one found last is tried first and usually matches at once.
 template <std::size_t N> class KeyFinder {
 public:
-    explicit KeyFinder(const std::array<std::string_view, N>& names) : names_(names) {}
+    explicit KeyFinder(const std::array<Name, N>& names) : names_(names) {}
 
     std::size_t find(const char* name) {
-        if (next_ < N && same_name(name, names_[next_])) return next_++;
+        const std::size_t length = std::strlen(name);
+        if (next_ < N && names_[next_].is(name, length)) return next_++;
         for (std::size_t i = 0; i < N; ++i)
-            if (same_name(name, names_[i])) {
+            if (names_[i].is(name, length)) {
                 next_ = i + 1;
                 return i;
             }
@@ -52,7 +107,7 @@ public:
     }
 
 private:
-    const std::array<std::string_view, N>& names_;
+    const std::array<Name, N>& names_;
     std::size_t next_ = 0;
 };
 
@@ -96,8 +151,7 @@ template class ElementSource<VariableAttribute, VariableAttributeCount>;
 namespace {
 
 template <std::size_t N>
-void read_element(pugi::xml_node n, const std::array<std::string_view, N>& names,
-                  std::array<const char*, N>& values) {
+void read_element(pugi::xml_node n, const std::array<Name, N>& names, std::array<const char*, N>& values) {
     KeyFinder<N> finder(names);
     for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
         const std::size_t key = finder.find(a.name());
@@ -108,17 +162,29 @@ void read_element(pugi::xml_node n, const std::array<std::string_view, N>& names
 } // namespace
 
 NetworkSource::NetworkSource(pugi::xml_node root) {
+    // Counted first, so that the records are made in place once.
+    std::size_t nodes = 0, variables = 0;
+    for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) {
+        if (n.type() != pugi::node_element) continue;
+        ++nodes;
+        for (pugi::xml_node v = n.first_child(); v; v = v.next_sibling())
+            if (v.type() == pugi::node_element) ++variables;
+    }
+    nodes_.reserve(nodes);
+    variables_.reserve(variables);
+    const auto& node_keys = names_of(NodeAttribute{});
+    const auto& variable_keys = names_of(VariableAttribute{});
     for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) {
         if (n.type() != pugi::node_element) continue; // comments and text of a hand-edited file
         NodeSource& node = nodes_.emplace_back();
         node.element_ = n;
-        read_element(n, node_names, node.values_);
+        read_element(n, node_keys, node.values_);
         node.first_variable_ = static_cast<std::uint32_t>(variables_.size());
         for (pugi::xml_node v = n.first_child(); v; v = v.next_sibling()) {
             if (v.type() != pugi::node_element) continue;
             VariableSource& var = variables_.emplace_back();
             var.element_ = v;
-            read_element(v, variable_names, var.values_);
+            read_element(v, variable_keys, var.values_);
         }
         node.variable_count_ = static_cast<std::uint32_t>(variables_.size() - node.first_variable_);
     }

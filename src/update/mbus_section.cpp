@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "common/encoding.hpp"
+#include "update/image_text.hpp"
 
 namespace gw::update {
 
@@ -99,7 +99,7 @@ std::uint64_t write_mbus_records(ByteWriter& out, const NodeLists& lists, std::s
     for (std::size_t i = first; i < first + count; ++i)
         for (const TMBus_Variabile& v : lists.node(i).Vars()) {
             if (v.Len_VIF_ASCII == 0) continue;
-            const std::string unit = one_byte_per_char(v.VIF_ASCII);
+            const std::string unit = image_text(v.VIF_ASCII);
             const std::size_t len = std::min<std::size_t>(v.Len_VIF_ASCII, unit.size());
             for (std::size_t k = len; k > 0; --k)
                 out.u8(static_cast<std::uint8_t>(unit[k - 1]));

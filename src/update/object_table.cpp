@@ -6,6 +6,7 @@
 
 #include "common/encoding.hpp"
 #include "mbus/network_lists.hpp"
+#include "update/image_text.hpp"
 
 namespace gw::update {
 
@@ -25,8 +26,7 @@ void put_le32(std::uint8_t* at, std::uint32_t v) {
 ObjectEntry entry(ObjectGroup group, std::uint32_t value_offset, std::uint16_t unit, std::uint8_t size,
                   std::uint8_t command, std::string_view prefix, std::string_view name) {
     ObjectEntry e{group, value_offset, unit, size, command, prefix, name};
-    e.ascii =
-        std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    e.ascii = is_ascii(name);
     e.characters = static_cast<std::uint32_t>(prefix.size() + (e.ascii ? name.size() : utf8_length(name)));
     return e;
 }
