@@ -1,6 +1,6 @@
 #include "update/mbus_section.hpp"
 
-#include <array>
+#include <vector>
 
 #include "update/image_text.hpp"
 
@@ -14,10 +14,10 @@ std::uint8_t data_field_code(std::uint8_t dimension) {
     return dimension < 8 ? codes[dimension] : 2;
 }
 
-// One record assembled in place, then written whole: numbers little-endian unless said, each cut to its
-// field.
-template <std::size_t Size> struct Record {
-    std::array<std::uint8_t, Size> bytes{};
+// The records are assembled in one block and written whole: numbers little-endian unless said, each cut
+// to its field.
+struct Block {
+    std::vector<std::uint8_t> bytes;
     std::size_t at = 0;
 
     void u8(std::uint64_t v) { bytes[at++] = static_cast<std::uint8_t>(v); }
@@ -42,16 +42,21 @@ template <std::size_t Size> struct Record {
 std::uint64_t write_mbus_records(ByteWriter& out, const NodeLists& lists, std::size_t first,
                                  std::size_t count, std::uint64_t table_address) {
     std::uint64_t variables = 0;
+    std::uint64_t string_bytes = 0;
     for (std::size_t i = first; i < first + count; ++i)
-        variables += lists.node(i).Vars().size();
+        for (const TMBus_Variabile& v : lists.node(i).Vars()) {
+            ++variables;
+            string_bytes += v.Len_VIF_ASCII;
+        }
     const std::uint64_t variable_table = table_address + layout::NodeRecordSize * count;
     const std::uint64_t strings = variable_table + layout::VariableRecordSize * variables;
 
+    Block r;
+    r.bytes.resize(layout::NodeRecordSize * count + layout::VariableRecordSize * variables + string_bytes);
     std::uint64_t next_variable = variable_table;
     for (std::size_t i = first; i < first + count; ++i) {
         const TMBus_Nodo& n = lists.node(i);
         const TMBus_Add_Nodo& a = lists.adds[i];
-        Record<layout::NodeRecordSize> r;
         r.u8(n.ID_Type);
         r.u32_big_endian(n.ID);
         r.u16(n.Vars().size());
@@ -66,7 +71,6 @@ std::uint64_t write_mbus_records(ByteWriter& out, const NodeLists& lists, std::s
         r.u8(n.Swap_IN);
         r.u8(n.Var_Type);
         r.u8(n.Cut_After);
-        out.bytes(r.bytes);
         next_variable += layout::VariableRecordSize * n.Vars().size();
     }
 
@@ -75,7 +79,6 @@ std::uint64_t write_mbus_records(ByteWriter& out, const NodeLists& lists, std::s
         const TMBus_Nodo& n = lists.node(i);
         const std::uint32_t* offset = lists.value_offsets.data() + lists.first_value[i];
         for (const TMBus_Variabile& v : n.Vars()) {
-            Record<layout::VariableRecordSize> r;
             r.u8(v.Type_Of_Data);
             r.u8(v.Function_Field);
             r.u8(data_field_code(v.Dimension));
@@ -90,20 +93,22 @@ std::uint64_t write_mbus_records(ByteWriter& out, const NodeLists& lists, std::s
             r.u32(next_string); // Address_VIF_ASCII
             r.u8(v.Position);
             r.u8(v.Post_Ope);
-            out.bytes(r.bytes);
             next_string += v.Len_VIF_ASCII;
         }
     }
 
-    // Unit strings are stored one byte per character, last character first, without terminator.
+    // Unit strings are stored one byte per character, last character first, without terminator. A text
+    // of fewer characters than its count leaves the rest zero.
     for (std::size_t i = first; i < first + count; ++i)
         for (const TMBus_Variabile& v : lists.node(i).Vars()) {
             if (v.Len_VIF_ASCII == 0) continue;
             const std::string unit = image_text(v.VIF_ASCII);
             const std::size_t len = std::min<std::size_t>(v.Len_VIF_ASCII, unit.size());
             for (std::size_t k = len; k > 0; --k)
-                out.u8(static_cast<std::uint8_t>(unit[k - 1]));
+                r.u8(static_cast<std::uint8_t>(unit[k - 1]));
+            r.at += v.Len_VIF_ASCII - len;
         }
+    out.bytes(std::span<const std::uint8_t>(r.bytes));
     return next_string;
 }
 
