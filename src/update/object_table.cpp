@@ -31,19 +31,15 @@ ObjectEntry entry(ObjectGroup group, std::uint32_t value_offset, std::uint16_t u
     return e;
 }
 
-std::size_t group_index(ObjectGroup g) {
-    return static_cast<std::size_t>(g) - static_cast<std::size_t>(ObjectGroup::AnalogInput);
-}
-
 } // namespace
 
 std::vector<ObjectEntry> collect_objects(const NodeLists& lists, ObjectRule rule,
                                          const std::array<std::string, 4>* command_names) {
-    // The group of every node value and variable, found once: the table holds the groups one after the
-    // other, each in the order of the nodes.
+    // The group of every node value and variable, found once; then the table takes the groups one after
+    // the other, each in the order of the nodes.
     std::vector<ObjectGroup> groups;
     groups.reserve(lists.value_offsets.size() + 2 * lists.node_count());
-    std::array<std::size_t, 5> next{}; // where each group starts, then the command objects
+    std::size_t objects = 0;
     for (std::size_t i = 0; i < lists.node_count(); ++i) {
         const TMBus_Nodo& n = lists.node(i);
         groups.push_back(node_object_group(n.Node_State));
@@ -52,38 +48,33 @@ std::vector<ObjectEntry> collect_objects(const NodeLists& lists, ObjectRule rule
             groups.push_back(object_group(n.Var_Type, v, rule));
     }
     for (const ObjectGroup g : groups)
-        if (g != ObjectGroup::None) ++next[group_index(g) + 1];
-    for (std::size_t k = 1; k < next.size(); ++k)
-        next[k] += next[k - 1];
+        if (g != ObjectGroup::None) ++objects;
 
-    std::vector<ObjectEntry> out(next.back() + (command_names ? command_names->size() : 0));
-    const ObjectGroup* group = groups.data();
-    const auto add = [&](ObjectGroup g, std::uint32_t at, std::uint16_t unit, std::uint8_t size,
-                         std::string_view prefix, std::string_view name) {
-        out[next[group_index(g)]++] = entry(g, at, unit, size, 0, prefix, name);
-    };
-    for (std::size_t i = 0; i < lists.node_count(); ++i) {
-        const TMBus_Nodo& n = lists.node(i);
-        const TMBus_Add_Nodo& a = lists.adds[i];
-        const std::string_view desc = n.source->Desc;
-        if (const ObjectGroup g = *group++; g != ObjectGroup::None) add(g, a.Add_NS, NoUnits, 4, "NS_", desc);
-        if (const ObjectGroup g = *group++; g != ObjectGroup::None) add(g, a.Add_IN, NoUnits, 4, "IN_", desc);
-        const std::uint32_t* offset = lists.value_offsets.data() + lists.first_value[i];
-        for (const TMBus_Variabile& v : n.Vars()) {
-            const std::uint32_t at = *offset++;
-            const ObjectGroup g = *group++;
-            if (g == ObjectGroup::None) continue;
-            const std::uint8_t size = g == ObjectGroup::DateTime ? 8
-                                      : g == ObjectGroup::String ? v.Length
-                                                                 : 4;
-            add(g, at, v.BACnet_EngUnit, size, {}, v.Desc);
+    std::vector<ObjectEntry> out;
+    out.reserve(objects + (command_names ? command_names->size() : 0));
+    for (const ObjectGroup group : {ObjectGroup::AnalogInput, ObjectGroup::DateTime,
+                                    ObjectGroup::PositiveInteger, ObjectGroup::String}) {
+        const ObjectGroup* g = groups.data();
+        for (std::size_t i = 0; i < lists.node_count(); ++i) {
+            const TMBus_Nodo& n = lists.node(i);
+            const TMBus_Add_Nodo& a = lists.adds[i];
+            const std::string_view desc = n.source->Desc;
+            if (*g++ == group) out.push_back(entry(group, a.Add_NS, NoUnits, 4, 0, "NS_", desc));
+            if (*g++ == group) out.push_back(entry(group, a.Add_IN, NoUnits, 4, 0, "IN_", desc));
+            const std::uint32_t* offset = lists.value_offsets.data() + lists.first_value[i];
+            for (const TMBus_Variabile& v : n.Vars()) {
+                const std::uint32_t at = *offset++;
+                if (*g++ != group) continue;
+                const std::uint8_t size = group == ObjectGroup::DateTime ? 8
+                                          : group == ObjectGroup::String ? v.Length
+                                                                         : 4;
+                out.push_back(entry(group, at, v.BACnet_EngUnit, size, 0, {}, v.Desc));
+            }
         }
     }
-    if (command_names) {
-        std::size_t at = next.back();
+    if (command_names)
         for (const std::string& name : *command_names)
-            out[at++] = entry(ObjectGroup::None, 0, NoUnits, 4, 1, {}, name);
-    }
+            out.push_back(entry(ObjectGroup::None, 0, NoUnits, 4, 1, {}, name));
     return out;
 }
 
