@@ -48,15 +48,12 @@ struct Unreadable {
     std::string what;
 };
 
-// Whether a text is exactly how the window writes this number: decimal, with no blank, plus sign, prefix
-// or leading zero.
-bool written_as(const AttributeValue& a, std::int64_t value) {
-    if (a.number != value) return false;
-    const std::string_view t = a.text;
-    const std::size_t sign = !t.empty() && t[0] == '-' ? 1 : 0;
-    if (t.size() <= sign) return false;
-    const char first = t[sign];
-    return (first >= '1' && first <= '9') || (first == '0' && t.size() == 1);
+// Whether a number's text is exactly how the window writes it: decimal, with no blank, plus sign, prefix
+// or leading zero. `number` is the text read as a number.
+bool written_as(const char* text, std::optional<std::int64_t> number, std::int64_t value) {
+    if (number != value) return false;
+    const char* digits = text[0] == '-' ? text + 1 : text;
+    return (*digits >= '1' && *digits <= '9') || (*digits == '0' && digits[1] == '\0' && digits == text);
 }
 
 // Reads the fields of one record by the rules every reader shares, with the window's defaults, and keeps
@@ -68,60 +65,64 @@ public:
 
     // The attribute's number in a field of type T (its low bits); `fallback` when missing or no number.
     template <typename T> T number(Key k, T fallback) {
-        const auto a = source_[k];
-        const T value = field_value<T>(a ? a->number : std::nullopt).value_or(fallback);
-        if (!a || !written_as(*a, value)) keep(k, a, value);
+        const char* text = source_.raw(k);
+        const auto number = text ? attribute_number(text) : std::nullopt;
+        const T value = field_value<T>(number).value_or(fallback);
+        if (!text || !written_as(text, number, value)) keep(k, text, value);
         return value;
     }
     // A number that means something only where it fits the field: otherwise `fallback`.
     template <typename T> T number_in_range(Key k, T fallback) {
-        const auto a = source_[k];
+        const char* text = source_.raw(k);
+        const auto number = text ? attribute_number(text) : std::nullopt;
         T value = fallback;
-        if (a && a->number && *a->number >= std::numeric_limits<T>::min() &&
-            *a->number <= std::numeric_limits<T>::max())
-            value = static_cast<T>(*a->number);
-        if (!a || !written_as(*a, value)) keep(k, a, value);
+        if (number && *number >= std::numeric_limits<T>::min() && *number <= std::numeric_limits<T>::max())
+            value = static_cast<T>(*number);
+        if (!text || !written_as(text, number, value)) keep(k, text, value);
         return value;
     }
     // A number taken elsewhere (the addresses): only how the attribute stood is noted.
     void note(Key k, std::int64_t value) {
-        const auto a = source_[k];
-        if (!a || !written_as(*a, value)) keep(k, a, value);
+        const char* text = source_.raw(k);
+        if (!text || !written_as(text, attribute_number(text), value)) keep(k, text, value);
     }
     // Written "1" or "0".
     bool flag(Key k, bool value) {
-        const auto a = source_[k];
-        if (!a || a->text != (value ? "1" : "0")) keep(k, a, value);
+        const char* text = source_.raw(k);
+        if (!text || text[0] != (value ? '1' : '0') || text[1] != '\0') keep(k, text, value);
         return value;
     }
     std::string text(Key k) {
-        const auto t = source_.text(k);
-        if (!t) keep(k, std::nullopt, 0);
-        return t ? std::string(*t) : std::string();
+        const char* text = source_.raw(k);
+        if (!text) keep(k, text, 0);
+        return text ? std::string(text) : std::string();
     }
 
     std::string required_text(Key k) {
-        const auto t = source_.text(k);
-        if (!t) throw Unreadable{place_.words() + ": the attribute \"" + name(k) + "\" is missing"};
-        return std::string(*t);
+        const char* text = source_.raw(k);
+        if (!text) throw Unreadable{place_.words() + ": the attribute \"" + name(k) + "\" is missing"};
+        return std::string(text);
     }
     // A code every writer writes (type of data, function, dimension): required and a number.
     std::int32_t required_code(Key k) {
-        required_text(k);
-        const auto a = source_[k];
-        if (!a->number)
+        const char* text = source_.raw(k);
+        if (!text) throw Unreadable{place_.words() + ": the attribute \"" + name(k) + "\" is missing"};
+        const auto number = attribute_number(text);
+        if (!number)
             throw Unreadable{place_.words() + ": the attribute \"" + name(k) + "\" is not a number (\"" +
-                             std::string(a->text) + "\")"};
-        return number<std::uint8_t>(k, 0);
+                             text + "\")"};
+        const std::uint8_t value = field_value<std::uint8_t>(number).value_or(0);
+        if (!written_as(text, number, value)) keep(k, text, value);
+        return value;
     }
 
 private:
-    void keep(Key k, const std::optional<AttributeValue>& a, std::int64_t value) {
+    void keep(Key k, const char* text, std::int64_t value) {
         KeptFromDocument::OwnText& o = kept_.own_texts.emplace_back();
         o.attribute = static_cast<std::uint8_t>(k);
-        o.missing = !a;
+        o.missing = text == nullptr;
         o.value = value;
-        if (a) o.text = a->text;
+        if (text) o.text = text;
     }
     static std::string name(Key k) { return std::string(attribute_name(k)); }
 
@@ -132,9 +133,13 @@ private:
 
 // The attributes the window does not edit, in document order. `written` tells the keys the window writes;
 // of those only the first attribute of the name is the window's.
-template <typename Source>
-void keep_other_attributes(const Source& source, std::size_t written, bool drop_legacy_id,
+template <typename Key, std::size_t N>
+void keep_other_attributes(const ElementSource<Key, N>& source, std::size_t written, bool drop_legacy_id,
                            KeptFromDocument& kept) {
+    std::size_t own = 0;
+    for (std::size_t k = 0; k < written; ++k)
+        if (source.has(static_cast<Key>(k))) ++own;
+    if (source.attribute_count() == own) return; // nothing but the window's own
     for (const AttributeRead& a : source.attributes()) {
         if (a.key < written) continue;
         if (drop_legacy_id && a.name == attribute_name(N::ID)) continue; // now in the two addresses
@@ -254,22 +259,26 @@ public:
     }
     void text(std::string_view name, std::string_view value) {
         begin(name);
-        for (char c : value) {
-            const auto u = static_cast<unsigned char>(c);
-            if (c == '&')
+        std::size_t plain = 0; // start of the run of characters written as they are
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            const auto u = static_cast<unsigned char>(value[i]);
+            if (u >= 32 && u != '&' && u != '<' && u != '"') continue;
+            out.append(value.data() + plain, i - plain);
+            plain = i + 1;
+            if (u == '&')
                 out += "&amp;";
-            else if (c == '<')
+            else if (u == '<')
                 out += "&lt;";
-            else if (c == '"')
+            else if (u == '"')
                 out += "&quot;";
-            else if (u < 32) { // control characters survive only as references
+            else { // control characters survive only as references
                 out += "&#";
                 out += static_cast<char>('0' + u / 10);
                 out += static_cast<char>('0' + u % 10);
                 out += ';';
-            } else
-                out += c;
+            }
         }
+        out.append(value.data() + plain, value.size() - plain);
         out += '"';
     }
 

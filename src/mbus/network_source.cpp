@@ -150,13 +150,17 @@ template class ElementSource<VariableAttribute, VariableAttributeCount>;
 
 namespace {
 
+// Returns the number of attributes.
 template <std::size_t N>
-void read_element(pugi::xml_node n, const std::array<Name, N>& names, std::array<const char*, N>& values) {
+std::uint32_t read_element(pugi::xml_node n, const std::array<Name, N>& names,
+                           std::array<const char*, N>& values) {
     KeyFinder<N> finder(names);
-    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+    std::uint32_t count = 0;
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute(), ++count) {
         const std::size_t key = finder.find(a.name());
         if (key < N && !values[key]) values[key] = a.value();
     }
+    return count;
 }
 
 } // namespace
@@ -178,13 +182,13 @@ NetworkSource::NetworkSource(pugi::xml_node root) {
         if (n.type() != pugi::node_element) continue; // comments and text of a hand-edited file
         NodeSource& node = nodes_.emplace_back();
         node.element_ = n;
-        read_element(n, node_keys, node.values_);
+        node.attribute_count_ = read_element(n, node_keys, node.values_);
         node.first_variable_ = static_cast<std::uint32_t>(variables_.size());
         for (pugi::xml_node v = n.first_child(); v; v = v.next_sibling()) {
             if (v.type() != pugi::node_element) continue;
             VariableSource& var = variables_.emplace_back();
             var.element_ = v;
-            read_element(v, variable_keys, var.values_);
+            var.attribute_count_ = read_element(v, variable_keys, var.values_);
         }
         node.variable_count_ = static_cast<std::uint32_t>(variables_.size() - node.first_variable_);
     }

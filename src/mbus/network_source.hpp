@@ -103,6 +103,8 @@ public:
     pugi::xml_node element() const { return element_; }
 
     bool has(Key k) const { return values_[index(k)] != nullptr; }
+    // The attribute's text as parsed, ended by NUL; null when the element has none.
+    const char* raw(Key k) const { return values_[index(k)]; }
     std::optional<AttributeValue> operator[](Key k) const {
         const char* v = values_[index(k)];
         if (!v) return std::nullopt;
@@ -119,6 +121,7 @@ public:
 
     // Every attribute, in document order.
     std::vector<AttributeRead> attributes() const;
+    std::size_t attribute_count() const { return attribute_count_; }
 
 private:
     friend class NetworkSource;
@@ -126,6 +129,7 @@ private:
 
     pugi::xml_node element_;
     std::array<const char*, N> values_{}; // the first attribute of each name; null when missing
+    std::uint32_t attribute_count_ = 0;
 };
 
 using VariableSource = ElementSource<VariableAttribute, VariableAttributeCount>;
