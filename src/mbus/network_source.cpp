@@ -25,18 +25,19 @@ constexpr std::array<std::string_view, VariableAttributeCount> variable_names = 
     "BACnet_DataType", "Post_Operation"};
 
 // A name to look for, held as its length and two words of it (the first and the last 8, 4, 2 or 1 bytes,
-// overlapping in short names), so that comparing it with a parsed name of known length takes two loads of
-// fixed width.
+// overlapping in names of up to 16), so that comparing it with a parsed name of known length takes two
+// loads of fixed width.
 class Name {
 public:
-    explicit Name(std::string_view s) : size_(s.size()), width_(width_for(s.size())) {
+    explicit Name(std::string_view s) : text_(s), size_(s.size()), width_(width_for(s.size())) {
         first_ = load(s.data(), width_);
         last_ = s.empty() ? 0 : load(s.data() + s.size() - width_, width_);
     }
     // `name` has `length` characters; reads stay within them.
     bool is(const char* name, std::size_t length) const {
-        return length == size_ && load(name, width_) == first_ &&
-               load(name + length - width_, width_) == last_;
+        if (length != size_) return false;
+        if (size_ > 16) return std::memcmp(name, text_.data(), size_) == 0;
+        return load(name, width_) == first_ && load(name + length - width_, width_) == last_;
     }
 
 private:
@@ -67,6 +68,7 @@ private:
         }
     }
 
+    std::string_view text_;
     std::size_t size_;
     std::size_t width_;
     std::uint64_t first_ = 0;
