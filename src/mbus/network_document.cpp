@@ -1,12 +1,10 @@
 #include "mbus/network_document.hpp"
 
-#include <array>
 #include <charconv>
-#include <iterator>
+#include <optional>
 #include <limits>
 
 #include "common/atomic_file.hpp"
-#include "common/parse_int.hpp"
 #include "common/paths.hpp"
 #include "mbus/included_network.hpp"
 #include "mbus/network_lists.hpp"
@@ -65,64 +63,64 @@ public:
 
     // The attribute's number in a field of type T (its low bits); `fallback` when missing or no number.
     template <typename T> T number(Key k, T fallback) {
-        const char* text = source_.raw(k);
-        const auto number = text ? attribute_number(text) : std::nullopt;
-        const T value = field_value<T>(number).value_or(fallback);
-        if (!text || !written_as(text, number, value)) keep(k, text, value);
+        const char* raw = source_.raw(k);
+        const auto read = raw ? attribute_number(raw) : std::nullopt;
+        const T value = field_value<T>(read).value_or(fallback);
+        if (!raw || !written_as(raw, read, value)) keep(k, raw, value);
         return value;
     }
     // A number that means something only where it fits the field: otherwise `fallback`.
     template <typename T> T number_in_range(Key k, T fallback) {
-        const char* text = source_.raw(k);
-        const auto number = text ? attribute_number(text) : std::nullopt;
+        const char* raw = source_.raw(k);
+        const auto read = raw ? attribute_number(raw) : std::nullopt;
         T value = fallback;
-        if (number && *number >= std::numeric_limits<T>::min() && *number <= std::numeric_limits<T>::max())
-            value = static_cast<T>(*number);
-        if (!text || !written_as(text, number, value)) keep(k, text, value);
+        if (read && *read >= std::numeric_limits<T>::min() && *read <= std::numeric_limits<T>::max())
+            value = static_cast<T>(*read);
+        if (!raw || !written_as(raw, read, value)) keep(k, raw, value);
         return value;
     }
     // A number taken elsewhere (the addresses): only how the attribute stood is noted.
     void note(Key k, std::int64_t value) {
-        const char* text = source_.raw(k);
-        if (!text || !written_as(text, attribute_number(text), value)) keep(k, text, value);
+        const char* raw = source_.raw(k);
+        if (!raw || !written_as(raw, attribute_number(raw), value)) keep(k, raw, value);
     }
     // Written "1" or "0".
     bool flag(Key k, bool value) {
-        const char* text = source_.raw(k);
-        if (!text || text[0] != (value ? '1' : '0') || text[1] != '\0') keep(k, text, value);
+        const char* raw = source_.raw(k);
+        if (!raw || raw[0] != (value ? '1' : '0') || raw[1] != '\0') keep(k, raw, value);
         return value;
     }
     std::string text(Key k) {
-        const char* text = source_.raw(k);
-        if (!text) keep(k, text, 0);
-        return text ? std::string(text) : std::string();
+        const char* raw = source_.raw(k);
+        if (!raw) keep(k, raw, 0);
+        return raw ? std::string(raw) : std::string();
     }
 
     std::string required_text(Key k) {
-        const char* text = source_.raw(k);
-        if (!text) throw Unreadable{place_.words() + ": the attribute \"" + name(k) + "\" is missing"};
-        return std::string(text);
+        const char* raw = source_.raw(k);
+        if (!raw) throw Unreadable{place_.words() + ": the attribute \"" + name(k) + "\" is missing"};
+        return std::string(raw);
     }
     // A code every writer writes (type of data, function, dimension): required and a number.
     std::int32_t required_code(Key k) {
-        const char* text = source_.raw(k);
-        if (!text) throw Unreadable{place_.words() + ": the attribute \"" + name(k) + "\" is missing"};
-        const auto number = attribute_number(text);
-        if (!number)
+        const char* raw = source_.raw(k);
+        if (!raw) throw Unreadable{place_.words() + ": the attribute \"" + name(k) + "\" is missing"};
+        const auto read = attribute_number(raw);
+        if (!read)
             throw Unreadable{place_.words() + ": the attribute \"" + name(k) + "\" is not a number (\"" +
-                             text + "\")"};
-        const std::uint8_t value = field_value<std::uint8_t>(number).value_or(0);
-        if (!written_as(text, number, value)) keep(k, text, value);
+                             raw + "\")"};
+        const std::uint8_t value = field_value<std::uint8_t>(read).value_or(0);
+        if (!written_as(raw, read, value)) keep(k, raw, value);
         return value;
     }
 
 private:
-    void keep(Key k, const char* text, std::int64_t value) {
+    void keep(Key k, const char* raw, std::int64_t value) {
         KeptFromDocument::OwnText& o = kept_.own_texts.emplace_back();
         o.attribute = static_cast<std::uint8_t>(k);
-        o.missing = text == nullptr;
+        o.missing = raw == nullptr;
         o.value = value;
-        if (text) o.text = text;
+        if (raw) o.text = raw;
     }
     static std::string name(Key k) { return std::string(attribute_name(k)); }
 
@@ -133,8 +131,8 @@ private:
 
 // The attributes the window does not edit, in document order. `written` tells the keys the window writes;
 // of those only the first attribute of the name is the window's.
-template <typename Key, std::size_t N>
-void keep_other_attributes(const ElementSource<Key, N>& source, std::size_t written, bool drop_legacy_id,
+template <typename Key, std::size_t Count>
+void keep_other_attributes(const ElementSource<Key, Count>& source, std::size_t written, bool drop_legacy_id,
                            KeptFromDocument& kept) {
     std::size_t own = 0;
     for (std::size_t k = 0; k < written; ++k)
@@ -142,7 +140,8 @@ void keep_other_attributes(const ElementSource<Key, N>& source, std::size_t writ
     if (source.attribute_count() == own) return; // nothing but the window's own
     for (const AttributeRead& a : source.attributes()) {
         if (a.key < written) continue;
-        if (drop_legacy_id && a.name == attribute_name(N::ID)) continue; // now in the two addresses
+        if (drop_legacy_id && a.name == attribute_name(NodeAttribute::ID))
+            continue; // now in the two addresses
         kept.attributes.emplace_back(a.name, a.text);
     }
 }
