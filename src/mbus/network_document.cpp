@@ -1,8 +1,8 @@
 #include "mbus/network_document.hpp"
 
 #include <charconv>
-#include <optional>
 #include <limits>
+#include <optional>
 
 #include "common/atomic_file.hpp"
 #include "common/paths.hpp"
