@@ -30,7 +30,7 @@ bool variable_enabled(const VariableSource& var);
 // The device has a node when it is enabled and at least one of its variables is.
 bool node_included(const NodeSource& node);
 // A node is a wireless meter when its MBus_Type reads as a number other than 1 (missing or no number:
-// wired). Meters of other products of the family carry it; this system's window never writes it.
+// wired). Meters of other products of the family carry it; this system's window keeps it as it stands.
 bool node_wireless(const NodeSource& node);
 
 // The kind of addressing and the two addresses of a node.
