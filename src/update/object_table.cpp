@@ -139,8 +139,8 @@ void fill_object_table(ObjectTable& table, const std::vector<ObjectEntry>& entri
             const std::size_t from_prefix = std::min(len, e.prefix.size());
             std::string converted;
             const std::string_view name = e.ascii ? e.name : (converted = one_byte_per_char(e.name));
-            std::memcpy(&table.names[name_at], e.prefix.data(), from_prefix);
-            std::memcpy(&table.names[name_at + from_prefix], name.data(), len - from_prefix);
+            std::copy_n(e.prefix.data(), from_prefix, &table.names[name_at]);
+            std::copy_n(name.data(), len - from_prefix, &table.names[name_at + from_prefix]);
             name_at += len;
             table.names[name_at++] = 0;
         }
