@@ -264,4 +264,28 @@ TEST(NetworkAgreement, HandEditedValuesMeanTheSameToTheWindowTheImagesAndTheEdeF
     EXPECT_EQ(ede_file(p.dir()), ede_before);
 }
 
+// An older document's single ID is the address of the node's kind of addressing, for every reader.
+TEST(NetworkAgreement, AnOlderDocumentsSingleIdIsTheAddressEverywhere) {
+    const auto energy =
+        variable({{"Enable", "1"}, {"Desc", "E"}, {"Type", "0"}, {"Fun_Field", "0"}, {"Dim", "2"}});
+    Project p;
+    p.write("ParGen.xml", pargen({{"BACnet_DEV_IDE", "7"}}));
+    p.write("M_Bus.xml",
+            network({
+                node({{"ID", "12345678"}, {"Node_ID_Type", "1"}, {"Descrizione", "Old"}}, {energy}),
+                node({{"ID", "17"}, {"ID_Primary", "99"}, {"Descrizione", "Both"}}, {energy}),
+            }));
+    const gw::NetworkRead window = gw::read_network(p.dir() / "M_Bus.xml");
+    ASSERT_TRUE(window.ok()) << window.error;
+    std::vector<std::string> window_keys;
+    for (const gw::TNodo& n : window.nodes)
+        window_keys.push_back((n.uses_secondary() ? "S-" : "P-") + std::to_string(n.address_in_use()));
+
+    const Built b = p.build();
+    ASSERT_FALSE(b.report.refusal) << *b.report.refusal;
+    EXPECT_EQ(window_keys, (std::vector<std::string>{"S-12345678", "P-17"}));
+    EXPECT_EQ(device_of(b["bank3.bin"]).node_keys, window_keys);
+    EXPECT_EQ(device_of(ede_rows(p.dir())).node_keys, window_keys);
+}
+
 } // namespace
