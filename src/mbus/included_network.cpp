@@ -86,8 +86,8 @@ bool node_enabled(const NodeSource& node) {
 }
 
 bool variable_enabled(const VariableSource& var) {
-    const auto enable = var.text(V::Enable);
-    return enable && *enable == "1";
+    const char* enable = var.raw(V::Enable);
+    return enable && enable[0] == '1' && enable[1] == '\0';
 }
 
 bool node_included(const NodeSource& node) {
