@@ -1,9 +1,12 @@
 // Building all five images for a network at the object table's full capacity, against pugixml alone
-// parsing the same three documents. Target: the build within 3x the parse, measured in the same run.
+// parsing the same three documents. Target: the build within 3x the parse, the two timed in pairs.
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -87,19 +90,25 @@ const FullNetwork& network() {
     return n;
 }
 
-void BM_PugixmlParsesTheThreeDocuments(benchmark::State& state) {
-    const fs::path dir = network().dir;
-    for (auto _ : state) {
-        for (const char* name : {"ParGen.xml", "M_Bus.xml", "BACnet_BDT.xml"}) {
-            pugi::xml_document doc;
-            benchmark::DoNotOptimize(
-                doc.load_file((dir / name).c_str(), pugi::parse_default | pugi::parse_comments));
-        }
+// The bare parse of the three documents the build reads: the floor the build is measured against.
+void parse_the_three_documents(const fs::path& dir) {
+    for (const char* name : {"ParGen.xml", "M_Bus.xml", "BACnet_BDT.xml"}) {
+        pugi::xml_document doc;
+        benchmark::DoNotOptimize(
+            doc.load_file((dir / name).c_str(), pugi::parse_default | pugi::parse_comments));
     }
 }
-BENCHMARK(BM_PugixmlParsesTheThreeDocuments)->Unit(benchmark::kMillisecond);
 
-void BM_BuildAllFiveImages(benchmark::State& state) {
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The build and the parse of the same documents timed in pairs, in alternating order, so that both see
+// the same machine load and the same allocator state. Counters: the median of each side, and the median,
+// smallest and largest ratio of build to parse over the pairs (target: a median of at most 3).
+void BM_BuildAgainstParse(benchmark::State& state) {
     gw::update::ImageBuilder builder;
     const fs::path dir = network().dir;
     const gw::update::BuildReport first = builder.Compile(dir);
@@ -107,9 +116,33 @@ void BM_BuildAllFiveImages(benchmark::State& state) {
         state.SkipWithError("the network does not fill the object table");
         return;
     }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(builder.Compile(dir));
+    using clock = std::chrono::steady_clock;
+    const auto ms = [](clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    std::vector<double> parse_ms, build_ms, ratios;
+    bool parse_first = true;
+    for (auto _ : state) {
+        clock::duration parse{}, build{};
+        for (int half = 0; half < 2; ++half) {
+            const auto t0 = clock::now();
+            if ((half == 0) == parse_first) {
+                parse_the_three_documents(dir);
+                parse = clock::now() - t0;
+            } else {
+                benchmark::DoNotOptimize(builder.Compile(dir));
+                build = clock::now() - t0;
+            }
+        }
+        parse_first = !parse_first;
+        parse_ms.push_back(ms(parse));
+        build_ms.push_back(ms(build));
+        ratios.push_back(ms(build) / ms(parse));
+    }
+    state.counters["parse_ms"] = median(parse_ms);
+    state.counters["build_ms"] = median(build_ms);
+    state.counters["ratio"] = median(ratios);
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
 }
-BENCHMARK(BM_BuildAllFiveImages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildAgainstParse)->Unit(benchmark::kMillisecond);
 
 } // namespace

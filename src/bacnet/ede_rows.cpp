@@ -4,13 +4,14 @@
 #include <cstdio>
 
 #include "common/encoding.hpp"
+#include "mbus/network_lists.hpp"
 #include "mbus/object_kind.hpp"
 
 namespace gw {
 
 namespace {
 
-constexpr std::string_view NoUnits = "95";
+const std::string NoUnits = std::to_string(list_code::NoUnits);
 constexpr int MultiStateOutput = 14;
 
 class RowBuilder {
@@ -18,17 +19,14 @@ public:
     RowBuilder(const EdeParameters& params, std::vector<TBACnet_EDE_Obj>& rows)
         : params_(params), rows_(rows) {}
 
-    void add_node(const TMBus_Nod& node) {
+    void add_node(const IncludedNode& node) {
         const std::string key = ede_node_key(node);
-        if (node.Node_State != 0)
-            add(key, "NS_" + node.Desc,
-                node.NS_Analog ? ObjectKind::AnalogInput : ObjectKind::PositiveIntegerValue, NoUnits);
-        if (node.Ident_Num == 1) add(key, "IN_" + node.Desc, ObjectKind::PositiveIntegerValue, NoUnits);
-        for (const TMBus_Var& v : node.Vars) {
+        add(key, std::string("NS_").append(node.Desc), node_value_kind(node.Node_State), NoUnits);
+        add(key, std::string("IN_").append(node.Desc), node_value_kind(node.Ident_Num), NoUnits);
+        for (const IncludedVariable& v : node.Vars) {
             const ObjectKind kind =
                 variable_object_kind(node.Var_Type, v.Dimension, v.Type_Of_Data, v.VIFE, v.BACnet_DataType);
-            if (kind == ObjectKind::None) continue; // no object, no instance
-            add(key, v.Desc, kind, std::to_string(v.BACnet_EngUnit));
+            add(key, std::string(v.Desc), kind, std::to_string(v.BACnet_EngUnit));
         }
     }
 
@@ -51,7 +49,9 @@ public:
     }
 
 private:
+    // A value without an object gets no row and uses no instance.
     void add(const std::string& key, const std::string& full_name, ObjectKind kind, std::string_view unit) {
+        if (kind == ObjectKind::None) return;
         // A text of no more bytes than the limit has no more characters either.
         const std::string name =
             full_name.size() <= params_.name_limit ? full_name : utf8_prefix(full_name, params_.name_limit);
@@ -83,22 +83,22 @@ private:
 
 } // namespace
 
-std::string ede_node_key(const TMBus_Nod& node) {
-    if (node.MBus_Type == 0) {
+std::string ede_node_key(const IncludedNode& node) {
+    if (node.wireless) {
         char hex[9];
-        std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(node.wMBus_Add));
+        std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(node.device.Add));
         return std::string("W-") + hex;
     }
-    return (node.ID_Type == 0 ? "P-" : "S-") + std::to_string(node.ID);
+    return (node.ID_Type == 0 ? "P-" : "S-") + std::to_string(node.wired_address());
 }
 
 std::vector<TBACnet_EDE_Obj> build_ede_rows(const EdeParameters& params,
-                                            const std::vector<TMBus_Nod>& nodes) {
+                                            const std::vector<IncludedNode>& nodes) {
     std::vector<TBACnet_EDE_Obj> rows;
     RowBuilder builder(params, rows);
-    for (const std::int64_t pass : {1, 0}) // wired first, then wireless
-        for (const TMBus_Nod& node : nodes)
-            if (node.MBus_Type == pass) builder.add_node(node);
+    for (const bool wireless : {false, true}) // wired first, as the object table has them
+        for (const IncludedNode& node : nodes)
+            if (node.wireless == wireless) builder.add_node(node);
     builder.add_device_rows();
     return rows;
 }

@@ -1,14 +1,14 @@
 #include "mbus/network_document.hpp"
 
-#include <array>
 #include <charconv>
-#include <iterator>
 #include <limits>
+#include <optional>
 
 #include "common/atomic_file.hpp"
-#include "common/parse_int.hpp"
 #include "common/paths.hpp"
+#include "mbus/included_network.hpp"
 #include "mbus/network_lists.hpp"
+#include "mbus/network_source.hpp"
 #include "project/xml_document.hpp"
 
 namespace gw {
@@ -17,94 +17,13 @@ namespace {
 
 constexpr const char* root_name = "M-Bus_Network";
 
-// Attribute names in the order the window writes them; the reader looks them up by the same names.
-enum NodeAttr {
-    Enable_Node,
-    ID_Primary,
-    ID_Secondary,
-    Descrizione,
-    Send_SND_NKE,
-    Reset_App,
-    Node_State,
-    Ident_Num,
-    BCDtoINT_IN,
-    Swap_IN,
-    Node_ID_Type,
-    Var_List_Type,
-    Cut_After,
-    NS_VarType,
-    IN_VarType,
-    ID, // read only: the single address of older documents
-    NodeAttrCount
-};
-constexpr std::array<std::string_view, NodeAttrCount> node_attr_names = {
-    "Enable_Node", "ID_Primary", "ID_Secondary", "Descrizione", "Send_SND_NKE", "Reset_App",
-    "Node_State",  "Ident_Num",  "BCDtoINT_IN",  "Swap_IN",     "Node_ID_Type", "Var_List_Type",
-    "Cut_After",   "NS_VarType", "IN_VarType",   "ID"};
+using N = NodeAttribute;
+using V = VariableAttribute;
 
-enum VarAttr {
-    Enable,
-    Desc,
-    Type,
-    Fun_Field,
-    Dim,
-    Unit,
-    StoNumber,
-    Tariff,
-    VIFE,
-    BCDtoINT,
-    VIF_ASCII,
-    Length,
-    Position,
-    BACnet_EngUnits,
-    BACnet_DataType,
-    Post_Operation,
-    VarAttrCount
-};
-constexpr std::array<std::string_view, VarAttrCount> var_attr_names = {
-    "Enable",          "Desc",          "Type",     "Fun_Field", "Dim",    "Unit",     "StoNumber",
-    "Tariff",          "VIFE",          "BCDtoINT", "VIF_ASCII", "Length", "Position", "BACnet_EngUnits",
-    "BACnet_DataType", "Post_Operation"};
-
-// The values of one element's attributes, found in one pass over them (a network holds thousands of
-// elements); null where the attribute is missing. Of a repeated name the first counts.
-template <std::size_t N> class Attributes {
-public:
-    Attributes(pugi::xml_node n, const std::array<std::string_view, N>& names) {
-        std::size_t expected = 0; // documents list the attributes in the written order: try that first
-        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-            const std::string_view name = a.name();
-            std::size_t i = expected;
-            if (i >= N || names[i] != name) {
-                for (i = 0; i < N && names[i] != name; ++i) {
-                }
-            }
-            if (i == N) continue; // not ours
-            if (!values_[i]) values_[i] = a.value();
-            expected = i + 1;
-        }
-    }
-    const char* operator[](std::size_t i) const { return values_[i]; }
-    bool is(std::size_t i, std::string_view text) const { return values_[i] && text == values_[i]; }
-    std::string text_or(std::size_t i, const char* fallback) const {
-        return values_[i] ? values_[i] : fallback;
-    }
-
-    // A number that does not fit its field reads as "no number", like any other unreadable value.
-    template <typename T> std::optional<T> number(std::size_t i) const {
-        if (!values_[i]) return std::nullopt;
-        auto v = parse_int(values_[i]);
-        if (!v || *v < std::numeric_limits<T>::min() || *v > std::numeric_limits<T>::max())
-            return std::nullopt;
-        return static_cast<T>(*v);
-    }
-    template <typename T> T number_or(std::size_t i, T fallback) const {
-        return number<T>(i).value_or(fallback);
-    }
-
-private:
-    std::array<const char*, N> values_{};
-};
+// The window writes the first fifteen node attributes and all sixteen variable attributes, in the order of
+// their keys; it reads the legacy ID too, and writes its meaning into the two addresses.
+constexpr std::size_t NodeAttributesWritten = static_cast<std::size_t>(N::IN_VarType) + 1;
+constexpr std::size_t VariableAttributesWritten = VariableAttributeCount;
 
 // Where the reading stopped, put into words only when it does.
 struct Place {
@@ -127,79 +46,181 @@ struct Unreadable {
     std::string what;
 };
 
-template <std::size_t N>
-std::string required_text(const Attributes<N>& a, std::size_t i, std::string_view name, const Place& place) {
-    if (!a[i]) throw Unreadable{place.words() + ": the attribute \"" + std::string(name) + "\" is missing"};
-    return a[i];
+// Whether a number's text is exactly how the window writes it: decimal, with no blank, plus sign, prefix
+// or leading zero. `number` is the text read as a number.
+bool written_as(const char* text, std::optional<std::int64_t> number, std::int64_t value) {
+    if (number != value) return false;
+    const char* digits = text[0] == '-' ? text + 1 : text;
+    return (*digits >= '1' && *digits <= '9') || (*digits == '0' && digits[1] == '\0' && digits == text);
 }
 
-std::int32_t required_int(const Attributes<VarAttrCount>& a, VarAttr i, const Place& place) {
-    const std::string_view name = var_attr_names[i];
-    required_text(a, i, name, place);
-    auto v = a.number<std::int32_t>(i);
-    if (!v)
-        throw Unreadable{place.words() + ": the attribute \"" + std::string(name) + "\" is not a number (\"" +
-                         a[i] + "\")"};
-    return *v;
+// Reads the fields of one record by the rules every reader shares, with the window's defaults, and keeps
+// each attribute the window writes whose text is not how the window would write the value read.
+template <typename Source, typename Key> class FieldReader {
+public:
+    FieldReader(const Source& source, KeptFromDocument& kept, const Place& place)
+        : source_(source), kept_(kept), place_(place) {}
+
+    // The attribute's number in a field of type T (its low bits); `fallback` when missing or no number.
+    template <typename T> T number(Key k, T fallback) {
+        const char* raw = source_.raw(k);
+        const auto read = raw ? attribute_number(raw) : std::nullopt;
+        const T value = field_value<T>(read).value_or(fallback);
+        if (!raw || !written_as(raw, read, value)) keep(k, raw, value);
+        return value;
+    }
+    // A number that means something only where it fits the field: otherwise `fallback`.
+    template <typename T> T number_in_range(Key k, T fallback) {
+        const char* raw = source_.raw(k);
+        const auto read = raw ? attribute_number(raw) : std::nullopt;
+        T value = fallback;
+        if (read && *read >= std::numeric_limits<T>::min() && *read <= std::numeric_limits<T>::max())
+            value = static_cast<T>(*read);
+        if (!raw || !written_as(raw, read, value)) keep(k, raw, value);
+        return value;
+    }
+    // A number taken elsewhere (the addresses): only how the attribute stood is noted.
+    void note(Key k, std::int64_t value) {
+        const char* raw = source_.raw(k);
+        if (!raw || !written_as(raw, attribute_number(raw), value)) keep(k, raw, value);
+    }
+    // Written "1" or "0".
+    bool flag(Key k, bool value) {
+        const char* raw = source_.raw(k);
+        if (!raw || raw[0] != (value ? '1' : '0') || raw[1] != '\0') keep(k, raw, value);
+        return value;
+    }
+    std::string text(Key k) {
+        const char* raw = source_.raw(k);
+        if (!raw) keep(k, raw, 0);
+        return raw ? std::string(raw) : std::string();
+    }
+
+    std::string required_text(Key k) {
+        const char* raw = source_.raw(k);
+        if (!raw) throw Unreadable{place_.words() + ": the attribute \"" + name(k) + "\" is missing"};
+        return std::string(raw);
+    }
+    // A code every writer writes (type of data, function, dimension): required and a number.
+    std::int32_t required_code(Key k) {
+        const char* raw = source_.raw(k);
+        if (!raw) throw Unreadable{place_.words() + ": the attribute \"" + name(k) + "\" is missing"};
+        const auto read = attribute_number(raw);
+        if (!read)
+            throw Unreadable{place_.words() + ": the attribute \"" + name(k) + "\" is not a number (\"" +
+                             raw + "\")"};
+        const std::uint8_t value = field_value<std::uint8_t>(read).value_or(0);
+        if (!written_as(raw, read, value)) keep(k, raw, value);
+        return value;
+    }
+
+private:
+    void keep(Key k, const char* raw, std::int64_t value) {
+        KeptFromDocument::OwnText& o = kept_.own_texts.emplace_back();
+        o.attribute = static_cast<std::uint8_t>(k);
+        o.missing = raw == nullptr;
+        o.value = value;
+        if (raw) o.text = raw;
+    }
+    static std::string name(Key k) { return std::string(attribute_name(k)); }
+
+    const Source& source_;
+    KeptFromDocument& kept_;
+    const Place& place_;
+};
+
+// The attributes the window does not edit, in document order. `written` tells the keys the window writes;
+// of those only the first attribute of the name is the window's.
+template <typename Key, std::size_t Count>
+void keep_other_attributes(const ElementSource<Key, Count>& source, std::size_t written, bool drop_legacy_id,
+                           KeptFromDocument& kept) {
+    std::size_t own = 0;
+    for (std::size_t k = 0; k < written; ++k)
+        if (source.has(static_cast<Key>(k))) ++own;
+    if (source.attribute_count() == own) return; // nothing but the window's own
+    for (const AttributeRead& a : source.attributes()) {
+        if (a.key < written) continue;
+        if (drop_legacy_id && a.name == attribute_name(NodeAttribute::ID))
+            continue; // now in the two addresses
+        kept.attributes.emplace_back(a.name, a.text);
+    }
 }
 
-TVariabile read_variable(pugi::xml_node n, const Place& place) {
-    const Attributes<VarAttrCount> a(n, var_attr_names);
+// A variable's content as pugixml writes it.
+std::string content_of(pugi::xml_node element) {
+    struct Appender : pugi::xml_writer {
+        std::string out;
+        void write(const void* data, std::size_t size) override {
+            out.append(static_cast<const char*>(data), size);
+        }
+    } appender;
+    for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
+        c.print(appender, "", pugi::format_raw | pugi::format_no_declaration);
+    return std::move(appender.out);
+}
+
+TVariabile read_variable(const VariableSource& s, const Place& place) {
     TVariabile v;
-    v.Enable = a.is(Enable, "1");
-    v.Description = required_text(a, Desc, var_attr_names[Desc], place);
-    v.Type_Of_Data = required_int(a, Type, place);
-    v.Function_Field = required_int(a, Fun_Field, place);
-    v.Dimension = required_int(a, Dim, place);
-    v.Unita = a.number_or<std::int32_t>(Unit, 0);
-    v.Storage_Number = a.number_or<std::uint32_t>(StoNumber, 0);
-    v.Tariff = a.number_or<std::int32_t>(Tariff, 0);
-    v.VIFE = a.number_or<std::uint8_t>(VIFE, 0);
-    v.Length = a.number_or<std::int32_t>(Length, 0);
-    v.BCDtoINT = a.is(BCDtoINT, "1");
-    v.VIF_ASCII = a.text_or(VIF_ASCII, "");
-    v.Position = a.number_or<std::uint8_t>(Position, 1);
+    FieldReader<VariableSource, V> f(s, v.kept, place);
+    v.Enable = f.flag(V::Enable, variable_enabled(s));
+    v.Description = f.required_text(V::Desc);
+    v.Type_Of_Data = f.required_code(V::Type);
+    v.Function_Field = f.required_code(V::Fun_Field);
+    v.Dimension = f.required_code(V::Dim);
+    v.Unita = f.number<std::uint8_t>(V::Unit, 0);
+    v.Storage_Number = f.number<std::uint32_t>(V::StoNumber, 0);
+    v.Tariff = f.number<std::int32_t>(V::Tariff, 0);
+    v.VIFE = f.number<std::uint8_t>(V::VIFE, 0);
+    v.BCDtoINT = f.number<std::uint8_t>(V::BCDtoINT, 0);
+    v.VIF_ASCII = f.text(V::VIF_ASCII);
+    v.Length = f.number<std::uint8_t>(V::Length, 0);
+    v.Position = f.number<std::uint8_t>(V::Position, 1);
     v.BACnet_EngUnit =
-        a.number<std::uint16_t>(BACnet_EngUnits).value_or(default_engineering_unit(v.Type_Of_Data, v.VIFE));
-    v.BACnet_DataType = a.number_or<std::uint8_t>(BACnet_DataType, 0);
-    v.Post_Operation = a.number_or<std::uint8_t>(Post_Operation, 0);
+        f.number<std::uint16_t>(V::BACnet_EngUnits, default_engineering_unit(v.Type_Of_Data, v.VIFE));
+    v.BACnet_DataType = f.number<std::uint16_t>(V::BACnet_DataType, list_code::DataTypeAnalogInput);
+    v.Post_Operation = f.number<std::uint8_t>(V::Post_Operation, list_code::PostOperationNone);
+    keep_other_attributes(s, VariableAttributesWritten, false, v.kept);
+    if (s.element().first_child()) v.kept.content = content_of(s.element());
     return v;
 }
 
-TNodo read_node(pugi::xml_node n, std::size_t position) {
-    const Attributes<NodeAttrCount> a(n, node_attr_names);
+TNodo read_node(const NodeSource& s, std::size_t position) {
     Place place;
-    place.node = n;
+    place.node = s.element();
     place.node_position = position;
     TNodo node;
-    node.Enable = !a.is(Enable_Node, "0");
-    node.Description = required_text(a, Descrizione, node_attr_names[Descrizione], place);
-    node.Node_ID_Type = a.number_or<std::uint8_t>(Node_ID_Type, 0);
-    // Older documents carry one ID, meaning the address of the node's kind of addressing.
-    if (auto id = a.number<std::int32_t>(ID)) {
-        node.Node_ID_Primary = node.uses_secondary() ? 1 : *id;
-        node.Node_ID_Secondary = node.uses_secondary() ? *id : 1;
-    } else {
-        node.Node_ID_Primary = a.number_or<std::int32_t>(ID_Primary, 1);
-        node.Node_ID_Secondary = a.number_or<std::int32_t>(ID_Secondary, 1);
+    FieldReader<NodeSource, N> f(s, node.kept, place);
+    node.Enable = f.flag(N::Enable_Node, node_enabled(s));
+    node.Description = f.required_text(N::Descrizione);
+    node.Node_ID_Type = f.number<std::uint8_t>(N::Node_ID_Type, 0);
+    const NodeAddressing a = node_addressing(s);
+    node.Node_ID_Primary = static_cast<std::int32_t>(a.primary.value_or(1));
+    node.Node_ID_Secondary = static_cast<std::int32_t>(a.secondary.value_or(1));
+    // An older document's single ID is written as the two addresses; otherwise they keep their texts.
+    if (!a.from_id) {
+        f.note(N::ID_Primary, node.Node_ID_Primary);
+        f.note(N::ID_Secondary, node.Node_ID_Secondary);
     }
-    node.Send_SNK = a.number_or<std::uint8_t>(Send_SND_NKE, 0);
-    node.Reset_App = a.number_or<std::uint8_t>(Reset_App, 0);
-    node.Node_State = a.number_or<std::uint8_t>(Node_State, 0);
-    node.Ident_Num = a.number_or<std::uint8_t>(Ident_Num, 0);
-    node.BCDtoINT_IN = a.number_or<std::uint8_t>(BCDtoINT_IN, 0);
-    node.Swap_Ident = a.number_or<std::int32_t>(Swap_IN, 0);
-    node.Var_List_Type = a.number_or<std::uint8_t>(Var_List_Type, 0);
-    node.Cut_After = a.number_or<std::uint8_t>(Cut_After, 0);
-    node.NS_VarType = a.number_or<std::int32_t>(NS_VarType, 0);
+    node.Send_SNK = f.number<std::uint8_t>(N::Send_SND_NKE, 0);
+    node.Reset_App = f.number<std::uint8_t>(N::Reset_App, 0);
+    node.Node_State = f.number<std::uint8_t>(N::Node_State, 0);
+    node.Ident_Num = f.number<std::uint8_t>(N::Ident_Num, 0);
+    node.BCDtoINT_IN = f.number<std::uint8_t>(N::BCDtoINT_IN, 0);
+    node.Swap_Ident = f.number<std::uint8_t>(N::Swap_IN, 0);
+    node.Var_List_Type = f.number<std::uint8_t>(N::Var_List_Type, list_code::VarListByType);
+    node.Cut_After = f.number<std::uint8_t>(N::Cut_After, 0);
+    // Only a value of 1 makes the node-state value an analog input; any other number, however large, does
+    // not.
+    node.NS_VarType = f.number_in_range<std::int32_t>(N::NS_VarType, 0);
     node.IN_VarType = 0;
+    f.note(N::IN_VarType, 0);
+    keep_other_attributes(s, NodeAttributesWritten, a.from_id, node.kept);
 
     place.node_description = &node.Description;
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element) continue; // comments and text of a hand-edited file
-        place.var = c;
+    for (const VariableSource& v : s.variables()) {
+        place.var = v.element();
         ++place.var_position;
-        node.Var_List.push_back(read_variable(c, place));
+        node.Var_List.push_back(read_variable(v, place));
     }
     return node;
 }
@@ -212,11 +233,11 @@ NetworkRead read_document(const xml::Document& doc, std::string_view name) {
         return r;
     }
     try {
+        const NetworkSource source(doc.root());
+        r.nodes.reserve(source.nodes().size());
         std::size_t position = 0;
-        for (pugi::xml_node c = doc.root().first_child(); c; c = c.next_sibling()) {
-            if (c.type() != pugi::node_element) continue;
-            r.nodes.push_back(read_node(c, ++position));
-        }
+        for (const NodeSource& n : source.nodes())
+            r.nodes.push_back(read_node(n, ++position));
     } catch (const Unreadable& e) {
         r.nodes.clear();
         r.error = "\"" + std::string(name) + "\": " + e.what;
@@ -237,31 +258,52 @@ public:
     }
     void text(std::string_view name, std::string_view value) {
         begin(name);
-        for (char c : value) {
-            const auto u = static_cast<unsigned char>(c);
-            if (c == '&')
+        std::size_t plain = 0; // start of the run of characters written as they are
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            const auto u = static_cast<unsigned char>(value[i]);
+            if (u >= 32 && u != '&' && u != '<' && u != '"') continue;
+            out.append(value.data() + plain, i - plain);
+            plain = i + 1;
+            if (u == '&')
                 out += "&amp;";
-            else if (c == '<')
+            else if (u == '<')
                 out += "&lt;";
-            else if (c == '"')
+            else if (u == '"')
                 out += "&quot;";
-            else if (u < 32) { // control characters survive only as references
+            else { // control characters survive only as references
                 out += "&#";
                 out += static_cast<char>('0' + u / 10);
                 out += static_cast<char>('0' + u % 10);
                 out += ';';
-            } else
-                out += c;
+            }
         }
+        out.append(value.data() + plain, value.size() - plain);
         out += '"';
     }
-    void flag(std::string_view name, bool value) { text(name, value ? "1" : "0"); }
-    template <typename T> void number(std::string_view name, T value) {
-        begin(name);
+
+    // The record whose attributes follow; what it kept from the document.
+    void record(const KeptFromDocument& kept) { kept_ = &kept; }
+
+    // The window's own attributes, `key` giving each one's place among them.
+    template <typename Key> void flag(Key key, bool value) {
+        if (!as_read(key, value)) text(attribute_name(key), value ? "1" : "0");
+    }
+    template <typename Key, typename T> void number(Key key, T value) {
+        if (as_read(key, static_cast<std::int64_t>(value))) return;
+        begin(attribute_name(key));
         char buf[24];
         const auto r = std::to_chars(buf, buf + sizeof buf, value);
         out.append(buf, r.ptr);
         out += '"';
+    }
+    template <typename Key> void text_field(Key key, std::string_view value) {
+        if (!(value.empty() && as_read(key, 0))) text(attribute_name(key), value);
+    }
+
+    // Then the attributes the window does not edit.
+    void kept_attributes() {
+        for (const auto& [name, value] : kept_->attributes)
+            text(name, value);
     }
 
 private:
@@ -270,6 +312,16 @@ private:
         out += name;
         out += "=\"";
     }
+    // An attribute whose field still holds the value read from it stands as it stood.
+    template <typename Key> bool as_read(Key key, std::int64_t value) {
+        if (kept_->own_texts.empty()) return false;
+        const KeptFromDocument::OwnText* o = kept_->own_text(static_cast<std::size_t>(key));
+        if (!o || o->value != value) return false;
+        if (!o->missing) text(attribute_name(key), o->text);
+        return true;
+    }
+
+    const KeptFromDocument* kept_ = nullptr;
 };
 
 std::string build(const std::vector<TNodo>& nodes) {
@@ -286,21 +338,23 @@ std::string build(const std::vector<TNodo>& nodes) {
         w.out += '>';
     for (const TNodo& node : nodes) {
         w.open("Nodo");
-        w.flag("Enable_Node", node.Enable);
-        w.number("ID_Primary", node.Node_ID_Primary);
-        w.number("ID_Secondary", node.Node_ID_Secondary);
-        w.text("Descrizione", node.Description);
-        w.number("Send_SND_NKE", unsigned{node.Send_SNK});
-        w.number("Reset_App", unsigned{node.Reset_App});
-        w.number("Node_State", unsigned{node.Node_State});
-        w.number("Ident_Num", unsigned{node.Ident_Num});
-        w.number("BCDtoINT_IN", unsigned{node.BCDtoINT_IN});
-        w.number("Swap_IN", node.Swap_Ident);
-        w.number("Node_ID_Type", unsigned{node.Node_ID_Type});
-        w.number("Var_List_Type", unsigned{node.Var_List_Type});
-        w.number("Cut_After", unsigned{node.Cut_After});
-        w.number("NS_VarType", node.NS_VarType);
-        w.number("IN_VarType", 0);
+        w.record(node.kept);
+        w.flag(N::Enable_Node, node.Enable);
+        w.number(N::ID_Primary, node.Node_ID_Primary);
+        w.number(N::ID_Secondary, node.Node_ID_Secondary);
+        w.text(attribute_name(N::Descrizione), node.Description);
+        w.number(N::Send_SND_NKE, unsigned{node.Send_SNK});
+        w.number(N::Reset_App, unsigned{node.Reset_App});
+        w.number(N::Node_State, unsigned{node.Node_State});
+        w.number(N::Ident_Num, unsigned{node.Ident_Num});
+        w.number(N::BCDtoINT_IN, unsigned{node.BCDtoINT_IN});
+        w.number(N::Swap_IN, node.Swap_Ident);
+        w.number(N::Node_ID_Type, unsigned{node.Node_ID_Type});
+        w.number(N::Var_List_Type, unsigned{node.Var_List_Type});
+        w.number(N::Cut_After, unsigned{node.Cut_After});
+        w.number(N::NS_VarType, node.NS_VarType);
+        w.number(N::IN_VarType, 0);
+        w.kept_attributes();
         if (node.Var_List.empty()) {
             w.out += "/>";
             continue;
@@ -308,23 +362,31 @@ std::string build(const std::vector<TNodo>& nodes) {
         w.out += '>';
         for (const TVariabile& var : node.Var_List) {
             w.open("Variabile");
-            w.flag("Enable", var.Enable);
-            w.text("Desc", var.Description);
-            w.number("Type", var.Type_Of_Data);
-            w.number("Fun_Field", var.Function_Field);
-            w.number("Dim", var.Dimension);
-            w.number("Unit", var.Unita);
-            w.number("StoNumber", var.Storage_Number);
-            w.number("Tariff", var.Tariff);
-            w.number("VIFE", unsigned{var.VIFE});
-            w.flag("BCDtoINT", var.BCDtoINT);
-            w.text("VIF_ASCII", var.VIF_ASCII);
-            w.number("Length", var.Length);
-            w.number("Position", unsigned{var.Position});
-            w.number("BACnet_EngUnits", unsigned{var.BACnet_EngUnit});
-            w.number("BACnet_DataType", unsigned{var.BACnet_DataType});
-            w.number("Post_Operation", unsigned{var.Post_Operation});
-            w.out += "/>";
+            w.record(var.kept);
+            w.flag(V::Enable, var.Enable);
+            w.text(attribute_name(V::Desc), var.Description);
+            w.number(V::Type, var.Type_Of_Data);
+            w.number(V::Fun_Field, var.Function_Field);
+            w.number(V::Dim, var.Dimension);
+            w.number(V::Unit, var.Unita);
+            w.number(V::StoNumber, var.Storage_Number);
+            w.number(V::Tariff, var.Tariff);
+            w.number(V::VIFE, unsigned{var.VIFE});
+            w.number(V::BCDtoINT, unsigned{var.BCDtoINT});
+            w.text_field(V::VIF_ASCII, var.VIF_ASCII);
+            w.number(V::Length, var.Length);
+            w.number(V::Position, unsigned{var.Position});
+            w.number(V::BACnet_EngUnits, unsigned{var.BACnet_EngUnit});
+            w.number(V::BACnet_DataType, unsigned{var.BACnet_DataType});
+            w.number(V::Post_Operation, unsigned{var.Post_Operation});
+            w.kept_attributes();
+            if (var.kept.content.empty()) {
+                w.out += "/>";
+                continue;
+            }
+            w.out += '>';
+            w.out += var.kept.content;
+            w.out += "</Variabile>";
         }
         w.out += "</Nodo>";
     }

@@ -25,14 +25,26 @@ ListEntries vife_entries();      // V: VIFE, 126 entries
 
 // Positions with a meaning of their own.
 namespace list_code {
+inline constexpr int NodeIdSecondary = 1;      // I: any value but 0 uses the secondary address
+inline constexpr int VarListByType = 0;        // L: anything else is "By Position"
+inline constexpr int NodeStateAnalogInput = 1; // N
+inline constexpr int FunctionFieldMinimum = 1; // F: the M-Bus function field has these two the other way
+inline constexpr int FunctionFieldMaximum = 2;
 inline constexpr int DimVariableLength = 7;
-inline constexpr int TypeInVife = 19; // "Type of  Data in VIFE": the VIFE says what the value is
+inline constexpr int LastAnalogType = 18; // T: types 0 to 18 are analog values
+inline constexpr int TypeInVife = 19;     // "Type of  Data in VIFE": the VIFE says what the value is
 inline constexpr int TypeTimePoint = 20;
 inline constexpr int TypeVifAscii = 21;
+inline constexpr int LastType = 25; // "Bus Address"
+inline constexpr int VifeNotSelected = 0;
 inline constexpr int DataTypeAnalogInput = 0;
+inline constexpr int DataTypeDateTime = 1;
+inline constexpr int DataTypePositiveInteger = 2;
 inline constexpr int DataTypeString = 3;
 inline constexpr int PostOperationNone = 0;
 inline constexpr int NoUnits = 95; // BACnet "no-units"
+// MBus_Type, which nodes written by other products of the family carry: 1 a wired meter, 0 a radio one.
+inline constexpr int MBusTypeWired = 1;
 } // namespace list_code
 
 // The BACnet engineering unit a value of this type (and, for type 19, this VIFE) gets by default.

@@ -1,5 +1,7 @@
 #include "mbus/object_kind.hpp"
 
+#include "mbus/network_lists.hpp"
+
 namespace gw {
 
 int bacnet_object_type(ObjectKind kind) {
@@ -28,23 +30,24 @@ ObjectKind vife_object_kind(std::int64_t vife) {
 
 ObjectKind variable_object_kind(std::int64_t var_list_type, std::int64_t dim, std::int64_t type,
                                 std::int64_t vife, std::int64_t bacnet_data_type) {
-    if (dim == 7) return ObjectKind::CharacterStringValue;
-    if (var_list_type != 0) {
+    if (dim == list_code::DimVariableLength) return ObjectKind::CharacterStringValue;
+    if (var_list_type != list_code::VarListByType) {
         switch (bacnet_data_type) {
-        case 0:
+        case list_code::DataTypeAnalogInput:
             return ObjectKind::AnalogInput;
-        case 1:
+        case list_code::DataTypeDateTime:
             return ObjectKind::DateTimeValue;
-        case 2:
+        case list_code::DataTypePositiveInteger:
             return ObjectKind::PositiveIntegerValue;
         default:
             return ObjectKind::None;
         }
     }
-    if (type >= 0 && type <= 18) return ObjectKind::AnalogInput;
-    if (type == 19) return vife_object_kind(vife);
-    if (type == 20) return ObjectKind::DateTimeValue;
-    if (type >= 21 && type <= 25) return ObjectKind::PositiveIntegerValue;
+    if (type >= 0 && type <= list_code::LastAnalogType) return ObjectKind::AnalogInput;
+    if (type == list_code::TypeInVife) return vife_object_kind(vife);
+    if (type == list_code::TypeTimePoint) return ObjectKind::DateTimeValue;
+    if (type >= list_code::TypeVifAscii && type <= list_code::LastType)
+        return ObjectKind::PositiveIntegerValue;
     return ObjectKind::None;
 }
 

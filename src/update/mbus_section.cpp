@@ -1,5 +1,9 @@
 #include "update/mbus_section.hpp"
 
+#include <vector>
+
+#include "update/image_text.hpp"
+
 namespace gw::update {
 
 namespace {
@@ -10,34 +14,63 @@ std::uint8_t data_field_code(std::uint8_t dimension) {
     return dimension < 8 ? codes[dimension] : 2;
 }
 
+// The records are assembled in one block and written whole: numbers little-endian unless said, each cut
+// to its field.
+struct Block {
+    std::vector<std::uint8_t> bytes;
+    std::size_t at = 0;
+
+    void u8(std::uint64_t v) { bytes[at++] = static_cast<std::uint8_t>(v); }
+    void u16(std::uint64_t v) {
+        u8(v);
+        u8(v >> 8);
+    }
+    void u32(std::uint64_t v) {
+        u16(v);
+        u16(v >> 16);
+    }
+    void u32_big_endian(std::uint64_t v) {
+        u8(v >> 24);
+        u8(v >> 16);
+        u8(v >> 8);
+        u8(v);
+    }
+};
+
 } // namespace
 
 std::uint64_t write_mbus_records(ByteWriter& out, const NodeLists& lists, std::size_t first,
                                  std::size_t count, std::uint64_t table_address) {
     std::uint64_t variables = 0;
+    std::uint64_t string_bytes = 0;
     for (std::size_t i = first; i < first + count; ++i)
-        variables += lists.node(i).Vars().size();
+        for (const TMBus_Variabile& v : lists.node(i).Vars()) {
+            ++variables;
+            string_bytes += v.Len_VIF_ASCII;
+        }
     const std::uint64_t variable_table = table_address + layout::NodeRecordSize * count;
     const std::uint64_t strings = variable_table + layout::VariableRecordSize * variables;
 
+    Block r;
+    r.bytes.resize(layout::NodeRecordSize * count + layout::VariableRecordSize * variables + string_bytes);
     std::uint64_t next_variable = variable_table;
     for (std::size_t i = first; i < first + count; ++i) {
         const TMBus_Nodo& n = lists.node(i);
         const TMBus_Add_Nodo& a = lists.adds[i];
-        out.u8(n.ID_Type);
-        out.u32_big_endian(n.ID);
-        out.u16(n.Vars().size());
-        out.u32(next_variable); // Add
-        out.u8(n.SND_NKE);
-        out.u8(n.Reset_App);
-        out.u8(n.Node_State);
-        out.u16(a.Add_NS);
-        out.u8(n.Ident_Num);
-        out.u16(a.Add_IN);
-        out.u8(n.BCDtoINT_IN);
-        out.u8(n.Swap_IN);
-        out.u8(n.Var_Type);
-        out.u8(n.Cut_After);
+        r.u8(n.ID_Type);
+        r.u32_big_endian(n.ID);
+        r.u16(n.Vars().size());
+        r.u32(next_variable); // Add
+        r.u8(n.SND_NKE);
+        r.u8(n.Reset_App);
+        r.u8(n.Node_State);
+        r.u16(a.Add_NS);
+        r.u8(n.Ident_Num);
+        r.u16(a.Add_IN);
+        r.u8(n.BCDtoINT_IN);
+        r.u8(n.Swap_IN);
+        r.u8(n.Var_Type);
+        r.u8(n.Cut_After);
         next_variable += layout::VariableRecordSize * n.Vars().size();
     }
 
@@ -46,31 +79,36 @@ std::uint64_t write_mbus_records(ByteWriter& out, const NodeLists& lists, std::s
         const TMBus_Nodo& n = lists.node(i);
         const std::uint32_t* offset = lists.value_offsets.data() + lists.first_value[i];
         for (const TMBus_Variabile& v : n.Vars()) {
-            out.u8(v.Type_Of_Data);
-            out.u8(v.Function_Field);
-            out.u8(data_field_code(v.Dimension));
-            out.u16(*offset++);
-            out.u8(v.Unita);
-            out.u32(v.Storage_Num);
-            out.u32(v.Tarif);
-            out.u8(v.VIFE);
-            out.u8(v.BCDtoINT);
-            out.u8(v.Length);
-            out.u8(v.Len_VIF_ASCII);
-            out.u32(next_string); // Address_VIF_ASCII
-            out.u8(v.Position);
-            out.u8(v.Post_Ope);
+            r.u8(v.Type_Of_Data);
+            r.u8(v.Function_Field);
+            r.u8(data_field_code(v.Dimension));
+            r.u16(*offset++);
+            r.u8(v.Unita);
+            r.u32(v.Storage_Num);
+            r.u32(v.Tarif);
+            r.u8(v.VIFE);
+            r.u8(v.BCDtoINT);
+            r.u8(v.Length);
+            r.u8(v.Len_VIF_ASCII);
+            r.u32(next_string); // Address_VIF_ASCII
+            r.u8(v.Position);
+            r.u8(v.Post_Ope);
             next_string += v.Len_VIF_ASCII;
         }
     }
 
-    // Unit strings are stored last character first, without terminator.
+    // Unit strings are stored one byte per character, last character first, without terminator. A text
+    // of fewer characters than its count leaves the rest zero.
     for (std::size_t i = first; i < first + count; ++i)
         for (const TMBus_Variabile& v : lists.node(i).Vars()) {
-            const std::size_t len = std::min<std::size_t>(v.Len_VIF_ASCII, v.VIF_ASCII.size());
+            if (v.Len_VIF_ASCII == 0) continue;
+            const std::string unit = image_text(v.VIF_ASCII);
+            const std::size_t len = std::min<std::size_t>(v.Len_VIF_ASCII, unit.size());
             for (std::size_t k = len; k > 0; --k)
-                out.u8(static_cast<std::uint8_t>(v.VIF_ASCII[k - 1]));
+                r.u8(static_cast<std::uint8_t>(unit[k - 1]));
+            r.at += v.Len_VIF_ASCII - len;
         }
+    out.bytes(std::span<const std::uint8_t>(r.bytes));
     return next_string;
 }
 

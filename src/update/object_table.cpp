@@ -1,50 +1,80 @@
 #include "update/object_table.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <span>
 
-#include "update/byte_writer.hpp"
+#include "common/encoding.hpp"
+#include "mbus/network_lists.hpp"
+#include "update/image_text.hpp"
 
 namespace gw::update {
 
 namespace {
 
-constexpr std::uint16_t NoUnits = 95;
+constexpr std::uint16_t NoUnits = list_code::NoUnits;
 
-void add_node_objects(std::vector<ObjectEntry>& out, const NodeLists& lists, ObjectRule rule,
-                      ObjectGroup group, std::uint8_t node_value) {
-    for (std::size_t i = 0; i < lists.node_count(); ++i) {
-        const TMBus_Nodo& n = lists.node(i);
-        const TMBus_Add_Nodo& a = lists.adds[i];
-        std::string_view desc = n.source->Desc;
-        if (node_value != 0) {
-            if (n.Node_State == node_value) out.push_back({group, a.Add_NS, NoUnits, 4, 0, "NS_", desc});
-            if (n.Ident_Num == node_value) out.push_back({group, a.Add_IN, NoUnits, 4, 0, "IN_", desc});
-        }
-        const std::uint32_t* offset = lists.value_offsets.data() + lists.first_value[i];
-        for (const TMBus_Variabile& v : n.Vars()) {
-            const std::uint32_t at = *offset++;
-            if (object_group(n.Var_Type, v, rule) != group) continue;
-            const std::uint8_t size = group == ObjectGroup::DateTime ? 8
-                                      : group == ObjectGroup::String ? v.Length
-                                                                     : 4;
-            out.push_back({group, at, v.BACnet_EngUnit, size, 0, {}, v.Desc});
-        }
-    }
+void put_le16(std::uint8_t* at, std::uint32_t v) {
+    at[0] = static_cast<std::uint8_t>(v);
+    at[1] = static_cast<std::uint8_t>(v >> 8);
+}
+void put_le32(std::uint8_t* at, std::uint32_t v) {
+    put_le16(at, v);
+    put_le16(at + 2, v >> 16);
+}
+
+ObjectEntry entry(ObjectGroup group, std::uint32_t value_offset, std::uint16_t unit, std::uint8_t size,
+                  std::uint8_t command, std::string_view prefix, std::string_view name) {
+    ObjectEntry e{group, value_offset, unit, size, command, prefix, name};
+    e.ascii = is_ascii(name);
+    e.characters = static_cast<std::uint32_t>(prefix.size() + (e.ascii ? name.size() : utf8_length(name)));
+    return e;
 }
 
 } // namespace
 
 std::vector<ObjectEntry> collect_objects(const NodeLists& lists, ObjectRule rule,
                                          const std::array<std::string, 4>* command_names) {
+    // The group of every node value and variable, found once; then the table takes the groups one after
+    // the other, each in the order of the nodes.
+    std::vector<ObjectGroup> groups;
+    groups.reserve(lists.value_offsets.size() + 2 * lists.node_count());
+    std::size_t objects = 0;
+    for (std::size_t i = 0; i < lists.node_count(); ++i) {
+        const TMBus_Nodo& n = lists.node(i);
+        groups.push_back(node_object_group(n.Node_State));
+        groups.push_back(node_object_group(n.Ident_Num));
+        for (const TMBus_Variabile& v : n.Vars())
+            groups.push_back(object_group(n.Var_Type, v, rule));
+    }
+    for (const ObjectGroup g : groups)
+        if (g != ObjectGroup::None) ++objects;
+
     std::vector<ObjectEntry> out;
-    out.reserve(lists.value_offsets.size() + 2 * lists.node_count() + 4);
-    add_node_objects(out, lists, rule, ObjectGroup::AnalogInput, 0x81);
-    add_node_objects(out, lists, rule, ObjectGroup::DateTime, 0);
-    add_node_objects(out, lists, rule, ObjectGroup::PositiveInteger, 1);
-    add_node_objects(out, lists, rule, ObjectGroup::String, 0);
+    out.reserve(objects + (command_names ? command_names->size() : 0));
+    for (const ObjectGroup group : {ObjectGroup::AnalogInput, ObjectGroup::DateTime,
+                                    ObjectGroup::PositiveInteger, ObjectGroup::String}) {
+        const ObjectGroup* g = groups.data();
+        for (std::size_t i = 0; i < lists.node_count(); ++i) {
+            const TMBus_Nodo& n = lists.node(i);
+            const TMBus_Add_Nodo& a = lists.adds[i];
+            const std::string_view desc = n.source->Desc;
+            if (*g++ == group) out.push_back(entry(group, a.Add_NS, NoUnits, 4, 0, "NS_", desc));
+            if (*g++ == group) out.push_back(entry(group, a.Add_IN, NoUnits, 4, 0, "IN_", desc));
+            const std::uint32_t* offset = lists.value_offsets.data() + lists.first_value[i];
+            for (const TMBus_Variabile& v : n.Vars()) {
+                const std::uint32_t at = *offset++;
+                if (*g++ != group) continue;
+                const std::uint8_t size = group == ObjectGroup::DateTime ? 8
+                                          : group == ObjectGroup::String ? v.Length
+                                                                         : 4;
+                out.push_back(entry(group, at, v.BACnet_EngUnit, size, 0, {}, v.Desc));
+            }
+        }
+    }
     if (command_names)
         for (const std::string& name : *command_names)
-            out.push_back({ObjectGroup::None, 0, NoUnits, 4, 1, {}, name});
+            out.push_back(entry(ObjectGroup::None, 0, NoUnits, 4, 1, {}, name));
     return out;
 }
 
@@ -87,7 +117,7 @@ std::array<std::string, 4> legacy_command_names() {
 std::uint64_t name_area_bytes(const std::vector<ObjectEntry>& entries, std::size_t name_length) {
     std::uint64_t bytes = 1;
     for (const ObjectEntry& e : entries) {
-        const std::size_t len = std::min(e.prefix.size() + e.name.size(), name_length);
+        const std::size_t len = std::min<std::size_t>(e.characters, name_length);
         if (len) bytes += len + 1;
     }
     return bytes;
@@ -95,25 +125,32 @@ std::uint64_t name_area_bytes(const std::vector<ObjectEntry>& entries, std::size
 
 void fill_object_table(ObjectTable& table, const std::vector<ObjectEntry>& entries,
                        std::uint32_t name_area_address, std::size_t name_length) {
-    ByteWriter names(table.names);
-    names.u8(0); // the empty name
-    ByteWriter records(table.records);
-    for (const ObjectEntry& e : entries) {
-        const std::size_t len = std::min(e.prefix.size() + e.name.size(), name_length);
+    std::size_t name_at = 1; // byte 0 is the empty name
+    table.names[0] = 0;
+    std::uint8_t* record = table.records.data();
+    // The caller has checked that everything fits; whatever would not is left out rather than overrun.
+    const std::size_t records = std::min(entries.size(), layout::MaxObjectRecords);
+    for (const ObjectEntry& e : std::span(entries).first(records)) {
+        std::size_t len = std::min<std::size_t>(e.characters, name_length);
+        if (name_at + len + 1 > table.names.size()) len = 0;
         std::uint32_t name_address = name_area_address;
         if (len) {
-            name_address += static_cast<std::uint32_t>(names.position());
+            name_address += static_cast<std::uint32_t>(name_at);
             const std::size_t from_prefix = std::min(len, e.prefix.size());
-            names.bytes(e.prefix.substr(0, from_prefix));
-            names.bytes(e.name.substr(0, len - from_prefix));
-            names.u8(0);
+            std::string converted;
+            const std::string_view name = e.ascii ? e.name : (converted = one_byte_per_char(e.name));
+            std::copy_n(e.prefix.data(), from_prefix, &table.names[name_at]);
+            std::copy_n(name.data(), len - from_prefix, &table.names[name_at + from_prefix]);
+            name_at += len;
+            table.names[name_at++] = 0;
         }
-        records.u32(e.value_offset);
-        records.u16(e.unit);
-        records.u8(e.size);
-        records.u8(e.command);
-        records.u32(name_address);
-        records.u32(0);
+        put_le32(record, e.value_offset);
+        put_le16(record + 4, e.unit);
+        record[6] = e.size;
+        record[7] = e.command;
+        put_le32(record + 8, name_address);
+        put_le32(record + 12, 0);
+        record += layout::ObjectRecordSize;
     }
 }
 

@@ -33,8 +33,10 @@ struct ObjectEntry {
     std::uint16_t unit = 95;
     std::uint8_t size = 4;
     std::uint8_t command = 0;
-    std::string_view prefix; // "NS_", "IN_" or nothing
-    std::string_view name;   // one byte per character
+    std::string_view prefix;      // "NS_", "IN_" or nothing
+    std::string_view name;        // as read (UTF-8); the name area holds one byte per character
+    std::uint32_t characters = 0; // of prefix and name together
+    bool ascii = true;            // the name's bytes are its characters
 };
 
 // The objects of a pass in table order: Analog Input, DateTime, Positive Integer, String, each group

@@ -18,4 +18,7 @@ enum class ObjectRule { Image, Legacy };
 
 ObjectGroup object_group(std::uint8_t var_type, const TMBus_Variabile& v, ObjectRule rule);
 
+// The group of a node-state or identification-number object by its code (ObjectGroup::None: no object).
+ObjectGroup node_object_group(std::uint8_t code);
+
 } // namespace gw::update

@@ -100,7 +100,7 @@ TEST(EdeExport, WiredNodesComeFirstAndCountersRunPerType) {
         node("Var_List_Type=\"1\" Node_ID_Type=\"1\" ID_Secondary=\"12345678\" ID_Primary=\"3\" "
              "Descrizione=\"Sec\"",
              variable("By pos", "Type=\"0\" Dim=\"2\" BACnet_DataType=\"2\"") + "<!-- not a variable -->") +
-        node("MBus_Type=\"2\" Descrizione=\"Other kind\"", variable("X"));
+        node("MBus_Type=\"2\" Descrizione=\"Other kind\"", variable("X")); // wireless, as in the images
     const auto rows = rows_of(pargen("9"), "<!-- hand edited -->" + nodes);
     EXPECT_EQ(keynames(rows), (std::vector<std::string>{
                                   "9_P-7_NS_Wired_0", // positive integer 0
@@ -112,13 +112,14 @@ TEST(EdeExport, WiredNodesComeFirstAndCountersRunPerType) {
                                   "9_W-1A2B3C4D_NS_Radio_1", // node state as analog input
                                   "9_W-1A2B3C4D_R1_2",
                                   "9_W-FFFFFFFE_R2_3",
+                                  "9_W-00000000_X_4",
                                   "9_Dev9_ApReS_0",
                                   "9_Dev9_Addr_1",
                                   "9_Dev9_ExCom_2",
                                   "9_Dev9_ResCo_3",
                               }));
-    const std::vector<std::string> types = {"48", "48", "0",  "44", "40", "48", "0",
-                                            "0",  "0",  "14", "14", "14", "14"};
+    const std::vector<std::string> types = {"48", "48", "0", "44", "40", "48", "0",
+                                            "0",  "0",  "0", "14", "14", "14", "14"};
     for (std::size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(rows[i].ObjectType, types[i]) << i;
     EXPECT_EQ(rows[1].UnitCode, "95");

@@ -85,7 +85,7 @@ TEST(NetworkDocument, WrittenTextIsPugixmlsOwnSerialisation) {
     TVariabile v;
     v.Description = "";
     v.VIF_ASCII = "m\xC2\xB3/h &amp;";
-    v.Type_Of_Data = -5;
+    v.Type_Of_Data = 255; // codes are read as the images hold them: one byte
     v.Tariff = -2147483647 - 1;
     v.Storage_Number = 4294967295u;
     odd.Var_List = {v, v};
@@ -111,8 +111,15 @@ TEST(NetworkDocument, BareElementsTakeTheirDefaults) {
     TNodo expected_node;
     expected_node.Description = "n";
     expected_node.Var_List = n.Var_List;
+    expected_node.kept = n.kept;
     EXPECT_EQ(n, expected_node); // enabled, both addresses 1, every code 0
     EXPECT_TRUE(n.Enable);
+    // What was missing stays missing: the images and the EDE file keep their own defaults for it.
+    EXPECT_EQ(network_xml(r.nodes),
+              "<M-Bus_Network>"
+              "<Nodo Descrizione=\"n\"><Variabile Desc=\"v\" Type=\"2\" Fun_Field=\"0\" Dim=\"0\"/>"
+              "<Variabile Desc=\"w\" Type=\"19\" Fun_Field=\"0\" Dim=\"0\" VIFE=\"39\"/></Nodo>"
+              "</M-Bus_Network><!--SW_VERSION = 1.612-->");
 
     const TVariabile& v = n.Var_List.at(0);
     EXPECT_FALSE(v.Enable); // only "1" enables a variable
@@ -130,35 +137,119 @@ TEST(NetworkDocument, BareElementsTakeTheirDefaults) {
     EXPECT_EQ(n.Var_List.at(1).BACnet_EngUnit, 3); // type 19 with VIFE 39
 }
 
-TEST(NetworkDocument, FlagsAndUnreadableNumbers) {
+// Numbers are read as the images read them: the low bits that fit the field. A number that cannot be read
+// takes the window's default.
+TEST(NetworkDocument, FlagsAndHandEditedNumbers) {
     const NetworkRead r = parse(
         "<Nodo Descrizione=\"a\" Enable_Node=\"yes\" Cut_After=\"256\" ID_Primary=\"$10\" "
-        "ID_Secondary=\"9x\">"
+        "ID_Secondary=\"9x\" Node_ID_Type=\"2\">"
         "<Variabile Desc=\"v\" Type=\" 0x13\" Fun_Field=\"0\" Dim=\"0\" Enable=\"true\" BCDtoINT=\"01\""
         " VIFE=\"256\" StoNumber=\"4294967296\" Tariff=\"-1\" Position=\"0\" BACnet_EngUnits=\"70000\"/>"
         "<Variabile Desc=\"w\" Type=\"0\" Fun_Field=\"0\" Dim=\"0\" StoNumber=\"-1\" VIFE=\"-1\""
-        " BACnet_EngUnits=\"\"/></Nodo>"
-        "<Nodo Descrizione=\"b\" Enable_Node=\"0\"/>");
+        " BACnet_EngUnits=\"\" Enable=\"01\" BACnet_DataType=\"258\"/></Nodo>"
+        "<Nodo Descrizione=\"b\" Enable_Node=\"0\"/><Nodo Descrizione=\"c\" Enable_Node=\"4294967297\"/>"
+        "<Nodo Descrizione=\"d\" Enable_Node=\"00\" NS_VarType=\"4294967297\" Swap_IN=\"257\"/>");
     ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_TRUE(r.nodes[0].Enable); // only "0" disables a node
+    EXPECT_TRUE(r.nodes[0].Enable); // no number: enabled
     EXPECT_FALSE(r.nodes[1].Enable);
+    EXPECT_FALSE(r.nodes[2].Enable); // a number other than 1 disables the node, as in the images
+    EXPECT_FALSE(r.nodes[3].Enable);
     EXPECT_EQ(r.nodes[0].Cut_After, 0);
     EXPECT_EQ(r.nodes[0].Node_ID_Primary, 16);
     EXPECT_EQ(r.nodes[0].Node_ID_Secondary, 1);
+    EXPECT_TRUE(r.nodes[0].uses_secondary()); // any kind of addressing but 0 is the secondary address
+    EXPECT_EQ(r.nodes[3].NS_VarType, 0);      // only 1 makes the node state an analog input
+    EXPECT_EQ(r.nodes[3].Swap_Ident, 1);
 
     const TVariabile& v = r.nodes[0].Var_List[0];
     EXPECT_EQ(v.Type_Of_Data, 19);
-    EXPECT_FALSE(v.Enable);
-    EXPECT_FALSE(v.BCDtoINT);
+    EXPECT_FALSE(v.Enable); // only "1" enables a variable
+    EXPECT_EQ(v.BCDtoINT, 1);
     EXPECT_EQ(v.VIFE, 0);
     EXPECT_EQ(v.Storage_Number, 0u);
     EXPECT_EQ(v.Tariff, -1); // kept as read; the window's check catches it on the next edit
     EXPECT_EQ(v.Position, 0);
-    EXPECT_EQ(v.BACnet_EngUnit, 95); // 70000 does not fit: the default of type 19 with VIFE 0
+    EXPECT_EQ(v.BACnet_EngUnit, 70000 & 0xFFFF);
     const TVariabile& w = r.nodes[0].Var_List[1];
-    EXPECT_EQ(w.Storage_Number, 0u);
-    EXPECT_EQ(w.VIFE, 0);
-    EXPECT_EQ(w.BACnet_EngUnit, 18);
+    EXPECT_FALSE(w.Enable);
+    EXPECT_EQ(w.Storage_Number, 4294967295u);
+    EXPECT_EQ(w.VIFE, 255);
+    EXPECT_EQ(w.BACnet_EngUnit, 18); // no number: the default unit of the type
+    EXPECT_EQ(w.BACnet_DataType, 258);
+}
+
+// A radio meter written by another product of the family, an attribute of no product, a repeated name and
+// a variable with content: all go back as they were, after the attributes the window writes.
+TEST(NetworkDocument, WhatTheWindowDoesNotEditGoesBackInItsPlace) {
+    const std::string radio =
+        "<Nodo Enable_Node=\"1\" ID_Primary=\"7\" ID_Secondary=\"1\" Descrizione=\"Radio\" "
+        "Send_SND_NKE=\"0\" "
+        "Reset_App=\"0\" Node_State=\"0\" Ident_Num=\"1\" BCDtoINT_IN=\"0\" Swap_IN=\"0\" Node_ID_Type=\"0\" "
+        "Var_List_Type=\"0\" Cut_After=\"0\" NS_VarType=\"0\" IN_VarType=\"0\" MBus_Type=\"0\" "
+        "wMBus_Add=\"12345678\" wMBus_En_Key=\"1\" wMBus_Key_1=\"255\" Note=\"a &amp; &lt;b> "
+        "&quot;c&quot;\" "
+        "Enable_Node=\"0\">"
+        "<Variabile Enable=\"1\" Desc=\"Energy\" Type=\"0\" Fun_Field=\"0\" Dim=\"2\" Unit=\"0\" "
+        "StoNumber=\"0\" "
+        "Tariff=\"0\" VIFE=\"0\" BCDtoINT=\"0\" VIF_ASCII=\"\" Length=\"0\" Position=\"1\" "
+        "BACnet_EngUnits=\"18\" BACnet_DataType=\"0\" Post_Operation=\"0\" ModReg=\"3\">"
+        "<Scale Factor=\"10\">x<!--kept--></Scale><![CDATA[<raw>]]></Variabile></Nodo>";
+    const std::string document = "<M-Bus_Network>" + radio + "</M-Bus_Network><!--SW_VERSION = 1.612-->";
+    const NetworkRead r = read_network_text(document, "M_Bus.xml");
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.nodes.size(), 1u);
+    EXPECT_TRUE(r.nodes[0].Enable); // the first of a name counts
+    EXPECT_EQ(network_xml(r.nodes), document);
+
+    // Made in the window: none of it. Copied: all of it, whatever the window changes.
+    std::vector<TNodo> nodes = r.nodes;
+    TNodo copy = nodes[0];
+    copy.Node_ID_Primary = 8;
+    copy.Description = "Copy";
+    nodes.push_back(copy);
+    TNodo fresh;
+    fresh.Description = "New";
+    fresh.Var_List.push_back(TVariabile{});
+    nodes.push_back(fresh);
+    nodes[0].Var_List.push_back(TVariabile{});
+    const NetworkRead again = read_network_text(network_xml(nodes), "M_Bus.xml");
+    ASSERT_TRUE(again.ok()) << again.error;
+    ASSERT_EQ(again.nodes.size(), 3u);
+    EXPECT_EQ(again.nodes[0], nodes[0]);
+    EXPECT_EQ(again.nodes[1].kept.attributes, nodes[0].kept.attributes);
+    EXPECT_EQ(again.nodes[1].Var_List[0].kept, nodes[0].Var_List[0].kept);
+    EXPECT_TRUE(again.nodes[2].kept.empty());
+    EXPECT_TRUE(again.nodes[2].Var_List[0].kept.empty());
+    EXPECT_TRUE(again.nodes[0].Var_List[1].kept.empty());
+}
+
+// The window's own attributes that the document held otherwise stand as they stood while the window
+// keeps their value; a value the user changes is written the window's way, in its place.
+TEST(NetworkDocument, OwnAttributesHeldOtherwiseStandUntilChanged) {
+    const std::string document =
+        "<M-Bus_Network><Nodo Enable_Node=\"yes\" ID_Primary=\"0x05\" Descrizione=\"n\" Node_State=\" 1\" "
+        "Node_ID_Type=\"256\">"
+        "<Variabile Enable=\"01\" Desc=\"v\" Type=\"+2\" Fun_Field=\"0\" Dim=\"0\" StoNumber=\"-1\" "
+        "Tariff=\"4294967295\" BCDtoINT=\"true\"/></Nodo></M-Bus_Network><!--SW_VERSION = 1.612-->";
+    NetworkRead r = read_network_text(document, "M_Bus.xml");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(network_xml(r.nodes), document);
+
+    TNodo& n = r.nodes[0];
+    EXPECT_EQ(n.Node_ID_Primary, 5);
+    n.Node_ID_Primary = 6;
+    n.Cut_After = 4;
+    n.Enable = false;
+    TVariabile& v = n.Var_List[0];
+    EXPECT_EQ(v.Type_Of_Data, 2);
+    EXPECT_EQ(v.Tariff, -1);
+    v.Enable = true;
+    v.Tariff = 7;
+    EXPECT_EQ(network_xml(r.nodes),
+              "<M-Bus_Network><Nodo Enable_Node=\"0\" ID_Primary=\"6\" Descrizione=\"n\" Node_State=\" 1\" "
+              "Node_ID_Type=\"256\" Cut_After=\"4\">"
+              "<Variabile Enable=\"1\" Desc=\"v\" Type=\"+2\" Fun_Field=\"0\" Dim=\"0\" StoNumber=\"-1\" "
+              "Tariff=\"7\" BCDtoINT=\"true\"/></Nodo></M-Bus_Network><!--SW_VERSION = 1.612-->");
 }
 
 TEST(NetworkDocument, LegacyIdAndHandEditedLayout) {
@@ -173,6 +264,12 @@ TEST(NetworkDocument, LegacyIdAndHandEditedLayout) {
     EXPECT_EQ(r.nodes[1].Node_ID_Secondary, 1);
     EXPECT_EQ(r.nodes[2].Node_ID_Primary, 23); // an ID that is no number is ignored
     EXPECT_EQ(r.nodes[2].Node_ID_Secondary, 45);
+
+    // Saved, the meaning of an ID moves into the two addresses; an ID that is no number is kept.
+    const std::string text = network_xml(r.nodes);
+    EXPECT_NE(text.find("<Nodo ID_Primary=\"1\" ID_Secondary=\"12345678\""), std::string::npos) << text;
+    EXPECT_EQ(text.find(" ID=\"1"), std::string::npos) << text;
+    EXPECT_NE(text.find(" ID=\"x\""), std::string::npos) << text;
 }
 
 TEST(NetworkDocument, AMissingOrBadRequiredAttributeMakesTheDocumentUnreadable) {
@@ -191,9 +288,9 @@ TEST(NetworkDocument, AMissingOrBadRequiredAttributeMakesTheDocumentUnreadable) 
         {"<Nodo Descrizione=\"a\"><Variabile Desc=\"v\" Type=\"0\" Fun_Field=\"x\" Dim=\"0\"/></Nodo>",
          "\"M_Bus.xml\": Nodo 1 (\"a\"), Variabile 1: the attribute \"Fun_Field\" is not a number (\"x\")"},
         {"<Nodo Descrizione=\"a\"><Variabile Desc=\"v\" Type=\"0\" Fun_Field=\"0\" "
-         "Dim=\"4294967296\"/></Nodo>",
+         "Dim=\"99999999999999999999\"/></Nodo>",
          "\"M_Bus.xml\": Nodo 1 (\"a\"), Variabile 1: the attribute \"Dim\" is not a number "
-         "(\"4294967296\")"},
+         "(\"99999999999999999999\")"},
     };
     for (const Case& c : cases) {
         const NetworkRead r = parse(c.body);

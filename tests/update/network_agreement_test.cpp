@@ -1,0 +1,291 @@
+// The three readers of M_Bus.xml - the network window, the image builder and the EDE export - must see the
+// same network: the EDE file lists exactly the objects the images hold, and opening and saving the
+// network in the window changes neither.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "bacnet/ede_file.hpp"
+#include "bacnet/ede_network.hpp"
+#include "bacnet/ede_rows.hpp"
+#include "mbus/network_document.hpp"
+#include "update/bank_inspector.hpp"
+#include "update_test_support.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace gw::test;
+using gw::update::InspectField;
+using gw::update::InspectSection;
+
+const fs::path Examples = GW_EXAMPLES_DIR;
+const gw::LocalTime Fixed{2024, 2, 7, 9, 5, 3};
+
+const InspectSection& section(const gw::update::BankInspection& bank, std::string_view name) {
+    for (const InspectSection& s : bank.sections)
+        if (s.name == name) return s;
+    ADD_FAILURE() << "no section " << name;
+    static const InspectSection none;
+    return none;
+}
+
+const InspectField* field(const std::vector<InspectField>& fields, std::string_view name) {
+    for (const InspectField& f : fields)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+std::uint64_t number(const std::vector<InspectField>& fields, std::string_view name) {
+    const InspectField* f = field(fields, name);
+    return f ? std::get<std::uint64_t>(f->value) : ~0ull;
+}
+std::string text(const std::vector<InspectField>& fields, std::string_view name) {
+    const InspectField* f = field(fields, name);
+    return f ? std::get<std::string>(f->value) : "(none)";
+}
+
+// One BACnet object as the K310 image and the EDE file each describe it.
+struct Object {
+    std::string type; // BACnet object type number
+    std::string name;
+    std::string unit;
+    auto operator<=>(const Object&) const = default;
+};
+
+// What the device gets: the objects of bank3.bin in table order, and its nodes' keys, wired then wireless.
+struct Device {
+    std::vector<Object> objects;
+    std::vector<std::string> node_keys;
+};
+
+Device device_of(const Bytes& bank3) {
+    const auto inspected = gw::update::inspect_bank("bank3.bin", bank3);
+    EXPECT_TRUE(inspected.bank) << inspected.error;
+    if (!inspected.bank) return {};
+    const auto& bank = *inspected.bank;
+    EXPECT_TRUE(bank.problems.empty()) << bank.problems.front();
+    Device d;
+    const auto& block = section(bank, "parameter block").fields;
+    std::vector<std::string> types;
+    for (const auto& [count, type] : {std::pair{"Analog_Input_Objects", "0"},
+                                      {"DateTime_Objects", "44"},
+                                      {"Positive_Integer_Objects", "48"},
+                                      {"String_Objects", "40"},
+                                      {"Command_Objects", "14"}})
+        types.insert(types.end(), number(block, count), type);
+    const auto& objects = section(bank, "object table").records;
+    EXPECT_EQ(objects.size(), types.size());
+    for (std::size_t i = 0; i < objects.size() && i < types.size(); ++i)
+        d.objects.push_back(
+            {types[i], text(objects[i].fields, "Name"), std::to_string(number(objects[i].fields, "Unit"))});
+    for (const auto& node : section(bank, "M-Bus section").records)
+        if (node.label.starts_with("node "))
+            d.node_keys.push_back((number(node.fields, "ID_Type") == 0 ? "P-" : "S-") +
+                                  std::to_string(number(node.fields, "ID")));
+    for (const auto& radio : section(bank, "wireless device table").records) {
+        char key[16];
+        std::snprintf(key, sizeof key, "W-%08llX",
+                      static_cast<unsigned long long>(number(radio.fields, "Add")));
+        d.node_keys.push_back(key);
+    }
+    return d;
+}
+
+// The same from the rows of the EDE file: objects in table order (by type group, then instance).
+Device device_of(const std::vector<gw::TBACnet_EDE_Obj>& rows) {
+    std::map<std::pair<int, long>, Object> ordered;
+    const std::vector<std::string> group_order = {"0", "44", "48", "40", "14"};
+    Device d;
+    for (const auto& r : rows) {
+        const auto group =
+            std::find(group_order.begin(), group_order.end(), r.ObjectType) - group_order.begin();
+        ordered[{static_cast<int>(group), std::stol(r.ObjectInstance)}] = {r.ObjectType, r.ObjectName,
+                                                                           r.UnitCode};
+        if (r.ObjectType == "14") continue; // the device rows have no node key
+        const std::size_t from = r.Keyname.find('_') + 1;
+        const std::string key = r.Keyname.substr(from, r.Keyname.find('_', from) - from);
+        if (std::find(d.node_keys.begin(), d.node_keys.end(), key) == d.node_keys.end())
+            d.node_keys.push_back(key);
+    }
+    for (auto& [at, object] : ordered)
+        d.objects.push_back(std::move(object));
+    return d;
+}
+
+std::vector<gw::TBACnet_EDE_Obj> ede_rows(const fs::path& dir) {
+    const auto params = gw::read_ede_parameters(dir / "ParGen.xml");
+    const auto network = gw::read_ede_network(dir / "M_Bus.xml");
+    EXPECT_FALSE(params.error);
+    EXPECT_FALSE(network.error);
+    return gw::build_ede_rows(params.value, network.value);
+}
+
+std::string ede_file(const fs::path& dir) {
+    return gw::ede_file_text("Plant", ede_rows(dir), Fixed);
+}
+
+// Opens the network in the window's model and saves it without an edit, as load and OK do.
+void open_and_save(const fs::path& file) {
+    const gw::NetworkRead r = gw::read_network(file);
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_FALSE(gw::write_network(file, r.nodes));
+}
+
+TEST(NetworkAgreement, SampleIpSavedFromTheWindowKeepsItsRadioMeterAndEveryFile) {
+    Project p;
+    for (const char* doc : {"ParGen.xml", "M_Bus.xml", "BACnet_BDT.xml"})
+        p.write(doc, read_file(Examples / "sample-ip" / doc));
+    const std::string document = read_file(p.dir() / "M_Bus.xml");
+    const std::string ede_before = ede_file(p.dir());
+
+    open_and_save(p.dir() / "M_Bus.xml");
+    EXPECT_EQ(read_file(p.dir() / "M_Bus.xml"), document);
+
+    const Built b = p.build();
+    ASSERT_FALSE(b.report.refusal) << *b.report.refusal;
+    EXPECT_EQ(b.report.wired_nodes, 2u);
+    EXPECT_EQ(b.report.wireless_nodes, 1u);
+    for (const auto& e : fs::directory_iterator(Examples / "sample-ip" / "bin")) {
+        const std::string name = e.path().filename().string();
+        EXPECT_TRUE(same_bytes(b[name], ascii(read_file(e.path())))) << name;
+    }
+    const std::string ede_after = ede_file(p.dir());
+    EXPECT_EQ(ede_after, ede_before);
+    EXPECT_NE(ede_after.find("_W-00BC614E_Radio energy_"), std::string::npos);
+
+    const Device from_images = device_of(b["bank3.bin"]);
+    const Device from_ede = device_of(ede_rows(p.dir()));
+    EXPECT_EQ(from_ede.objects, from_images.objects);
+    EXPECT_EQ(from_ede.node_keys, from_images.node_keys);
+}
+
+// Values only a hand-edited file holds: an Enable_Node beyond 32 bits, an MBus_Type that is neither 0 nor 1,
+// an Enable of "01". The images decide what each means, and the window and the EDE file follow them.
+TEST(NetworkAgreement, HandEditedValuesMeanTheSameToTheWindowTheImagesAndTheEdeFile) {
+    const std::string net =
+        network({
+            node({{"Enable_Node", "4294967297"}, {"ID_Primary", "3"}, {"Descrizione", "Too large"}},
+                 {variable(
+                     {{"Enable", "1"}, {"Desc", "Lost"}, {"Type", "0"}, {"Fun_Field", "0"}, {"Dim", "2"}})}),
+            node(
+                {{"Enable_Node", "1"},
+                 {"ID_Primary", "9"},
+                 {"Descrizione", "Radio two"},
+                 {"Node_State", "1"},
+                 {"NS_VarType", "1"},
+                 {"MBus_Type", "2"},
+                 {"wMBus_Add", "439041101"}}, // 0x1A2B3C4D
+                {variable(
+                     {{"Enable", "01"}, {"Desc", "Hidden"}, {"Type", "0"}, {"Fun_Field", "0"}, {"Dim", "2"}}),
+                 variable({{"Enable", "1"},
+                           {"Desc", "Radio heat"},
+                           {"Type", "0"},
+                           {"Fun_Field", "0"},
+                           {"Dim", "2"},
+                           {"BACnet_EngUnits", "18"}})}),
+            node({{"Enable_Node", "1"}, {"ID_Primary", "5"}, {"Descrizione", "Boiler"}, {"Ident_Num", "1"}},
+                 {variable({{"Enable", "1"},
+                            {"Desc", "Energy"},
+                            {"Type", "0"},
+                            {"Fun_Field", "0"},
+                            {"Dim", "2"},
+                            {"BACnet_EngUnits", "18"}}),
+                  variable(
+                      {{"Enable", "01"}, {"Desc", "Off"}, {"Type", "0"}, {"Fun_Field", "0"}, {"Dim", "2"}}),
+                  variable(
+                      {{"Enable", "1"}, {"Desc", "Clock"}, {"Type", "20"}, {"Fun_Field", "0"}, {"Dim", "3"}}),
+                  variable({{"Enable", "1"},
+                            {"Desc", "Serial"},
+                            {"Type", "0"},
+                            {"Fun_Field", "0"},
+                            {"Dim", "7"},
+                            {"Length", "8"}})}),
+            node({{"Enable_Node", "1"}, {"ID_Primary", "6"}, {"Descrizione", "Only off"}},
+                 {variable(
+                     {{"Enable", "01"}, {"Desc", "Off"}, {"Type", "0"}, {"Fun_Field", "0"}, {"Dim", "2"}})}),
+        }) +
+        "<!--SW_VERSION = 1.612-->";
+    Project p;
+    p.write("ParGen.xml", pargen({{"BACnet_DEV_IDE", "1000"}}));
+    p.write("M_Bus.xml", net);
+
+    // The window: the node beyond 32 bits is off, and so is every "01" variable.
+    const gw::NetworkRead window = gw::read_network(p.dir() / "M_Bus.xml");
+    ASSERT_TRUE(window.ok()) << window.error;
+    std::vector<bool> nodes_on, variables_on;
+    std::size_t included = 0;
+    for (const gw::TNodo& n : window.nodes) {
+        nodes_on.push_back(n.Enable);
+        bool any = false;
+        for (const gw::TVariabile& v : n.Var_List) {
+            variables_on.push_back(v.Enable);
+            any = any || v.Enable;
+        }
+        if (n.Enable && any) ++included;
+    }
+    EXPECT_EQ(nodes_on, (std::vector<bool>{false, true, true, true}));
+    EXPECT_EQ(variables_on, (std::vector<bool>{true, false, true, true, false, true, true, false}));
+
+    // The images: the radio meter is wireless, the boiler wired; nothing else.
+    const Built b = p.build();
+    ASSERT_FALSE(b.report.refusal) << *b.report.refusal;
+    EXPECT_EQ(b.report.wired_nodes, 1u);
+    EXPECT_EQ(b.report.wireless_nodes, 1u);
+    EXPECT_EQ(included, b.report.wired_nodes + b.report.wireless_nodes);
+
+    // The EDE file lists exactly the objects of the images, with the same nodes.
+    const Device from_images = device_of(b["bank3.bin"]);
+    const Device from_ede = device_of(ede_rows(p.dir()));
+    EXPECT_EQ(from_images.node_keys, (std::vector<std::string>{"P-5", "W-1A2B3C4D"}));
+    EXPECT_EQ(from_ede.node_keys, from_images.node_keys);
+    EXPECT_EQ(from_images.objects, (std::vector<Object>{
+                                       {"0", "Energy", "18"},
+                                       {"0", "NS_Radio two", "95"},
+                                       {"0", "Radio heat", "18"},
+                                       {"44", "Clock", "95"},
+                                       {"48", "IN_Boiler", "95"},
+                                       {"40", "Serial", "95"},
+                                       {"14", "Dev1000_ApReS", "95"},
+                                       {"14", "Dev1000_Addr", "95"},
+                                       {"14", "Dev1000_ExCom", "95"},
+                                       {"14", "Dev1000_ResCo", "95"},
+                                   }));
+    EXPECT_EQ(from_ede.objects, from_images.objects);
+
+    // Saved from the window without an edit, the document and so everything built from it stay the same.
+    const std::string ede_before = ede_file(p.dir());
+    open_and_save(p.dir() / "M_Bus.xml");
+    EXPECT_EQ(read_file(p.dir() / "M_Bus.xml"), net);
+    const Built again = p.build();
+    for (const auto& [name, bytes] : b.files)
+        EXPECT_TRUE(same_bytes(again[name], bytes)) << name;
+    EXPECT_EQ(ede_file(p.dir()), ede_before);
+}
+
+// An older document's single ID is the address of the node's kind of addressing, for every reader.
+TEST(NetworkAgreement, AnOlderDocumentsSingleIdIsTheAddressEverywhere) {
+    const auto energy =
+        variable({{"Enable", "1"}, {"Desc", "E"}, {"Type", "0"}, {"Fun_Field", "0"}, {"Dim", "2"}});
+    Project p;
+    p.write("ParGen.xml", pargen({{"BACnet_DEV_IDE", "7"}}));
+    p.write("M_Bus.xml",
+            network({
+                node({{"ID", "12345678"}, {"Node_ID_Type", "1"}, {"Descrizione", "Old"}}, {energy}),
+                node({{"ID", "17"}, {"ID_Primary", "99"}, {"Descrizione", "Both"}}, {energy}),
+            }));
+    const gw::NetworkRead window = gw::read_network(p.dir() / "M_Bus.xml");
+    ASSERT_TRUE(window.ok()) << window.error;
+    std::vector<std::string> window_keys;
+    for (const gw::TNodo& n : window.nodes)
+        window_keys.push_back((n.uses_secondary() ? "S-" : "P-") + std::to_string(n.address_in_use()));
+
+    const Built b = p.build();
+    ASSERT_FALSE(b.report.refusal) << *b.report.refusal;
+    EXPECT_EQ(window_keys, (std::vector<std::string>{"S-12345678", "P-17"}));
+    EXPECT_EQ(device_of(b["bank3.bin"]).node_keys, window_keys);
+    EXPECT_EQ(device_of(ede_rows(p.dir())).node_keys, window_keys);
+}
+
+} // namespace
