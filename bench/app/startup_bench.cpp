@@ -16,9 +16,9 @@ namespace {
 struct NoPrompts final : gw::Prompts {
     void error(const std::string&) override {}
     void information(const std::string&) override {}
-    bool warning_yes_no(const std::string&) override { return false; }
-    bool confirm_yes_no(const std::string&) override { return false; }
-    gw::Answer confirm_yes_no_cancel(const std::string&) override { return gw::Answer::Cancel; }
+    bool warning_yes_no(const std::string&, gw::Answer) override { return false; }
+    bool confirm_yes_no(const std::string&, gw::Answer) override { return false; }
+    gw::Answer confirm_yes_no_cancel(const std::string&, gw::Answer) override { return gw::Answer::Cancel; }
     std::optional<std::filesystem::path> save_file(const std::filesystem::path&,
                                                    const std::string&) override {
         return std::nullopt;

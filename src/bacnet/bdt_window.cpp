@@ -191,7 +191,7 @@ void TFBACnet_BDT::Btn_OKClick() {
 
 void TFBACnet_BDT::Btn_DelRowClick() {
     const std::size_t row = current_row();
-    if (!ctx_.prompts.confirm_yes_no(text(2129) + std::to_string(row + 1))) return;
+    if (!ctx_.prompts.confirm_yes_no(text(2129) + std::to_string(row + 1), Answer::No)) return;
     BdtTable t = table();
     delete_row(t.cells, row);
     set_table(t);
@@ -219,7 +219,7 @@ void TFBACnet_BDT::Btn_PasteRowClick() {
         ctx_.prompts.error(text(1042));
         return;
     case PasteCheck::RowInUse:
-        if (!ctx_.prompts.confirm_yes_no(text(1041))) return;
+        if (!ctx_.prompts.confirm_yes_no(text(1041), Answer::No)) return;
         break;
     case PasteCheck::Ready:
         break;
