@@ -48,10 +48,24 @@ constexpr const char* root_label = "M-Bus Network";
 
 template <typename Combo> Combo* make_list(QWidget* parent, const char* name, ListEntries entries) {
     auto* c = make<Combo>(parent, name);
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(entries.size()));
     for (std::string_view e : entries)
-        c->addItem(qs(std::string(e)));
+        items.append(QString::fromUtf8(e.data(), static_cast<qsizetype>(e.size())));
+    c->addItems(items); // at once: one insertion instead of one per entry
     c->setCurrentIndex(0);
     return c;
+}
+
+// "1" to "250" frames.
+const QStringList& cut_after_entries() {
+    static const QStringList entries = [] {
+        QStringList l;
+        for (int i = 1; i <= 250; ++i)
+            l.append(QString::number(i));
+        return l;
+    }();
+    return entries;
 }
 
 } // namespace
@@ -193,8 +207,7 @@ void TFMeter_Bus::build_node_page() {
     place(L_Cut_After, 8, 275, 56, 16);
     CB_Cut_After = make<QComboBox>(p, "CB_Cut_After");
     place(CB_Cut_After, 64, 272, 60, 22);
-    for (int i = 1; i <= 250; ++i)
-        CB_Cut_After->addItem(QString::number(i));
+    CB_Cut_After->addItems(cut_after_entries());
     L_Frames = make<QLabel>(p, "L_Frames");
     place(L_Frames, 130, 275, 80, 16);
     Btn_Add_Node = make<QPushButton>(p, "Btn_Add_Node");
@@ -342,8 +355,7 @@ void TFMeter_Bus::Set_Lang() {
 
 void TFMeter_Bus::FormShow() {
     CB_Cut_After->clear();
-    for (int i = 1; i <= 250; ++i)
-        CB_Cut_After->addItem(QString::number(i));
+    CB_Cut_After->addItems(cut_after_entries());
     CB_Cut_After->setCurrentIndex(0);
     load();
 }
