@@ -3,7 +3,8 @@
 //   through the first frame shown. Target on the reference machine: under 100 ms.
 // - As a person sees it: the whole program started with a fresh --home until its first frame, paired in
 //   the same run with an empty Qt window started the same way. Target: at most 1.5 times the empty window
-//   (the "ratio" counter; median, min and max over the repetitions).
+//   (the "ratio" counter; median, min and max over the repetitions). A window with one line of text is
+//   timed alongside ("ratio_to_label"), as the empty window never loads the fonts that any text needs.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -63,40 +64,48 @@ void BM_StartUpToFirstFrame(benchmark::State& st) {
 }
 BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond);
 
-// One program and one empty window per iteration, in alternating order; the iteration's time is the
-// program's.
+// Per iteration: the program, the empty window and the window with one label, in rotating order. The
+// iteration's time is the program's; the counters give each mean and the program's ratio to each floor.
 void BM_ProcessStartToFirstFrame(benchmark::State& st) {
     namespace fs = std::filesystem;
     const fs::path homes =
         fs::temp_directory_path() / ("gatewright-bench-process-" + std::to_string(::getpid()));
-    double program_ms = 0, empty_ms = 0;
+    double total[3] = {0, 0, 0}; // program, empty window, window with a label
     int run = 0;
-    auto time_program = [&] {
-        const fs::path home = homes / std::to_string(run++); // fresh: the program creates it
-        const auto t = gw::bench::time_to_first_frame(GW_PROGRAM_PATH, {"--home", home.string()});
-        fs::remove_all(home);
-        return t;
-    };
-    auto time_empty = [&] { return gw::bench::time_to_first_frame(GW_EMPTY_WINDOW_PATH, {}); };
-    for (auto _ : st) {
-        const bool program_first = run % 2 == 0;
-        auto first = program_first ? time_program() : time_empty();
-        auto second = program_first ? time_empty() : time_program();
-        const auto& program = program_first ? first : second;
-        const auto& empty = program_first ? second : first;
-        if (!program || !empty) {
-            st.SkipWithError("no first frame");
-            break;
+    auto time_one = [&](int which) {
+        if (which == 0) {
+            const fs::path home = homes / std::to_string(run); // fresh: the program creates it
+            const auto t = gw::bench::time_to_first_frame(GW_PROGRAM_PATH, {"--home", home.string()});
+            fs::remove_all(home);
+            return t;
         }
-        st.SetIterationTime(program->count() / 1000.0);
-        program_ms += program->count();
-        empty_ms += empty->count();
+        return gw::bench::time_to_first_frame(GW_EMPTY_WINDOW_PATH, which == 2
+                                                                        ? std::vector<std::string>{"--label"}
+                                                                        : std::vector<std::string>{});
+    };
+    for (auto _ : st) {
+        double ms[3] = {0, 0, 0};
+        for (int k = 0; k < 3; ++k) {
+            const int which = (k + run) % 3;
+            const auto t = time_one(which);
+            if (!t) {
+                st.SkipWithError("no first frame");
+                break;
+            }
+            ms[which] = t->count();
+        }
+        ++run;
+        st.SetIterationTime(ms[0] / 1000.0);
+        for (int i = 0; i < 3; ++i)
+            total[i] += ms[i];
     }
     fs::remove_all(homes);
     const double n = static_cast<double>(st.iterations());
-    st.counters["program_ms"] = program_ms / n;
-    st.counters["empty_window_ms"] = empty_ms / n;
-    st.counters["ratio"] = empty_ms > 0 ? program_ms / empty_ms : 0;
+    st.counters["program_ms"] = total[0] / n;
+    st.counters["empty_window_ms"] = total[1] / n;
+    st.counters["label_window_ms"] = total[2] / n;
+    st.counters["ratio"] = total[1] > 0 ? total[0] / total[1] : 0;
+    st.counters["ratio_to_label"] = total[2] > 0 ? total[0] / total[2] : 0;
 }
 BENCHMARK(BM_ProcessStartToFirstFrame)
     ->UseManualTime()

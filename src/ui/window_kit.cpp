@@ -10,8 +10,10 @@
 namespace gw::ui {
 
 QFont app_font() {
+    // Asked once: listing the installed families is not free, and every window and caption asks.
+    static const bool has_verdana = QFontDatabase::hasFamily(QStringLiteral("Verdana"));
     QFont f;
-    if (QFontDatabase::families().contains(QStringLiteral("Verdana")))
+    if (has_verdana)
         f.setFamily(QStringLiteral("Verdana"));
     else
         f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
