@@ -1,9 +1,18 @@
-// Showing a large site in the network window: reading M_Bus.xml and filling the tree, until the window
-// has been painted.
+// The network window with a large site: showing it (reading M_Bus.xml and filling the tree until the window
+// has been painted), expanding the whole tree as the "*" key on the root does, collapsing it again, and
+// closing and destroying a window whose tree is fully expanded.
+//
+// The expand, collapse and close figures time only the step itself (manual time); each is repeated so that
+// its median, min and max can be read. Target at 20,000 variables: each under 50 ms.
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include <QApplication>
+#include <QPushButton>
+#include <QTest>
 #include <QTreeView>
 
 #include <benchmark/benchmark.h>
@@ -13,60 +22,181 @@
 #include "mbus/network_tree_model.hpp"
 #include "mbus/network_window.hpp"
 #include "sample_network.hpp"
+#include "support/silent_context.hpp"
 #include "ui/app_context.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
-struct SilentPrompts final : gw::Prompts {
-    void error(const std::string&) override { std::abort(); } // the sample must always read
-    void information(const std::string&) override {}
-    bool warning_yes_no(const std::string&) override { return false; }
-    bool confirm_yes_no(const std::string&) override { return false; }
-    gw::Answer confirm_yes_no_cancel(const std::string&) override { return gw::Answer::Cancel; }
-    std::optional<fs::path> save_file(const fs::path&, const std::string&) override { return {}; }
-    std::optional<fs::path> open_file(const fs::path&, const std::string&) override { return {}; }
-};
-struct NoLauncher final : gw::ProgramLauncher {
-    std::optional<std::string> start(const fs::path&, const std::string&, bool, int) override { return {}; }
-};
-struct NoUrls final : gw::UrlOpener {
-    void open(const std::string&) override {}
-};
+constexpr int VarsPerNode = 20;
 
-void BM_ShowNetworkWindow(benchmark::State& state) {
-    const int nodes = static_cast<int>(state.range(0));
-    const fs::path home = fs::temp_directory_path() / ("gw-mbus-window-bench-" + std::to_string(::getpid()));
+using gw::bench::NoLauncher;
+using gw::bench::NoUrls;
+using SilentPrompts = gw::bench::SilentPrompts;
+
+// A configuration holding a site of `nodes` meters with VarsPerNode values each, and what a window needs.
+struct Site {
+    fs::path home;
     gw::AppState st;
-    st.set_program_dir(home);
-    fs::create_directories(st.ProjectsDir / "Site" / "bin");
-    st.open_project("Site");
-    gw::write_network(st.MBusFile, gw::bench::sample_network(nodes, 20));
     SilentPrompts prompts;
     NoLauncher launcher;
     NoUrls urls;
     gw::AppContext ctx{st, prompts, launcher, urls};
-    gw::TFMeter_Bus w(ctx);
 
+    explicit Site(int nodes) {
+        home = fs::temp_directory_path() / ("gw-mbus-window-bench-" + std::to_string(::getpid()));
+        st.set_program_dir(home);
+        fs::create_directories(st.ProjectsDir / "Site" / "bin");
+        st.open_project("Site");
+        gw::write_network(st.MBusFile, gw::bench::sample_network(nodes, VarsPerNode));
+    }
+    ~Site() {
+        std::error_code ec;
+        fs::remove_all(home, ec);
+    }
+};
+
+int nodes_for(const benchmark::State& state) {
+    return static_cast<int>(state.range(0)) / VarsPerNode;
+}
+
+void show(gw::TFMeter_Bus& w) {
+    w.FormShow();
+    w.show();
+    QApplication::processEvents();
+}
+
+// The "*" key on the root item, then the frame that shows the result.
+void expand_all(gw::TFMeter_Bus& w) {
+    QTreeView* tree = w.TV_Network;
+    tree->setCurrentIndex(w.model().root_index());
+    QTest::keyClick(tree, Qt::Key_Asterisk);
+    tree->repaint();
+}
+
+bool fully_expanded(gw::TFMeter_Bus& w) {
+    const auto& nodes = w.model().nodes();
+    return !nodes.empty() &&
+           w.TV_Network->isExpanded(w.model().node_index(static_cast<int>(nodes.size()) - 1));
+}
+
+double seconds_since(Clock::time_point t0) {
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+double vector_min(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
+double vector_max(const std::vector<double>& v) {
+    return *std::max_element(v.begin(), v.end());
+}
+
+void BM_ShowNetworkWindow(benchmark::State& state) {
+    Site site(nodes_for(state));
+    gw::TFMeter_Bus w(site.ctx);
     for (auto _ : state) {
         w.FormShow();
         w.show();
         w.TV_Network->repaint();
         QApplication::processEvents();
         state.PauseTiming();
-        if (w.model().nodes().size() != static_cast<std::size_t>(nodes)) state.SkipWithError("not shown");
+        if (w.model().nodes().size() != static_cast<std::size_t>(nodes_for(state)))
+            state.SkipWithError("not shown");
         w.hide();
         QApplication::processEvents();
         state.ResumeTiming();
     }
-    std::error_code ec;
-    fs::remove_all(home, ec);
+}
+
+void BM_ExpandAll(benchmark::State& state) {
+    Site site(nodes_for(state));
+    gw::TFMeter_Bus w(site.ctx);
+    for (auto _ : state) {
+        show(w);
+        const auto t0 = Clock::now();
+        expand_all(w);
+        state.SetIterationTime(seconds_since(t0));
+        if (!fully_expanded(w)) state.SkipWithError("not expanded");
+        w.hide();
+    }
+}
+
+void BM_CollapseAll(benchmark::State& state) {
+    Site site(nodes_for(state));
+    gw::TFMeter_Bus w(site.ctx);
+    for (auto _ : state) {
+        show(w);
+        expand_all(w);
+        const auto t0 = Clock::now();
+        w.TV_Network->collapseAll();
+        w.TV_Network->repaint();
+        state.SetIterationTime(seconds_since(t0));
+        if (fully_expanded(w)) state.SkipWithError("not collapsed");
+        w.hide();
+    }
+}
+
+// Collapsing the root alone (the "-" key on it) after the whole tree was expanded.
+void BM_CollapseRoot(benchmark::State& state) {
+    Site site(nodes_for(state));
+    gw::TFMeter_Bus w(site.ctx);
+    for (auto _ : state) {
+        show(w);
+        expand_all(w);
+        const auto t0 = Clock::now();
+        QTest::keyClick(w.TV_Network, Qt::Key_Minus);
+        w.TV_Network->repaint();
+        state.SetIterationTime(seconds_since(t0));
+        if (w.TV_Network->isExpanded(w.model().root_index())) state.SkipWithError("not collapsed");
+        w.hide();
+    }
+}
+
+// Cancel without changes on a fully expanded tree: the window closes.
+void BM_CloseExpandedWindow(benchmark::State& state) {
+    Site site(nodes_for(state));
+    gw::TFMeter_Bus w(site.ctx);
+    for (auto _ : state) {
+        show(w);
+        expand_all(w);
+        const auto t0 = Clock::now();
+        w.Btn_Cancel->click();
+        QApplication::processEvents();
+        state.SetIterationTime(seconds_since(t0));
+        if (w.isVisible()) state.SkipWithError("still open");
+    }
+}
+
+// Destroying a window whose tree is fully expanded, as at the end of the program.
+void BM_DestroyExpandedWindow(benchmark::State& state) {
+    Site site(nodes_for(state));
+    for (auto _ : state) {
+        auto w = std::make_unique<gw::TFMeter_Bus>(site.ctx);
+        show(*w);
+        expand_all(*w);
+        const auto t0 = Clock::now();
+        w.reset();
+        QApplication::processEvents();
+        state.SetIterationTime(seconds_since(t0));
+    }
+}
+
+void timed_steps(benchmark::internal::Benchmark* b) {
+    b->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
+    b->ComputeStatistics("min", vector_min)->ComputeStatistics("max", vector_max);
+    b->ReportAggregatesOnly(true);
 }
 
 } // namespace
 
-BENCHMARK(BM_ShowNetworkWindow)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowNetworkWindow)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpandAll)->Apply(timed_steps);
+BENCHMARK(BM_CollapseAll)->Apply(timed_steps);
+BENCHMARK(BM_CollapseRoot)->Apply(timed_steps);
+BENCHMARK(BM_CloseExpandedWindow)->Apply(timed_steps);
+BENCHMARK(BM_DestroyExpandedWindow)->Apply(timed_steps);
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

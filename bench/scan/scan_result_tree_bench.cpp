@@ -17,6 +17,7 @@
 #include "scan/scan_decode_window.hpp"
 #include "scan/scan_result_model.hpp"
 #include "scan/slave_telegram.hpp"
+#include "support/silent_context.hpp"
 #include "ui/app_context.hpp"
 
 namespace {
@@ -26,21 +27,9 @@ namespace fs = std::filesystem;
 constexpr int Slaves = 250;
 constexpr int ValuesPerTelegram = 20; // two telegrams per slave
 
-struct SilentPrompts final : gw::Prompts {
-    void error(const std::string&) override { std::abort(); }
-    void information(const std::string&) override {}
-    bool warning_yes_no(const std::string&) override { return false; }
-    bool confirm_yes_no(const std::string&) override { return false; }
-    gw::Answer confirm_yes_no_cancel(const std::string&) override { return gw::Answer::Cancel; }
-    std::optional<fs::path> save_file(const fs::path&, const std::string&) override { return {}; }
-    std::optional<fs::path> open_file(const fs::path&, const std::string&) override { return {}; }
-};
-struct NoLauncher final : gw::ProgramLauncher {
-    std::optional<std::string> start(const fs::path&, const std::string&, bool, int) override { return {}; }
-};
-struct NoUrls final : gw::UrlOpener {
-    void open(const std::string&) override {}
-};
+using gw::bench::NoLauncher;
+using gw::bench::NoUrls;
+using SilentPrompts = gw::bench::SilentPrompts;
 
 // A reply of 20 values: energy, volume, power and flow with storage numbers and tariffs, one of
 // them a date; `more` announces a further telegram.

@@ -11,6 +11,7 @@
 #include "platform/qt_program_launcher.hpp"
 #include "platform/qt_prompts.hpp"
 #include "platform/qt_url_opener.hpp"
+#include "ui/first_frame.hpp"
 
 namespace {
 
@@ -49,7 +50,10 @@ int main(int argc, char** argv) {
 
     gw::TFGatewrightFirmWare main_window(ctx, program_dir(app));
     prompts.set_parent(&main_window);
-    main_window.attach(gw::create_dialogs(ctx, &main_window));
     main_window.show();
+    // The modal windows, in their fixed order, right after the main window's first frame, which the user
+    // then sees sooner.
+    gw::ui::after_first_frame(&main_window,
+                              [&] { main_window.attach(gw::create_dialogs(ctx, &main_window)); });
     return app.exec();
 }

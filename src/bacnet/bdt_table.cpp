@@ -6,15 +6,45 @@
 
 namespace gw {
 
+namespace {
+
+bool has_address(const std::vector<std::string>& row) {
+    return !trim_view(row[BdtTable::IP_Address]).empty();
+}
+
+} // namespace
+
 BdtTable::BdtTable() : cells(Rows, std::vector<std::string>{"Y", "", "", "", ""}) {
     static_assert(Enable == 0 && Columns == 5, "the reset row lists every column");
 }
 
 std::size_t BdtTable::stored_rows() const {
     std::size_t n = 0;
-    while (n < Rows && !trim_view(cells[n][IP_Address]).empty())
+    while (n < Rows && has_address(cells[n]))
         ++n;
     return n;
+}
+
+BdtTable BdtTable::compacted() const {
+    BdtTable out;
+    std::size_t to = 0;
+    for (const auto& row : cells)
+        if (has_address(row)) out.cells[to++] = row;
+    return out;
+}
+
+std::vector<std::size_t> BdtTable::rows_without_address() const {
+    std::vector<std::size_t> out;
+    for (std::size_t r = 0; r < Rows; ++r) {
+        const auto& row = cells[r];
+        if (has_address(row)) continue;
+        for (Column c : {SubNet_Mask, Port, Mnemonic})
+            if (!trim_view(row[c]).empty()) {
+                out.push_back(r);
+                break;
+            }
+    }
+    return out;
 }
 
 std::optional<BdtError> Controllo_dati(const BdtTable& table) {

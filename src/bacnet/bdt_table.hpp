@@ -23,6 +23,13 @@ struct BdtTable {
     // The rows that are stored: from the first downwards, up to the first whose IP Address is empty
     // after trimming.
     std::size_t stored_rows() const;
+
+    // The table as it is saved: every row with an IP Address, in order, moved up over the rows without
+    // one, so that none of them is left below a gap; the rows freed at the bottom are reset.
+    BdtTable compacted() const;
+
+    // The rows (from 0) that hold text but no IP Address: they cannot be stored.
+    std::vector<std::size_t> rows_without_address() const;
 };
 
 // The first row that fails validation: its number (1..10) and the index of the text that says why

@@ -26,6 +26,15 @@ constexpr int EnableColumn = 1; // grid column of the check boxes
 constexpr int GridColumns = 1 + static_cast<int>(BdtTable::Columns);
 constexpr int ColumnWidths[GridColumns] = {40, 50, 130, 130, 100, 350};
 
+// Asked before text typed in rows without an IP Address is left out of the saved table.
+std::string rows_without_address_question(const std::vector<std::size_t>& rows) {
+    std::string numbers;
+    for (std::size_t r : rows)
+        numbers += (numbers.empty() ? "" : ", ") + std::to_string(r + 1);
+    return "Rows without an IP Address cannot be saved: " + numbers +
+           ". Do you want to save the table without them?";
+}
+
 // The check box shows "Y" (in any letter case, as validation reads it) as checked.
 Qt::CheckState check_state_of(const std::string& text) {
     return to_upper_ascii(text) == "Y" ? Qt::Checked : Qt::Unchecked;
@@ -180,9 +189,15 @@ bool TFBACnet_BDT::Controllo_dati() {
     return true;
 }
 
+// Every row with an IP Address is saved, moved up over empty rows (the file ends at the first row without
+// an address). Text in a row without an address cannot be saved: the user is asked first.
 void TFBACnet_BDT::Btn_OKClick() {
     if (!Controllo_dati()) return;
-    if (auto err = write_bdt(table(), ctx_.state.BdtFile)) {
+    const BdtTable t = table();
+    const std::vector<std::size_t> unsaved = t.rows_without_address();
+    if (!unsaved.empty() && !ctx_.prompts.warning_yes_no(rows_without_address_question(unsaved), Answer::No))
+        return;
+    if (auto err = write_bdt(t.compacted(), ctx_.state.BdtFile)) {
         ctx_.prompts.error(*err);
         return;
     }
@@ -191,7 +206,7 @@ void TFBACnet_BDT::Btn_OKClick() {
 
 void TFBACnet_BDT::Btn_DelRowClick() {
     const std::size_t row = current_row();
-    if (!ctx_.prompts.confirm_yes_no(text(2129) + std::to_string(row + 1))) return;
+    if (!ctx_.prompts.confirm_yes_no(text(2129) + std::to_string(row + 1), Answer::No)) return;
     BdtTable t = table();
     delete_row(t.cells, row);
     set_table(t);
@@ -219,7 +234,7 @@ void TFBACnet_BDT::Btn_PasteRowClick() {
         ctx_.prompts.error(text(1042));
         return;
     case PasteCheck::RowInUse:
-        if (!ctx_.prompts.confirm_yes_no(text(1041))) return;
+        if (!ctx_.prompts.confirm_yes_no(text(1041), Answer::No)) return;
         break;
     case PasteCheck::Ready:
         break;

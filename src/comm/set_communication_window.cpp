@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -131,7 +130,8 @@ void show_name(QLineEdit* e, const std::string& name, int limit) {
 TFParGen::TFParGen(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
     setObjectName(QStringLiteral("TFParGen"));
     make_fixed_window(this, ClientWidth, 400);
-    TitlePanel title = make_title_panel(this, ClientWidth);
+    // Everything sits on content(), which scrolls where the screen is shorter than the window.
+    TitlePanel title = make_title_panel(content(), ClientWidth);
     L_SW_Code = title.L_SW_Code;
     L_SW_Desc = title.L_SW_Desc;
     L_SW_Code->setText(qs(ctx.state.SoftwareCode));
@@ -149,8 +149,8 @@ TFParGen::TFParGen(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
     build_mbus();
     build_eth2();
 
-    Btn_OK = make<QPushButton>(this, "Btn_OK");
-    Btn_Cancel = make<QPushButton>(this, "Btn_Cancel");
+    Btn_OK = make<QPushButton>(content(), "Btn_OK");
+    Btn_Cancel = make<QPushButton>(content(), "Btn_Cancel");
     // Enter in a field must not save by accident: neither button is a default button.
     for (QPushButton* b : {Btn_OK, Btn_Cancel})
         b->setAutoDefault(false);
@@ -167,7 +167,7 @@ TFParGen::TFParGen(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
 }
 
 QGroupBox* TFParGen::make_group(const char* name, const char* suffix, bool* expanded, int reexpand_height) {
-    QGroupBox* g = make<QGroupBox>(this, name);
+    QGroupBox* g = make<QGroupBox>(content(), name);
     g->setGeometry(GroupLeft, TypeGroupTop, GroupWidth, TypeGroupHeight);
     Fold f{g, nullptr, nullptr, expanded, reexpand_height};
     f.collapse = make<QToolButton>(g, (std::string("Btn_Collapse_") + suffix).c_str());
@@ -386,7 +386,7 @@ void TFParGen::arrange_groups() {
     const int buttons = bottom(last) + ButtonGap;
     place(Btn_OK, 74, buttons, 112, 28);
     place(Btn_Cancel, 192, buttons, 112, 28);
-    setFixedSize(ClientWidth, buttons + ButtonsToClientBottom);
+    set_content_size({ClientWidth, buttons + ButtonsToClientBottom});
 }
 
 TFParGen::Fold& TFParGen::fold_of(QGroupBox* group) {
@@ -522,15 +522,6 @@ bool TFParGen::event(QEvent* e) {
     return GwDialog::event(e);
 }
 
-void TFParGen::keyPressEvent(QKeyEvent* e) {
-    // Escape is Cancel, with its question; the close box closes without one (QDialog::reject).
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        Btn_CancelClick();
-        return;
-    }
-    GwDialog::keyPressEvent(e);
-}
-
 void TFParGen::Btn_OKClick() {
     const ParGen p = values();
     if (std::optional<int> message = Controllo_Dati(p)) {
@@ -545,7 +536,7 @@ void TFParGen::Btn_OKClick() {
 }
 
 void TFParGen::Btn_CancelClick() {
-    if (Is_Change && !ctx_.prompts.confirm_yes_no(text(267))) return;
+    if (Is_Change && !ctx_.prompts.confirm_yes_no(text(267), Answer::No)) return;
     reject();
 }
 

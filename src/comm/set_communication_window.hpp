@@ -118,7 +118,8 @@ public:
 
 protected:
     bool event(QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
+    // Escape is Cancel, with its question; the close box closes without one.
+    void cancel_by_escape() override { Btn_CancelClick(); }
 
 private:
     // A group that folds to its title line.

@@ -7,8 +7,39 @@ namespace gw {
 
 namespace {
 
-constexpr quintptr root_id = 1; // the root item
-constexpr quintptr node_id = 2; // a node item; its row is its index in the list
+// Internal ids. A node's key, doubled, plus 1 for the items of its variables, is multiplied by an odd
+// constant and rotated right by one bit: both steps can be undone, and consecutive keys give ids that
+// differ in their low bits, where Qt's hash tables look first. The root is key 0.
+constexpr int id_bits = static_cast<int>(sizeof(quintptr) * 8);
+constexpr quintptr scramble_factor =
+    sizeof(quintptr) == 8 ? static_cast<quintptr>(0x9E3779B97F4A7C15ull) : static_cast<quintptr>(0x9E3779B9u);
+
+constexpr quintptr inverse_of(quintptr odd) {
+    quintptr x = odd; // right in the low 3 bits; each step doubles that
+    for (int i = 0; i < 6; ++i)
+        x *= 2 - odd * x;
+    return x;
+}
+constexpr quintptr unscramble_factor = inverse_of(scramble_factor);
+static_assert(static_cast<quintptr>(scramble_factor * unscramble_factor) == 1);
+
+constexpr quintptr id_of(quintptr key, bool variables) {
+    const quintptr x = (key * 2 + (variables ? 1 : 0)) * scramble_factor;
+    return (x >> 1) | (x << (id_bits - 1));
+}
+
+struct DecodedId {
+    quintptr key;
+    bool variables;
+};
+constexpr DecodedId decode(quintptr id) {
+    const quintptr x = ((id << 1) | (id >> (id_bits - 1))) * unscramble_factor;
+    return {x >> 1, (x & 1) != 0};
+}
+static_assert(decode(id_of(12345, true)).key == 12345 && decode(id_of(12345, true)).variables);
+static_assert(decode(id_of(7, false)).key == 7 && !decode(id_of(7, false)).variables);
+
+constexpr quintptr root_key = 0;
 
 } // namespace
 
@@ -16,27 +47,29 @@ NetworkTreeModel::NetworkTreeModel(QObject* parent) : QAbstractItemModel(parent)
 
 NetworkTreeModel::Item NetworkTreeModel::item(const QModelIndex& index) const {
     if (!index.isValid() || index.model() != this) return {};
-    const quintptr id = index.internalId();
-    if (id == root_id) return {Item::Root};
-    if (id == node_id) return {Item::Node, index.row()};
-    auto it = row_of_key_.find(id);
+    const DecodedId id = decode(index.internalId());
+    if (id.key == root_key) return id.variables ? Item{} : Item{Item::Root};
+    auto it = row_of_key_.find(id.key);
     if (it == row_of_key_.end()) return {};
+    if (!id.variables) return {Item::Node, it->second};
+    if (index.row() >= static_cast<int>(nodes_[static_cast<std::size_t>(it->second)].Var_List.size()))
+        return {};
     return {Item::Variable, it->second, index.row()};
 }
 
 QModelIndex NetworkTreeModel::root_index() const {
-    return createIndex(0, 0, root_id);
+    return createIndex(0, 0, id_of(root_key, false));
 }
 
 QModelIndex NetworkTreeModel::node_index(int node) const {
     if (node < 0 || node >= static_cast<int>(nodes_.size())) return {};
-    return createIndex(node, 0, node_id);
+    return createIndex(node, 0, id_of(keys_[static_cast<std::size_t>(node)], false));
 }
 
 QModelIndex NetworkTreeModel::variable_index(int node, int var) const {
     if (node < 0 || node >= static_cast<int>(nodes_.size())) return {};
     if (var < 0 || var >= static_cast<int>(nodes_[node].Var_List.size())) return {};
-    return createIndex(var, 0, keys_[node]);
+    return createIndex(var, 0, id_of(keys_[static_cast<std::size_t>(node)], true));
 }
 
 void NetworkTreeModel::set_root_label(const QString& label) {

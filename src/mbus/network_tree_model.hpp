@@ -49,15 +49,18 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    // Variable items carry their node's key rather than its row, so that removing a node leaves the
-    // indexes of the other nodes' variables (held by the view's selection and expansion) valid.
+    // Every node has a key for life, so that removing a node leaves the indexes of the other nodes'
+    // items (held by the view's selection and expansion) valid. An item's internal id is its node's key,
+    // with whether it is the node's own item or one of its variables, scrambled: Qt hashes an index as
+    // its row times 16 plus its internal id, so small consecutive ids collide across nodes and rows and
+    // expanding or collapsing a large tree turns quadratic.
     quintptr new_key();
     void index_keys();
 
     std::vector<TNodo> nodes_;
     std::vector<quintptr> keys_;
     std::unordered_map<quintptr, int> row_of_key_;
-    quintptr next_key_ = 16;
+    quintptr next_key_ = 1; // 0 is the root's
     QString root_label_;
 };
 

@@ -36,6 +36,11 @@ constexpr int client_height = 662;
 constexpr int title_height = 69;
 constexpr int panel_width = 330;
 constexpr int button_band_height = 40;
+// The smallest window: room for the tree beside the panel, and for the taller arrangement of the variable
+// page ("By Type": its button is the 15th row, 24 apart from 8) with a margin below it.
+constexpr int min_tree_width = 160;
+constexpr int page_height_needed = 8 + 14 * 24 + 26 + 8;
+constexpr int tab_chrome_estimate = 30; // tab bar and frame, until the window is first shown
 
 constexpr const char* import_filter = "XML File (*.xml)|*.xml";
 constexpr const char* import_question = "Do you really want to overwrite the existing M-Bus Network?";
@@ -43,10 +48,24 @@ constexpr const char* root_label = "M-Bus Network";
 
 template <typename Combo> Combo* make_list(QWidget* parent, const char* name, ListEntries entries) {
     auto* c = make<Combo>(parent, name);
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(entries.size()));
     for (std::string_view e : entries)
-        c->addItem(qs(std::string(e)));
+        items.append(QString::fromUtf8(e.data(), static_cast<qsizetype>(e.size())));
+    c->addItems(items); // at once: one insertion instead of one per entry
     c->setCurrentIndex(0);
     return c;
+}
+
+// "1" to "250" frames.
+const QStringList& cut_after_entries() {
+    static const QStringList entries = [] {
+        QStringList l;
+        for (int i = 1; i <= 250; ++i)
+            l.append(QString::number(i));
+        return l;
+    }();
+    return entries;
 }
 
 } // namespace
@@ -91,7 +110,7 @@ TFMeter_Bus::TFMeter_Bus(AppContext& ctx, QWidget* parent) : GwDialog(ctx, paren
     connect(Btn_Add_Var, &QPushButton::clicked, this, &TFMeter_Bus::Btn_Add_VarClick);
     connect(Btn_Eng_Unit, &QPushButton::clicked, this, &TFMeter_Bus::Btn_Eng_UnitClick);
 
-    setMinimumSize(640, 560);
+    fit_minimum_size(tab_chrome_estimate);
     resize(client_width, client_height);
     lay_out();
     set_arrangement(false);
@@ -188,8 +207,7 @@ void TFMeter_Bus::build_node_page() {
     place(L_Cut_After, 8, 275, 56, 16);
     CB_Cut_After = make<QComboBox>(p, "CB_Cut_After");
     place(CB_Cut_After, 64, 272, 60, 22);
-    for (int i = 1; i <= 250; ++i)
-        CB_Cut_After->addItem(QString::number(i));
+    CB_Cut_After->addItems(cut_after_entries());
     L_Frames = make<QLabel>(p, "L_Frames");
     place(L_Frames, 130, 275, 80, 16);
     Btn_Add_Node = make<QPushButton>(p, "Btn_Add_Node");
@@ -262,6 +280,17 @@ void TFMeter_Bus::lay_out() {
     Btn_Cancel->setGeometry(w - 118, 6, 110, 28);
 }
 
+void TFMeter_Bus::fit_minimum_size(int tab_chrome) {
+    setMinimumSize(panel_width + min_tree_width,
+                   title_height + tab_chrome + page_height_needed + button_band_height);
+}
+
+void TFMeter_Bus::showEvent(QShowEvent* event) {
+    // The tab bar and frame take what the style and font give them; now they are known.
+    fit_minimum_size(PC_Edit->height() - PC_Edit->currentWidget()->height());
+    GwDialog::showEvent(event);
+}
+
 void TFMeter_Bus::resizeEvent(QResizeEvent* event) {
     GwDialog::resizeEvent(event);
     lay_out();
@@ -326,8 +355,7 @@ void TFMeter_Bus::Set_Lang() {
 
 void TFMeter_Bus::FormShow() {
     CB_Cut_After->clear();
-    for (int i = 1; i <= 250; ++i)
-        CB_Cut_After->addItem(QString::number(i));
+    CB_Cut_After->addItems(cut_after_entries());
     CB_Cut_After->setCurrentIndex(0);
     load();
 }
@@ -361,7 +389,7 @@ void TFMeter_Bus::Btn_OKClick() {
 }
 
 void TFMeter_Bus::Btn_CancelClick() {
-    if (Is_Change && !ctx_.prompts.confirm_yes_no(text(267))) return;
+    if (Is_Change && !ctx_.prompts.confirm_yes_no(text(267), Answer::No)) return;
     reject();
 }
 
@@ -380,7 +408,8 @@ void TFMeter_Bus::Btn_ImportClick() {
         return;
     }
     std::error_code ec;
-    if (std::filesystem::exists(ctx_.state.MBusFile, ec) && !ctx_.prompts.confirm_yes_no(import_question))
+    if (std::filesystem::exists(ctx_.state.MBusFile, ec) &&
+        !ctx_.prompts.confirm_yes_no(import_question, Answer::No))
         return;
     if (auto err = write_file_atomic(ctx_.state.MBusFile, *bytes)) {
         ctx_.prompts.error(*err);

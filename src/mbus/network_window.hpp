@@ -141,6 +141,9 @@ public:
     QPushButton* Btn_Add_Var;
 
 protected:
+    // Escape is Cancel, with its question when something was changed.
+    void cancel_by_escape() override { Btn_CancelClick(); }
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -150,6 +153,8 @@ private:
     void build_node_page();
     void build_variable_page();
     void lay_out();
+    // The smallest size at which every control of either page and every button shows whole.
+    void fit_minimum_size(int tab_chrome);
     void load();
 
     // Pages (network_window_pages.cpp)

@@ -77,14 +77,14 @@ void TFMeter_Bus::modify_variable() {
 
 void TFMeter_Bus::MI_DeleteClick() {
     if (Sel_Node < 0) {
-        if (!ctx_.prompts.confirm_yes_no(delete_all_question)) return;
+        if (!ctx_.prompts.confirm_yes_no(delete_all_question, Answer::No)) return;
         model_->clear();
         TV_Network->expand(model_->root_index());
     } else if (Sel_Var < 0) {
-        if (!ctx_.prompts.confirm_yes_no(delete_node_question)) return;
+        if (!ctx_.prompts.confirm_yes_no(delete_node_question, Answer::No)) return;
         model_->remove_node(Sel_Node);
     } else {
-        if (!ctx_.prompts.confirm_yes_no(delete_variable_question)) return;
+        if (!ctx_.prompts.confirm_yes_no(delete_variable_question, Answer::No)) return;
         model_->remove_variable(Sel_Node, Sel_Var);
     }
     select_nothing();

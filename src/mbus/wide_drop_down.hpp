@@ -12,14 +12,16 @@ public:
     using QComboBox::QComboBox;
 
     // Width of the open list: the widest entry's text + 12 + `extra`, plus a scroll bar when the list has
-    // more entries than it shows at once.
+    // more entries than it shows at once. Measured when first needed (the list opens, or it is asked), so
+    // that creating the window costs no text measuring.
     void fit_drop_down_width(int extra);
-    int drop_down_width() const { return drop_down_width_; }
+    int drop_down_width() const;
 
     void showPopup() override;
 
 private:
-    int drop_down_width_ = 0;
+    int extra_ = -1; // none asked for
+    mutable int drop_down_width_ = -1;
 };
 
 } // namespace gw::ui

@@ -10,15 +10,26 @@ enum class Answer { Yes, No, Cancel };
 
 // Every message box and file dialog of the windows goes through this interface, so that tests can
 // script the answers and read back each text shown.
+//
+// A question names its default button, the one Enter presses. Where Yes would discard the user's work
+// (leave without saving, delete, overwrite), No is the default, so that a hasty Enter loses nothing.
 class Prompts {
 public:
     virtual ~Prompts() = default;
 
-    virtual void error(const std::string& text) = 0;          // error icon, OK
-    virtual void information(const std::string& text) = 0;    // information icon, OK
-    virtual bool warning_yes_no(const std::string& text) = 0; // warning icon; true for Yes
-    virtual bool confirm_yes_no(const std::string& text) = 0; // question icon; true for Yes
-    virtual Answer confirm_yes_no_cancel(const std::string& text) = 0;
+    virtual void error(const std::string& text) = 0;       // error icon, OK
+    virtual void information(const std::string& text) = 0; // information icon, OK
+    // Warning icon, Yes and No; true for Yes.
+    virtual bool warning_yes_no(const std::string& text, Answer default_button) = 0;
+    // Question icon, Yes and No; true for Yes.
+    virtual bool confirm_yes_no(const std::string& text, Answer default_button) = 0;
+    // Question icon, Yes, No and Cancel.
+    virtual Answer confirm_yes_no_cancel(const std::string& text, Answer default_button) = 0;
+
+    // The same with Yes as the default button.
+    bool warning_yes_no(const std::string& text) { return warning_yes_no(text, Answer::Yes); }
+    bool confirm_yes_no(const std::string& text) { return confirm_yes_no(text, Answer::Yes); }
+    Answer confirm_yes_no_cancel(const std::string& text) { return confirm_yes_no_cancel(text, Answer::Yes); }
 
     // `filter` uses the "Description (*.ext)|*.ext" form. Nothing when the user cancels.
     virtual std::optional<std::filesystem::path> save_file(const std::filesystem::path& initial_dir,

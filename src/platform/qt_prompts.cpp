@@ -14,9 +14,23 @@ QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+QMessageBox::StandardButton button_of(Answer answer) {
+    switch (answer) {
+    case Answer::Yes:
+        return QMessageBox::Yes;
+    case Answer::No:
+        return QMessageBox::No;
+    case Answer::Cancel:
+        break;
+    }
+    return QMessageBox::Cancel;
+}
+
 QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const char* title,
-                                const std::string& text, QMessageBox::StandardButtons buttons) {
+                                const std::string& text, QMessageBox::StandardButtons buttons,
+                                QMessageBox::StandardButton default_button = QMessageBox::NoButton) {
     QMessageBox box(icon, QString::fromLatin1(title), q(text), buttons, parent);
+    if (default_button != QMessageBox::NoButton) box.setDefaultButton(default_button);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -40,19 +54,19 @@ void QtPrompts::information(const std::string& text) {
     ask(active_parent(), QMessageBox::Information, "Information", text, QMessageBox::Ok);
 }
 
-bool QtPrompts::warning_yes_no(const std::string& text) {
-    return ask(active_parent(), QMessageBox::Warning, "Warning", text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+bool QtPrompts::warning_yes_no(const std::string& text, Answer default_button) {
+    return ask(active_parent(), QMessageBox::Warning, "Warning", text, QMessageBox::Yes | QMessageBox::No,
+               button_of(default_button)) == QMessageBox::Yes;
 }
 
-bool QtPrompts::confirm_yes_no(const std::string& text) {
-    return ask(active_parent(), QMessageBox::Question, "Confirm", text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+bool QtPrompts::confirm_yes_no(const std::string& text, Answer default_button) {
+    return ask(active_parent(), QMessageBox::Question, "Confirm", text, QMessageBox::Yes | QMessageBox::No,
+               button_of(default_button)) == QMessageBox::Yes;
 }
 
-Answer QtPrompts::confirm_yes_no_cancel(const std::string& text) {
+Answer QtPrompts::confirm_yes_no_cancel(const std::string& text, Answer default_button) {
     switch (ask(active_parent(), QMessageBox::Question, "Confirm", text,
-                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, button_of(default_button))) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:

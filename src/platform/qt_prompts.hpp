@@ -14,9 +14,12 @@ public:
 
     void error(const std::string& text) override;
     void information(const std::string& text) override;
-    bool warning_yes_no(const std::string& text) override;
-    bool confirm_yes_no(const std::string& text) override;
-    Answer confirm_yes_no_cancel(const std::string& text) override;
+    using Prompts::confirm_yes_no;
+    using Prompts::confirm_yes_no_cancel;
+    using Prompts::warning_yes_no;
+    bool warning_yes_no(const std::string& text, Answer default_button) override;
+    bool confirm_yes_no(const std::string& text, Answer default_button) override;
+    Answer confirm_yes_no_cancel(const std::string& text, Answer default_button) override;
     std::optional<std::filesystem::path> save_file(const std::filesystem::path& initial_dir,
                                                    const std::string& filter) override;
     std::optional<std::filesystem::path> open_file(const std::filesystem::path& initial_dir,

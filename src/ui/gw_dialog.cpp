@@ -1,5 +1,13 @@
 #include "ui/gw_dialog.hpp"
 
+#include <algorithm>
+
+#include <QKeyEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+
 #include "ui/window_kit.hpp"
 
 namespace gw::ui {
@@ -12,6 +20,81 @@ int GwDialog::showModal() {
     FormShow();
     centre_on_screen(this);
     return exec();
+}
+
+void GwDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        cancel_by_escape();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void GwDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (content_)
+        fit_content(); // the screen, or the frame around the window, may differ from the last time
+    else
+        keep_on_screen();
+}
+
+QWidget* GwDialog::content() {
+    if (!content_) {
+        scroller_ = new QScrollArea(this);
+        scroller_->setObjectName(QStringLiteral("SB_Content"));
+        scroller_->setFrameShape(QFrame::NoFrame);
+        scroller_->setWidgetResizable(false);
+        content_ = new QWidget;
+        content_->setObjectName(QStringLiteral("P_Content"));
+        scroller_->setWidget(content_);
+        scroller_->lower();
+    }
+    return content_;
+}
+
+void GwDialog::set_content_size(QSize size) {
+    content()->setFixedSize(size);
+    content_size_ = size;
+    fit_content();
+}
+
+void GwDialog::fit_content() {
+    QSize size = content_size_;
+    if (const QScreen* screen = this->screen()) {
+        const QSize frame = frameGeometry().size() - this->size();
+        const QSize room = screen->availableGeometry().size() - frame;
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller_);
+        if (size.height() > room.height()) {
+            size.setHeight(std::max(room.height(), 0));
+            size.rwidth() += bar; // beside the content, not over it
+        }
+        if (size.width() > room.width()) {
+            size.setWidth(std::max(room.width(), 0));
+            size.setHeight(std::min(size.height() + bar, std::max(room.height(), 0)));
+        }
+    }
+    setFixedSize(size);
+    scroller_->setGeometry(0, 0, size.width(), size.height());
+    keep_on_screen();
+}
+
+void GwDialog::keep_on_screen() {
+    if (!isVisible()) return;
+    const QScreen* screen = this->screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    if (minimumSize() != maximumSize()) {
+        const QSize fit = size().boundedTo(area.size() - frame).expandedTo(minimumSize());
+        if (fit != size()) resize(fit);
+    }
+    const QRect outer = frameGeometry();
+    QPoint to = outer.topLeft();
+    if (outer.right() > area.right()) to.rx() -= outer.right() - area.right();
+    if (outer.bottom() > area.bottom()) to.ry() -= outer.bottom() - area.bottom();
+    to.setX(std::max(to.x(), area.left()));
+    to.setY(std::max(to.y(), area.top()));
+    if (to != outer.topLeft()) move(to);
 }
 
 } // namespace gw::ui

@@ -4,6 +4,8 @@
 
 #include "ui/app_context.hpp"
 
+class QScrollArea;
+
 namespace gw::ui {
 
 // Windows whose texts follow the language in use.
@@ -15,6 +17,9 @@ public:
 
 // A modal window of the system: created once at start-up and reused. Showing runs FormShow, then the
 // modal loop; tests call FormShow and press the controls without entering the loop.
+//
+// Every window stays wholly on its screen's available area: when shown, and when a window sized by its
+// content grows, it moves up (and left) as far as needed. Escape goes through the window's Cancel.
 class GwDialog : public QDialog, public LanguageAware {
     Q_OBJECT
 public:
@@ -26,9 +31,36 @@ public:
     int showModal();
     virtual void FormShow() {}
 
+    // The size the content asks for (see set_content_size); the window is smaller where the screen is.
+    QSize content_size() const { return content_size_; }
+
 protected:
     AppContext& ctx_;
     const std::string& text(int index) const { return ctx_.text(index); }
+
+    // What Escape does: by default it closes the window without saving, as Cancel does where it asks
+    // nothing. A window whose Cancel asks before dropping edits overrides this with its Cancel.
+    virtual void cancel_by_escape() { reject(); }
+
+    // For a window whose height follows its content: the controls are built on content() and the size
+    // they need is given to set_content_size. Where the screen has room the window takes that size; where
+    // it has not, the window is as large as the screen allows and the content scrolls.
+    QWidget* content();
+    void set_content_size(QSize size);
+
+    // Moves the window, its frame included, onto its screen's available area; a resizable window larger
+    // than the area first shrinks to it (not below its minimum size).
+    void keep_on_screen();
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void fit_content();
+
+    QScrollArea* scroller_ = nullptr;
+    QWidget* content_ = nullptr;
+    QSize content_size_;
 };
 
 } // namespace gw::ui

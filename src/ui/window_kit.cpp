@@ -10,8 +10,10 @@
 namespace gw::ui {
 
 QFont app_font() {
+    // Asked once: listing the installed families is not free, and every window and caption asks.
+    static const bool has_verdana = QFontDatabase::hasFamily(QStringLiteral("Verdana"));
     QFont f;
-    if (QFontDatabase::families().contains(QStringLiteral("Verdana")))
+    if (has_verdana)
         f.setFamily(QStringLiteral("Verdana"));
     else
         f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -38,12 +40,20 @@ void place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(left, top, width, height);
 }
 
+QColor grey_caption_colour() {
+    return QColor(0x80, 0x80, 0x80);
+}
+
 QLabel* make_grey_bold_label(QWidget* parent, const char* name) {
     QLabel* l = make<QLabel>(parent, name);
     QFont bold = app_font();
     bold.setBold(true);
     l->setFont(bold);
-    l->setStyleSheet(QStringLiteral("color: #808080;"));
+    // A palette rather than a style sheet: a style sheet puts every widget of the window through the
+    // style sheet engine, which made start-up measurably slower.
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, grey_caption_colour());
+    l->setPalette(pal);
     return l;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 
@@ -30,6 +31,7 @@ void place(QWidget* w, int left, int top, int width = -1, int height = -1);
 
 // The system's grey captions: bold grey labels (step labels, subjects) and the software code in large
 // grey letters.
+QColor grey_caption_colour();
 QLabel* make_grey_bold_label(QWidget* parent, const char* name);
 QLabel* make_code_label(QWidget* parent, const char* name);
 

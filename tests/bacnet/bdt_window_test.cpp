@@ -97,12 +97,13 @@ TEST_F(BdtWindowTest, ShowResetsThenLoads) {
     EXPECT_FALSE(grid()->item(0, 0)->flags() & Qt::ItemIsEditable);
 }
 
-TEST_F(BdtWindowTest, OkValidatesThenSavesTheRowsBeforeTheFirstGap) {
+// Nothing typed is lost on OK: every row with an address is saved, moved up over the empty rows (the file
+// ends at the first row without one), and text in a row without an address is only dropped after asking.
+TEST_F(BdtWindowTest, OkValidatesThenSavesEveryRowWithAnAddressMovedUp) {
     w->FormShow();
     fill(0, "192.168.1.10", "255.255.255.0", "47808", "one");
     fill(1, "192.168.2.10", "255.255.255.0", "47808", "two");
     fill(3, "192.168.4.10", "255.255.255.0", "47808", "four");
-    fill(2, "", "", "", "");
     grid()->item(2, 1)->setCheckState(Qt::Unchecked);
     fill(5, "999.1.1.1", "", "", ""); // disabled and invalid: not checked
     grid()->item(5, 1)->setCheckState(Qt::Unchecked);
@@ -113,17 +114,61 @@ TEST_F(BdtWindowTest, OkValidatesThenSavesTheRowsBeforeTheFirstGap) {
     EXPECT_FALSE(fs::exists(state.BdtFile));
     EXPECT_NE(w->result(), QDialog::Accepted);
 
+    // Below the gap too, the row number is the one the user sees.
     prompts.clear();
     type(1, 4, "47809");
+    type(3, 4, "70000");
+    w->Btn_OK->click();
+    EXPECT_EQ(prompts.errors(), std::vector<std::string>{text(2125) + "4" + text(2128)});
+
+    prompts.clear();
+    type(3, 4, "47810");
     w->Btn_OK->click();
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(w->result(), QDialog::Accepted);
     const BdtTable saved = gw::read_bdt(state.BdtFile).table;
+    EXPECT_EQ(saved.stored_rows(), 4u);
     EXPECT_EQ(saved.cells[0],
               (std::vector<std::string>{"Y", "192.168.1.10", "255.255.255.0", "47808", "one"}));
     EXPECT_EQ(saved.cells[1],
               (std::vector<std::string>{"Y", "192.168.2.10", "255.255.255.0", "47809", "two"}));
+    EXPECT_EQ(saved.cells[2],
+              (std::vector<std::string>{"Y", "192.168.4.10", "255.255.255.0", "47810", "four"}));
+    EXPECT_EQ(saved.cells[3], (std::vector<std::string>{"N", "999.1.1.1", "", "", ""}));
+
+    // Shown again: the rows as saved, without the gaps.
+    w->FormShow();
+    EXPECT_EQ(cell(2, 2), "192.168.4.10");
+    EXPECT_EQ(cell(3, 2), "999.1.1.1");
+    EXPECT_EQ(cell(4, 2), "");
+}
+
+TEST_F(BdtWindowTest, TextInRowsWithoutAnAddressIsDroppedOnlyAfterAsking) {
+    save_table({{"Y", "10.0.0.1", "255.0.0.0", "1", "kept"}});
+    w->FormShow();
+    type(2, 5, "spare port, address to follow");
+    fill(6, "", "bad mask", "x", ""); // not checked: it cannot be saved
+    fill(8, "10.0.0.9", "255.0.0.0", "9", "nine");
+    const std::string before = gw::test::read_file(state.BdtFile);
+
+    prompts.answers = {gw::Answer::No};
+    w->Btn_OK->click();
+    const std::string question =
+        "Rows without an IP Address cannot be saved: 3, 7. Do you want to save the table without them?";
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].kind, gw::test::ScriptedPrompts::Kind::Warning);
+    EXPECT_EQ(prompts.shown[0].text, question);
+    EXPECT_EQ(prompts.default_buttons(), std::vector<gw::Answer>{gw::Answer::No});
+    EXPECT_EQ(gw::test::read_file(state.BdtFile), before);
+    EXPECT_NE(w->result(), QDialog::Accepted);
+    EXPECT_EQ(cell(2, 5), "spare port, address to follow");
+
+    prompts.answers = {gw::Answer::Yes};
+    w->Btn_OK->click();
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    const BdtTable saved = gw::read_bdt(state.BdtFile).table;
     EXPECT_EQ(saved.stored_rows(), 2u);
+    EXPECT_EQ(saved.cells[1], (std::vector<std::string>{"Y", "10.0.0.9", "255.0.0.0", "9", "nine"}));
 }
 
 TEST_F(BdtWindowTest, UnwritableFileIsReportedAndTheWindowStays) {
@@ -190,6 +235,8 @@ TEST_F(BdtWindowTest, DeleteAsksWithTheRowNumber) {
     w->Btn_DelRow->click();
     EXPECT_EQ(prompts.texts(), std::vector<std::string>(2, text(2129) + "2"));
     EXPECT_EQ(prompts.texts()[0], "Are you sure to delete the Row number 2");
+    EXPECT_EQ(prompts.default_buttons(), std::vector<gw::Answer>(2, gw::Answer::No))
+        << "Enter deletes nothing";
     EXPECT_EQ(cell(1, 2), "10.0.0.3");
     EXPECT_EQ(cell(8, 2), "10.0.0.10");
     EXPECT_EQ(w->table().cells[9], (std::vector<std::string>{"", "", "", "", ""}));
@@ -247,6 +294,7 @@ TEST_F(BdtWindowTest, CopyAndPaste) {
     EXPECT_EQ(cell(1, 5), "used");
     w->Btn_PasteRow->click();
     EXPECT_EQ(prompts.texts(), std::vector<std::string>(2, text(1041)));
+    EXPECT_EQ(prompts.default_buttons(), std::vector<gw::Answer>(2, gw::Answer::No));
     EXPECT_EQ(cell(1, 5), "source");
 
     // A clipboard of another shape.

@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -71,7 +74,7 @@ void expect_layout(gw::TFParGen& w, const std::vector<Placement>& shown, int but
     EXPECT_EQ(buttons_top, previous_bottom + 13);
     EXPECT_EQ(w.Btn_OK->geometry(), QRect(74, buttons_top, 112, 28));
     EXPECT_EQ(w.Btn_Cancel->geometry(), QRect(192, buttons_top, 112, 28));
-    EXPECT_EQ(w.size(), QSize(312, buttons_top + 41));
+    EXPECT_EQ(w.content_size(), QSize(312, buttons_top + 41));
 }
 
 int bottom(const QWidget* w) {
@@ -322,6 +325,7 @@ TEST_F(SetCommunicationTest, CancelAsksOnlyAfterChangesAndTheCloseBoxNever) {
     prompts.answers.push_back(gw::Answer::No);
     w.Btn_Cancel->click();
     EXPECT_EQ(prompts.texts(), std::vector<std::string>{text(267)});
+    EXPECT_EQ(prompts.default_buttons(), std::vector<gw::Answer>{gw::Answer::No}); // Enter keeps the edits
     EXPECT_TRUE(w.isVisible());
 
     prompts.clear();
@@ -425,6 +429,50 @@ TEST_F(SetCommunicationTest, ActivationBringsAWindowAboveTheScreenDown) {
     w.move(40, 30);
     w.FormActivate();
     EXPECT_EQ(w.frameGeometry().top(), 30);
+}
+
+// The window grows with the variant: it moves up to stay on the screen, and where the screen is shorter than
+// the window its content scrolls, OK and Cancel included.
+TEST_F(SetCommunicationTest, GrowingKeepsTheWindowWhollyOnTheScreen) {
+    show();
+    const QRect area = w.screen()->availableGeometry();
+    auto on_screen = [&] { return area.contains(w.frameGeometry()); };
+    auto scroll_bar = [&] { return control<QScrollArea>(&w, "SB_Content")->verticalScrollBar(); };
+
+    // The tallest variant next to the shortest: the screen the tests run on must lie between the two.
+    w.CB_Type->setCurrentIndex(0);
+    button("Btn_Collapse_MBus")->click();
+    const int short_height = w.content_size().height();
+    w.CB_Type->setCurrentIndex(2);
+    button("Btn_Expand_MBus")->click();
+    const int tall_height = w.content_size().height();
+    ASSERT_LT(short_height, area.height() - 100);
+    ASSERT_GT(tall_height, area.height());
+
+    // Grown near the bottom of the screen: moved up, whole, and not scrolled.
+    w.CB_Type->setCurrentIndex(0);
+    button("Btn_Collapse_MBus")->click();
+    w.move(area.left() + 20, area.bottom() - short_height - 10);
+    button("Btn_Expand_MBus")->click();
+    EXPECT_TRUE(on_screen());
+    EXPECT_EQ(w.size(), w.content_size());
+    EXPECT_EQ(w.x(), area.left() + 20);
+
+    // Taller than the screen: as tall as the screen, a scroll bar beside the groups, OK within reach.
+    w.CB_Type->setCurrentIndex(2);
+    EXPECT_TRUE(on_screen());
+    EXPECT_EQ(w.frameGeometry().height(), area.height());
+    EXPECT_TRUE(scroll_bar()->isVisibleTo(&w));
+    EXPECT_GE(w.width(), 312 + scroll_bar()->width());
+    control<QScrollArea>(&w, "SB_Content")->ensureWidgetVisible(w.Btn_OK);
+    const QRect ok(w.Btn_OK->mapTo(&w, QPoint(0, 0)), w.Btn_OK->size());
+    EXPECT_TRUE(w.rect().contains(ok));
+
+    // Back to a short variant: the whole window again, without a scroll bar.
+    w.CB_Type->setCurrentIndex(0);
+    EXPECT_EQ(w.size(), w.content_size());
+    EXPECT_FALSE(scroll_bar()->isVisibleTo(&w));
+    EXPECT_TRUE(on_screen());
 }
 
 TEST_F(SetCommunicationTest, TextsFromTheLanguageTable) {

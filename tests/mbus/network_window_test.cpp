@@ -522,26 +522,48 @@ TEST_F(NetworkWindow, DeleteAsksFirst) {
                                                          "Are you sure to want to cancel this Variable?",
                                                          "Are you sure to want to cancel this Node?",
                                                          "Are you sure to want to cancel all Nodes?"}));
+    EXPECT_EQ(prompts.default_buttons(), std::vector<Answer>(4, Answer::No)) << "Enter deletes nothing";
 }
 
-TEST_F(NetworkWindow, CancelAsksOnlyAfterChangesAndWritesNothing) {
+// Escape is Cancel: the same question, and nothing written either way.
+TEST_F(NetworkWindow, CancelAndEscapeAskOnlyAfterChangesAndWriteNothing) {
     show_with(small_network);
     click("Btn_Cancel");
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(w.result(), QDialog::Rejected);
 
     w.FormShow();
-    select_node(2);
-    click("Btn_Add_Var");
-    w.setResult(-1);
-    prompts.answers = {Answer::No, Answer::Yes};
-    click("Btn_Cancel");
-    EXPECT_EQ(w.result(), -1) << "No stays";
-    click("Btn_Cancel");
-    EXPECT_EQ(w.result(), QDialog::Rejected);
-    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{"Do you want to exit without saving changes?",
-                                                         "Do you want to exit without saving changes?"}));
-    EXPECT_EQ(read_file(state.MBusFile), small_network);
+    w.show();
+    QTest::keyClick(c<QTreeView>("TV_Network"), Qt::Key_Escape);
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_FALSE(w.isVisible());
+
+    for (const bool escape : {false, true}) {
+        prompts.clear();
+        w.FormShow();
+        w.show();
+        select_node(2);
+        click("Btn_Add_Var");
+        w.setResult(-1);
+        prompts.answers = {Answer::No, Answer::Yes};
+        auto cancel = [&] {
+            if (escape)
+                QTest::keyClick(c<QLineEdit>("E_Var_Desc"), Qt::Key_Escape);
+            else
+                click("Btn_Cancel");
+        };
+        cancel();
+        EXPECT_EQ(w.result(), -1) << "No stays";
+        EXPECT_TRUE(w.isVisible());
+        cancel();
+        EXPECT_EQ(w.result(), QDialog::Rejected);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(prompts.texts(), (std::vector<std::string>{"Do you want to exit without saving changes?",
+                                                             "Do you want to exit without saving changes?"}))
+            << escape;
+        EXPECT_EQ(prompts.default_buttons(), std::vector<Answer>(2, Answer::No)) << "Enter keeps the edits";
+        EXPECT_EQ(read_file(state.MBusFile), small_network);
+    }
 }
 
 TEST_F(NetworkWindow, ImportReadsTheChosenFileBeforeReplacingTheNetwork) {
@@ -568,6 +590,7 @@ TEST_F(NetworkWindow, ImportReadsTheChosenFileBeforeReplacingTheNetwork) {
     EXPECT_EQ(prompts.texts(),
               (std::vector<std::string>{"XML File (*.xml)|*.xml",
                                         "Do you really want to overwrite the existing M-Bus Network?"}));
+    EXPECT_EQ(prompts.default_buttons(), std::vector<Answer>{Answer::No});
     EXPECT_EQ(read_file(state.MBusFile), small_network);
 
     // Yes: a byte-for-byte copy, shown at once.
@@ -609,6 +632,38 @@ TEST_F(NetworkWindow, TextsAndDropDownWidths) {
     EXPECT_EQ(c<QWidget>("TV_Network")->width(), 1000 - 330);
     EXPECT_EQ(c<QWidget>("PC_Edit")->geometry().left(), 1000 - 330);
     EXPECT_EQ(c<QWidget>("P_Buttons")->geometry().top(), 700 - 40);
+    w.hide();
+}
+
+// At the smallest size the window can be given, every button of the window and of either page, in the taller
+// arrangement of the variables, lies whole within the window and within its page.
+TEST_F(NetworkWindow, AtItsSmallestSizeEveryButtonShowsWhole) {
+    show_with(small_network);
+    w.show();
+    w.resize(w.minimumSize());
+    QApplication::processEvents();
+    ASSERT_EQ(w.size(), w.minimumSize());
+    EXPECT_LE(w.minimumSize().height(), 662);
+    EXPECT_GT(c<QWidget>("TV_Network")->width(), 100);
+
+    auto whole = [&](QWidget* b, QWidget* within) {
+        const QRect r(b->mapTo(within, QPoint(0, 0)), b->size());
+        return within->rect().contains(r);
+    };
+    for (const char* page : {"TS_Nodes", "TS_Variables"}) {
+        c<QTabWidget>("PC_Edit")->setCurrentWidget(c<QWidget>(page));
+        QApplication::processEvents();
+        for (QPushButton* b : c<QWidget>(page)->findChildren<QPushButton*>()) {
+            if (!b->isVisibleTo(&w)) continue;
+            EXPECT_TRUE(whole(b, c<QWidget>(page))) << b->objectName().toStdString();
+            EXPECT_TRUE(whole(b, &w)) << b->objectName().toStdString();
+        }
+    }
+    EXPECT_TRUE(c<QWidget>("Btn_Add_Var")->isVisibleTo(&w));
+    for (const char* name : {"Btn_Import", "Btn_OK", "Btn_Cancel"}) {
+        EXPECT_TRUE(whole(c<QWidget>(name), &w)) << name;
+    }
+    EXPECT_LT(c<QWidget>("Btn_Import")->geometry().right(), c<QWidget>("Btn_OK")->geometry().left());
     w.hide();
 }
 

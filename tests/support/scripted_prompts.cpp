@@ -18,6 +18,13 @@ std::vector<std::string> ScriptedPrompts::errors() const {
     return out;
 }
 
+std::vector<Answer> ScriptedPrompts::default_buttons() const {
+    std::vector<Answer> out;
+    for (const auto& s : shown)
+        if (s.default_button) out.push_back(*s.default_button);
+    return out;
+}
+
 Answer ScriptedPrompts::next_answer(const std::string& text) {
     if (answers.empty()) {
         ADD_FAILURE() << "unscripted question: " << text;
@@ -29,31 +36,31 @@ Answer ScriptedPrompts::next_answer(const std::string& text) {
 }
 
 void ScriptedPrompts::error(const std::string& text) {
-    shown.push_back({Kind::Error, text});
+    shown.push_back({Kind::Error, text, std::nullopt});
 }
 
 void ScriptedPrompts::information(const std::string& text) {
-    shown.push_back({Kind::Information, text});
+    shown.push_back({Kind::Information, text, std::nullopt});
 }
 
-bool ScriptedPrompts::warning_yes_no(const std::string& text) {
-    shown.push_back({Kind::Warning, text});
+bool ScriptedPrompts::warning_yes_no(const std::string& text, Answer default_button) {
+    shown.push_back({Kind::Warning, text, default_button});
     return next_answer(text) == Answer::Yes;
 }
 
-bool ScriptedPrompts::confirm_yes_no(const std::string& text) {
-    shown.push_back({Kind::Confirm, text});
+bool ScriptedPrompts::confirm_yes_no(const std::string& text, Answer default_button) {
+    shown.push_back({Kind::Confirm, text, default_button});
     return next_answer(text) == Answer::Yes;
 }
 
-Answer ScriptedPrompts::confirm_yes_no_cancel(const std::string& text) {
-    shown.push_back({Kind::ConfirmCancel, text});
+Answer ScriptedPrompts::confirm_yes_no_cancel(const std::string& text, Answer default_button) {
+    shown.push_back({Kind::ConfirmCancel, text, default_button});
     return next_answer(text);
 }
 
 std::optional<std::filesystem::path> ScriptedPrompts::save_file(const std::filesystem::path& initial_dir,
                                                                 const std::string& filter) {
-    shown.push_back({Kind::SaveFile, filter});
+    shown.push_back({Kind::SaveFile, filter, std::nullopt});
     last_initial_dir = initial_dir;
     last_filter = filter;
     if (files.empty()) {
@@ -67,7 +74,7 @@ std::optional<std::filesystem::path> ScriptedPrompts::save_file(const std::files
 
 std::optional<std::filesystem::path> ScriptedPrompts::open_file(const std::filesystem::path& initial_dir,
                                                                 const std::string& filter) {
-    shown.push_back({Kind::OpenFile, filter});
+    shown.push_back({Kind::OpenFile, filter, std::nullopt});
     last_initial_dir = initial_dir;
     last_filter = filter;
     if (files.empty()) {

@@ -19,6 +19,7 @@ public:
     struct Shown {
         Kind kind;
         std::string text;
+        std::optional<Answer> default_button; // the button a question offers as default
     };
 
     std::vector<Shown> shown;
@@ -28,13 +29,18 @@ public:
     // Texts of the boxes shown, in order.
     std::vector<std::string> texts() const;
     std::vector<std::string> errors() const;
+    // The default buttons of the questions asked, in order.
+    std::vector<Answer> default_buttons() const;
     void clear() { shown.clear(); }
 
     void error(const std::string& text) override;
     void information(const std::string& text) override;
-    bool warning_yes_no(const std::string& text) override;
-    bool confirm_yes_no(const std::string& text) override;
-    Answer confirm_yes_no_cancel(const std::string& text) override;
+    using Prompts::confirm_yes_no;
+    using Prompts::confirm_yes_no_cancel;
+    using Prompts::warning_yes_no;
+    bool warning_yes_no(const std::string& text, Answer default_button) override;
+    bool confirm_yes_no(const std::string& text, Answer default_button) override;
+    Answer confirm_yes_no_cancel(const std::string& text, Answer default_button) override;
     std::optional<std::filesystem::path> save_file(const std::filesystem::path& initial_dir,
                                                    const std::string& filter) override;
     std::optional<std::filesystem::path> open_file(const std::filesystem::path& initial_dir,
