@@ -17,7 +17,7 @@
 #include "mbus/network_document.hpp"
 #include "mbus/network_source.hpp"
 #include "mbus/tree_labels.hpp"
-#include "project/xml_document.hpp"
+#include "common/xml_document.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "comm/pargen_document.hpp"
-#include "project/xml_document.hpp"
+#include "common/xml_document.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "project/xml_document.hpp"
+#include "common/xml_document.hpp"
 
 namespace gw {
 

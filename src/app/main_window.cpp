@@ -11,7 +11,7 @@
 
 #include "app/bacnet_type.hpp"
 #include "app/ede_step.hpp"
-#include "app/product.hpp"
+#include "common/product.hpp"
 #include "app/startup.hpp"
 #include "bacnet/ede_file.hpp"
 #include "options/update_link.hpp"

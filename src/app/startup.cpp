@@ -1,6 +1,6 @@
 #include "app/startup.hpp"
 
-#include "app/product.hpp"
+#include "common/product.hpp"
 #include "common/paths.hpp"
 #include "lang/language_file.hpp"
 #include "project/configuration_store.hpp"

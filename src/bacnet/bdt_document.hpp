@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bacnet/bdt_table.hpp"
-#include "project/xml_document.hpp"
+#include "common/xml_document.hpp"
 
 namespace gw {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "app/product.hpp"
+#include "common/product.hpp"
 #include "common/atomic_file.hpp"
 #include "common/encoding.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "common/parse_int.hpp"
 #include "mbus/network_source.hpp"
-#include "project/xml_document.hpp"
+#include "common/xml_document.hpp"
 
 namespace gw {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "mbus/included_network.hpp"
-#include "project/xml_document.hpp"
+#include "common/xml_document.hpp"
 
 namespace gw {
 

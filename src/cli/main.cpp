@@ -3,7 +3,7 @@
 #include <iostream>
 #include <vector>
 
-#include "app/product.hpp"
+#include "common/product.hpp"
 #include "cli/commands.hpp"
 
 int main(int argc, char** argv) {

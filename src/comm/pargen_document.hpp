@@ -7,7 +7,7 @@
 #include <pugixml.hpp>
 
 #include "comm/pargen.hpp"
-#include "project/xml_document.hpp"
+#include "common/xml_document.hpp"
 
 namespace gw {
 

@@ -9,7 +9,7 @@
 #include "mbus/included_network.hpp"
 #include "mbus/network_lists.hpp"
 #include "mbus/network_source.hpp"
-#include "project/xml_document.hpp"
+#include "common/xml_document.hpp"
 
 namespace gw {
 

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/product.hpp"
+#include "common/product.hpp"
 #include "options/logo.hpp"
 #include "options/web_addresses.hpp"
 #include "ui/click_label.hpp"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/product.hpp"
+#include "common/product.hpp"
 #include "common/text.hpp"
 
 namespace gw {

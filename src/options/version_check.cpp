@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/product.hpp"
+#include "common/product.hpp"
 #include "common/text.hpp"
 
 namespace gw {

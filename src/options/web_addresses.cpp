@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/product.hpp"
+#include "common/product.hpp"
 
 namespace gw {
 

@@ -4,7 +4,7 @@
 
 namespace gw {
 
-// The addresses on the maker's web host (the build-time host of app/product.hpp).
+// The addresses on the maker's web host (the build-time host of common/product.hpp).
 
 // The version service, asked for this software's current version.
 std::string version_service_url();

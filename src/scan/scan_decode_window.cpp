@@ -18,7 +18,7 @@
 
 #include "comm/octet_dot_filter.hpp"
 #include "common/parse_int.hpp"
-#include "project/xml_document.hpp"
+#include "common/xml_document.hpp"
 #include "scan/device_list.hpp"
 #include "scan/device_list_view.hpp"
 #include "scan/scan_result_model.hpp"

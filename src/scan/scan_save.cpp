@@ -8,7 +8,7 @@
 
 #include "common/atomic_file.hpp"
 #include "common/paths.hpp"
-#include "project/xml_document.hpp"
+#include "common/xml_document.hpp"
 #include "scan/result_texts.hpp"
 
 namespace gw::scan {

@@ -1,6 +1,6 @@
 #include "settings/settings_file.hpp"
 
-#include "project/xml_document.hpp"
+#include "common/xml_document.hpp"
 
 namespace gw {
 

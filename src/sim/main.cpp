@@ -9,7 +9,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/product.hpp"
+#include "common/product.hpp"
 #include "common/paths.hpp"
 #include "platform/udp_transport.hpp"
 #include "scan/scan_frames.hpp"

@@ -3,7 +3,7 @@
 #include "bacnet/ipv4.hpp"
 #include "common/parse_int.hpp"
 #include "common/text.hpp"
-#include "project/xml_document.hpp"
+#include "common/xml_document.hpp"
 #include "update/byte_writer.hpp"
 
 namespace gw::update {

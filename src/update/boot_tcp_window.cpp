@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/product.hpp"
+#include "common/product.hpp"
 #include "comm/octet_dot_filter.hpp"
 #include "platform/icmp_echo.hpp"
 #include "update/device_address.hpp"

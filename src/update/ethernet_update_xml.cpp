@@ -5,7 +5,7 @@
 
 #include "common/atomic_file.hpp"
 #include "common/paths.hpp"
-#include "project/xml_document.hpp"
+#include "common/xml_document.hpp"
 
 namespace gw::update {
 

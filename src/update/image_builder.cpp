@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "project/xml_document.hpp"
+#include "common/xml_document.hpp"
 #include "update/bdt_image.hpp"
 #include "update/byte_writer.hpp"
 #include "update/image_buffer.hpp"

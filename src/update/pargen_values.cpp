@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "common/encoding.hpp"
-#include "project/xml_document.hpp"
+#include "common/xml_document.hpp"
 
 namespace gw::update {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/product.hpp"
+#include "common/product.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {

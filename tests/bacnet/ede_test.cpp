@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/product.hpp"
+#include "common/product.hpp"
 #include "bacnet/ede_file.hpp"
 #include "bacnet/ede_network.hpp"
 #include "bacnet/ede_rows.hpp"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "project/xml_document.hpp"
+#include "common/xml_document.hpp"
 #include "support/temp_dir.hpp"
 
 namespace gw {

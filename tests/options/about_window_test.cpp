@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/product.hpp"
+#include "common/product.hpp"
 #include "options/about_window.hpp"
 #include "options/web_addresses.hpp"
 #include "options_fixture.hpp"

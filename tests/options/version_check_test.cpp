@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/product.hpp"
+#include "common/product.hpp"
 #include "options/version_check.hpp"
 #include "options/web_addresses.hpp"
 

@@ -1,4 +1,4 @@
-#include "project/xml_document.hpp"
+#include "common/xml_document.hpp"
 
 #include <system_error>
 

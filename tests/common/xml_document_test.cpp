@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/file_read.hpp"
-#include "project/xml_document.hpp"
+#include "common/xml_document.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
