@@ -233,6 +233,14 @@ bool is_text(pugi::xml_node n) {
     return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata;
 }
 
+// Blanks between elements are layout, not content: a rebuilt document has none.
+bool is_layout(pugi::xml_node n) {
+    if (n.type() != pugi::node_pcdata) return false;
+    for (const char* c = n.value(); *c; ++c)
+        if (!is_xml_blank(*c)) return false;
+    return true;
+}
+
 // The comment naming the version that wrote a document, whichever version that was.
 bool is_version_comment(pugi::xml_node n) {
     return n.type() == pugi::node_comment && trim_view(n.value()).starts_with("SW_VERSION");
@@ -285,20 +293,47 @@ void carry_attributes(pugi::xml_node written, pugi::xml_node loaded) {
 
 // Walks the loaded children in order: `counterpart` tells for each whether the writer produced it (and
 // which written node stands for it, if any); every other child is copied in before the written node
-// standing for the next produced child that has one, or at the end.
+// standing for the next produced child that has one, or at the end. A repeat of a written name is never
+// put before the written ones (readers find the first of a name), which can happen only where the loaded
+// children stood in another order than the writer's: it then goes right after the last of them.
 template <typename Counterpart>
 void carry_children(pugi::xml_node written, pugi::xml_node loaded, Counterpart counterpart) {
+    std::vector<pugi::xml_node> order; // the written children, before anything is carried in
+    for (pugi::xml_node n = written.first_child(); n; n = n.next_sibling())
+        order.push_back(n);
+    const auto position = [&](pugi::xml_node n) {
+        return static_cast<std::size_t>(std::find(order.begin(), order.end(), n) - order.begin());
+    };
+    // The position of the last written element named like `n`; 0 when there is none.
+    const auto after_written_name = [&](pugi::xml_node n) -> std::size_t {
+        if (!is_element(n)) return 0;
+        for (std::size_t i = order.size(); i-- > 0;)
+            if (is_element(order[i]) && std::string_view(order[i].name()) == n.name()) return i + 1;
+        return 0;
+    };
     std::vector<pugi::xml_node> pending;
+    const auto place_before = [&](pugi::xml_node anchor) {
+        const std::size_t at = position(anchor);
+        std::size_t after = 0;
+        for (pugi::xml_node p : pending)
+            after = std::max(after, after_written_name(p));
+        if (after <= at) {
+            for (pugi::xml_node p : pending)
+                written.insert_copy_before(p, anchor);
+        } else {
+            pugi::xml_node last = order[after - 1];
+            for (pugi::xml_node p : pending)
+                last = written.insert_copy_after(p, last);
+        }
+        pending.clear();
+    };
     for (pugi::xml_node c = loaded.first_child(); c; c = c.next_sibling()) {
         const std::optional<pugi::xml_node> own = counterpart(c);
         if (!own) {
-            pending.push_back(c);
-            continue;
+            if (!is_layout(c)) pending.push_back(c);
+        } else if (*own) {
+            place_before(*own);
         }
-        if (!*own) continue;
-        for (pugi::xml_node p : pending)
-            written.insert_copy_before(p, *own);
-        pending.clear();
     }
     for (pugi::xml_node p : pending)
         written.append_copy(p);
@@ -401,7 +436,7 @@ RecordFrame record_frame(pugi::xml_node loaded) {
             into = &f.before_version;
         else if (n == version)
             into = &f.after_version;
-        else
+        else if (!is_layout(n))
             *into += node_text(n);
     }
     for (pugi::xml_attribute a = root.first_attribute(); a; a = a.next_attribute())
@@ -410,7 +445,7 @@ RecordFrame record_frame(pugi::xml_node loaded) {
     std::string run;
     for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) {
         if (!is_element(n)) {
-            run += node_text(n);
+            if (!is_layout(n)) run += node_text(n);
             continue;
         }
         if (!run.empty()) f.before_records.emplace_back(k, std::move(run));

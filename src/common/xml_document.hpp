@@ -95,7 +95,8 @@ std::optional<std::string> save(const pugi::xml_document& doc, const std::filesy
 // A save never drops what it does not understand: what another product of the family, another version of
 // this program or a person wrote into a document stays, unchanged and in its place, through every save.
 // One rule places it: whatever the writer does not produce stays before the written node that stands for
-// the loaded node it preceded; what followed the last of those stays last.
+// the loaded node it preceded; what followed the last of those stays last. Blanks between elements are
+// layout, not content, and a rebuilt document has none.
 
 // Attributes in document order, as name and text.
 using Attributes = std::vector<std::pair<std::string, std::string>>;
@@ -121,7 +122,8 @@ enum class RootChildren {
 // nodes other than the root and the version comment (an older version's comment is replaced by the
 // written one), the root's attributes the writer did not write (after its own), and the root's children
 // it did not write: comments, processing instructions, text beside elements, elements of names the writer
-// does not write or beyond the number it writes. A null `loaded` carries nothing.
+// does not write or beyond the number it writes. A repeat of a written name stays after the written one,
+// which readers find first. A null `loaded` carries nothing.
 void carry_through(pugi::xml_document& written, pugi::xml_node loaded, RootChildren root_children);
 
 // The same for a writer that writes text rather than a DOM (M_Bus.xml, with its thousands of records):

@@ -159,6 +159,9 @@ TEST(XmlDocument, CarryThroughKeepsWhatTheWriterDoesNotProduceInItsPlace) {
          "<!--SW_VERSION = 1.612-->"},
         {"repeats of a written name stay after it", "<R><A>9</A><C/><A>8</A></R>",
          "<R><A>1</A><B><B1>x</B1></B><C/><A>8</A></R><!--SW_VERSION = 1.612-->"},
+        {"a repeat never goes before the written one of its name, whatever the loaded order",
+         "<R><C>k</C><C>r</C><A>1</A></R>",
+         "<R><A>1</A><B><B1>x</B1></B><C/><C>r</C></R><!--SW_VERSION = 1.612-->"},
         {"any root name; the writer's is written", "<Old q=\"1\"><A>1</A></Old>",
          "<R q=\"1\"><A>1</A><B><B1>x</B1></B><C/></R><!--SW_VERSION = 1.612-->"},
     };
