@@ -57,8 +57,7 @@ inline Others others_at_top(pugi::xml_node document) {
     const pugi::xml_node root = xml::root_of(document);
     pugi::xml_node version;
     for (pugi::xml_node n = root.next_sibling(); n && !version; n = n.next_sibling())
-        if (n.type() == pugi::node_comment && trim_view(n.value()).starts_with("SW_VERSION"))
-            version = n;
+        if (n.type() == pugi::node_comment && trim_view(n.value()).starts_with("SW_VERSION")) version = n;
     return others_under(document, [&](pugi::xml_node n) { return n == root || n == version; });
 }
 

@@ -72,7 +72,8 @@ void check_table(const gw::xml::Document& doc) {
     if (in_rows.size() > gw::BdtTable::Rows) return; // the window does not take such a file
     gw::fuzz::check_around_root(doc.dom(), back.dom());
     const auto element = [](pugi::xml_node n) { return n.type() == pugi::node_element; };
-    if (gw::fuzz::others_under(doc.root(), element) != gw::fuzz::others_under(back.root(), element)) std::abort();
+    if (gw::fuzz::others_under(doc.root(), element) != gw::fuzz::others_under(back.root(), element))
+        std::abort();
     // Each row with an address: its five attributes, then all its others in their order.
     const std::vector<pugi::xml_node> out_rows = rows_of(back.root());
     std::size_t k = 0;

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "carried_content.hpp"
+#include "common/xml_document.hpp"
 #include "mbus/included_network.hpp"
 #include "mbus/network_document.hpp"
 #include "mbus/network_source.hpp"
 #include "mbus/tree_labels.hpp"
-#include "common/xml_document.hpp"
 
 namespace {
 
@@ -137,7 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const gw::NetworkSource in_source(in.root());
     gw::fuzz::check_around_root(in.dom(), out.dom());
     const auto element = [](pugi::xml_node n) { return n.type() == pugi::node_element; };
-    if (gw::fuzz::others_under(in.root(), element) != gw::fuzz::others_under(out.root(), element)) std::abort();
+    if (gw::fuzz::others_under(in.root(), element) != gw::fuzz::others_under(out.root(), element))
+        std::abort();
     const std::vector<pugi::xml_node> in_nodes = elements_under(in.root());
     const std::vector<pugi::xml_node> out_nodes = elements_under(out.root());
     if (in_nodes.size() != out_nodes.size()) std::abort();
