@@ -2,7 +2,8 @@
 // network that reads must come back unchanged after the window writes it, with every attribute of the
 // input - those the window does not edit with their text, its own with theirs unless an older document's
 // single ID moved into the two addresses - and every variable's content; the images and the EDE file must
-// read the same network from the written document as from the input; and the written text must be
+// read the same network from the written document as from the input; what lies around the nodes (the
+// root's attributes, the nodes beside them and around the root) must be kept; and the written text must be
 // exactly what pugixml would have written.
 #include <cstddef>
 #include <cstdint>
@@ -13,11 +14,12 @@
 #include <utility>
 #include <vector>
 
+#include "carried_content.hpp"
+#include "common/xml_document.hpp"
 #include "mbus/included_network.hpp"
 #include "mbus/network_document.hpp"
 #include "mbus/network_source.hpp"
 #include "mbus/tree_labels.hpp"
-#include "common/xml_document.hpp"
 
 namespace {
 
@@ -123,9 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const gw::TVariabile& v : n.Var_List)
             if (has_nul(v.Description) || has_nul(v.VIF_ASCII) || holds_nul(v.kept)) return 0;
     }
-    const std::string written = gw::network_xml(r.nodes);
+    const std::string written = gw::network_xml(r.nodes, r.frame);
     const gw::NetworkRead again = gw::read_network_text(written, "M_Bus.xml");
-    if (!again.ok() || again.nodes != r.nodes) std::abort();
+    if (!again.ok() || again.nodes != r.nodes || again.frame != r.frame) std::abort();
     // The text writer must give exactly pugixml's serialisation of the same document.
     gw::xml::Document out = gw::xml::Document::parse(written);
     if (!out.loaded() || gw::xml::serialize(out.dom()) != written) std::abort();
@@ -133,6 +135,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every attribute and every variable's content of the input is in the output.
     const gw::xml::Document in = gw::xml::Document::parse(text);
     const gw::NetworkSource in_source(in.root());
+    gw::fuzz::check_around_root(in.dom(), out.dom());
+    const auto element = [](pugi::xml_node n) { return n.type() == pugi::node_element; };
+    if (gw::fuzz::others_under(in.root(), element) != gw::fuzz::others_under(out.root(), element))
+        std::abort();
     const std::vector<pugi::xml_node> in_nodes = elements_under(in.root());
     const std::vector<pugi::xml_node> out_nodes = elements_under(out.root());
     if (in_nodes.size() != out_nodes.size()) std::abort();

@@ -1,32 +1,47 @@
 #include "bacnet/bdt_document.hpp"
 
+#include <vector>
+
+#include "common/paths.hpp"
+
 namespace gw {
 
 namespace {
 
-constexpr const char* attribute_names[BdtTable::Columns] = {"Enable", "IP_Address", "SubNet_Mask", "Port",
-                                                            "Mnemonic"};
+const std::vector<std::string_view> attribute_names = {"Enable", "IP_Address", "SubNet_Mask", "Port",
+                                                       "Mnemonic"};
 
-void build(pugi::xml_document& doc, const BdtTable& table) {
+std::vector<pugi::xml_node> rows_of(pugi::xml_node root) {
+    std::vector<pugi::xml_node> rows;
+    for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_element) rows.push_back(n);
+    return rows;
+}
+
+void build(pugi::xml_document& doc, const BdtTable& table, pugi::xml_node loaded) {
+    static_assert(BdtTable::Columns == 5, "one attribute name per column");
     pugi::xml_node root = xml::start_document(doc, "BACnet_BDT", true);
     const std::size_t n = table.stored_rows();
     for (std::size_t r = 0; r < n; ++r) {
         pugi::xml_node row = root.append_child("row");
         for (std::size_t c = 0; c < BdtTable::Columns; ++c)
-            row.append_attribute(attribute_names[c]).set_value(table.cells[r][c].c_str());
+            row.append_attribute(std::string(attribute_names[c]).c_str())
+                .set_value(table.cells[r][c].c_str());
+        for (const auto& [name, value] : table.other_attributes[r])
+            row.append_attribute(name.c_str()).set_value(value.c_str());
     }
+    xml::carry_through(doc, loaded, xml::RootChildren::Records);
 }
 
 } // namespace
 
 BdtTable bdt_from_root(pugi::xml_node root) {
     BdtTable table;
-    std::size_t r = 0;
-    // Every child takes its row, whatever its kind, so rows keep their positions.
-    for (pugi::xml_node n = root.first_child(); n && r < BdtTable::Rows; n = n.next_sibling(), ++r) {
-        if (n.type() != pugi::node_element) continue;
+    const std::vector<pugi::xml_node> rows = rows_of(root);
+    for (std::size_t r = 0; r < rows.size() && r < BdtTable::Rows; ++r) {
         for (std::size_t c = 0; c < BdtTable::Columns; ++c)
-            if (auto v = xml::attr_text(n, attribute_names[c])) table.cells[r][c] = *v;
+            if (auto v = xml::attr_text(rows[r], attribute_names[c])) table.cells[r][c] = *v;
+        table.other_attributes[r] = xml::other_attributes(rows[r], attribute_names);
     }
     return table;
 }
@@ -36,19 +51,27 @@ BdtLoad read_bdt(const std::filesystem::path& file) {
     xml::Document doc = xml::Document::load(file);
     out.status = doc.status();
     if (doc.status() == xml::LoadStatus::Malformed) out.error = doc.error();
-    if (doc.loaded()) out.table = bdt_from_root(doc.root());
+    if (!doc.loaded()) return out;
+    if (const std::size_t rows = rows_of(doc.root()).size(); rows > BdtTable::Rows) {
+        out.error = "\"" + path_utf8(file) + "\" holds " + std::to_string(rows) + " rows; the table holds " +
+                    std::to_string(BdtTable::Rows) +
+                    ". Remove the rows beyond the tenth from the file before editing the table here.";
+        return out;
+    }
+    out.table = bdt_from_root(doc.root());
     return out;
 }
 
-std::string bdt_document_text(const BdtTable& table) {
+std::string bdt_document_text(const BdtTable& table, pugi::xml_node loaded) {
     pugi::xml_document doc;
-    build(doc, table);
+    build(doc, table, loaded);
     return xml::serialize(doc);
 }
 
 std::optional<std::string> write_bdt(const BdtTable& table, const std::filesystem::path& file) {
+    const xml::Document before = xml::Document::load(file);
     pugi::xml_document doc;
-    build(doc, table);
+    build(doc, table, before.loaded() ? pugi::xml_node(before.dom()) : pugi::xml_node());
     return xml::save(doc, file);
 }
 

@@ -14,17 +14,28 @@ namespace gw {
 
 struct BdtLoad {
     xml::LoadStatus status = xml::LoadStatus::Missing;
-    std::string error; // the parser's message when the file is not well-formed
-    BdtTable table;    // the reset table, filled from the file when it was read
+    // Why the table cannot be edited: the parser's message when the file is not well-formed, or the file
+    // holds more rows than the table.
+    std::string error;
+    BdtTable table; // the reset table, filled from the file when it was read
+
+    bool editable() const { return error.empty(); }
 };
 
-// Reads the table. A missing file gives the reset table. The i-th child of the root fills row i; a value
-// that cannot be read keeps its reset text; children beyond the tenth are ignored.
+// Reads the table. A missing file gives the reset table. The i-th element under the root fills row i (as
+// the image builder takes them: comments and other nodes take no row); a value that cannot be read keeps
+// its reset text, and attributes beyond the five stay with the row. A file of more than ten rows is not
+// editable: saving the table would lose the rows beyond the tenth.
 BdtLoad read_bdt(const std::filesystem::path& file);
 BdtTable bdt_from_root(pugi::xml_node root);
 
-// The document text, and saving it atomically (the operating system's error on failure).
-std::string bdt_document_text(const BdtTable& table);
+// The document text: the table's stored rows, each with its five attributes and then its others. Whatever
+// `loaded` (the document node of the document it replaces; null for none) holds besides its rows - the
+// root's attributes, comments and other nodes between the rows or around the root - is carried through in
+// its place.
+std::string bdt_document_text(const BdtTable& table, pugi::xml_node loaded = {});
+// Writes over the document in `file`, carrying it through likewise, atomically (the operating system's
+// error on failure).
 std::optional<std::string> write_bdt(const BdtTable& table, const std::filesystem::path& file);
 
 } // namespace gw

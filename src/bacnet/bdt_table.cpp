@@ -1,5 +1,7 @@
 #include "bacnet/bdt_table.hpp"
 
+#include <algorithm>
+
 #include "bacnet/ipv4.hpp"
 #include "common/parse_int.hpp"
 #include "common/text.hpp"
@@ -28,8 +30,11 @@ std::size_t BdtTable::stored_rows() const {
 BdtTable BdtTable::compacted() const {
     BdtTable out;
     std::size_t to = 0;
-    for (const auto& row : cells)
-        if (has_address(row)) out.cells[to++] = row;
+    for (std::size_t r = 0; r < Rows; ++r)
+        if (has_address(cells[r])) {
+            out.cells[to] = cells[r];
+            out.other_attributes[to++] = other_attributes[r];
+        }
     return out;
 }
 
@@ -38,6 +43,10 @@ std::vector<std::size_t> BdtTable::rows_without_address() const {
     for (std::size_t r = 0; r < Rows; ++r) {
         const auto& row = cells[r];
         if (has_address(row)) continue;
+        if (!other_attributes[r].empty()) {
+            out.push_back(r);
+            continue;
+        }
         for (Column c : {SubNet_Mask, Port, Mnemonic})
             if (!trim_view(row[c]).empty()) {
                 out.push_back(r);
@@ -45,6 +54,22 @@ std::vector<std::size_t> BdtTable::rows_without_address() const {
             }
     }
     return out;
+}
+
+void BdtTable::insert_row(std::size_t row) {
+    if (row >= Rows) return;
+    gw::insert_row(cells, row);
+    std::rotate(other_attributes.begin() + static_cast<std::ptrdiff_t>(row), other_attributes.end() - 1,
+                other_attributes.end());
+    other_attributes[row].clear();
+}
+
+void BdtTable::delete_row(std::size_t row) {
+    if (row >= Rows) return;
+    gw::delete_row(cells, row);
+    std::rotate(other_attributes.begin() + static_cast<std::ptrdiff_t>(row),
+                other_attributes.begin() + static_cast<std::ptrdiff_t>(row) + 1, other_attributes.end());
+    other_attributes.back().clear();
 }
 
 std::optional<BdtError> Controllo_dati(const BdtTable& table) {

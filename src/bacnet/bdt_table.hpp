@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "bacnet/table_rows.hpp"
+#include "common/xml_document.hpp"
 
 namespace gw {
 
@@ -16,6 +17,9 @@ struct BdtTable {
     BdtTable();
 
     GridCells cells; // [row][column]
+    // [row]: the attributes the row's element holds beyond the five columns (another product's), in their
+    // order. They move with the row and are written after its five.
+    std::vector<xml::Attributes> other_attributes = std::vector<xml::Attributes>(Rows);
 
     std::string& at(std::size_t row, Column column) { return cells[row][column]; }
     const std::string& at(std::size_t row, Column column) const { return cells[row][column]; }
@@ -28,8 +32,12 @@ struct BdtTable {
     // one, so that none of them is left below a gap; the rows freed at the bottom are reset.
     BdtTable compacted() const;
 
-    // The rows (from 0) that hold text but no IP Address: they cannot be stored.
+    // The rows (from 0) that hold text or other attributes but no IP Address: they cannot be stored.
     std::vector<std::size_t> rows_without_address() const;
+
+    // Insert Row and Delete Row (table_rows.hpp), moving each row's other attributes with it.
+    void insert_row(std::size_t row);
+    void delete_row(std::size_t row);
 };
 
 // The first row that fails validation: its number (1..10) and the index of the text that says why

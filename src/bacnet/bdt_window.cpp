@@ -127,7 +127,7 @@ void TFBACnet_BDT::Set_Lang() {
 
 void TFBACnet_BDT::FormShow() {
     BdtLoad load = read_bdt(ctx_.state.BdtFile);
-    load_failed_ = load.status == xml::LoadStatus::Malformed;
+    load_failed_ = !load.editable();
     set_table(load.table);
     ACG->setCurrentCell(0, EnableColumn);
     Do_Copy = false;
@@ -141,6 +141,7 @@ int TFBACnet_BDT::exec() {
 
 BdtTable TFBACnet_BDT::table() const {
     BdtTable t;
+    t.other_attributes = other_attributes_;
     for (std::size_t r = 0; r < BdtTable::Rows; ++r)
         for (std::size_t c = 0; c < BdtTable::Columns; ++c) {
             const QTableWidgetItem* item = ACG->item(static_cast<int>(r), EnableColumn + static_cast<int>(c));
@@ -151,6 +152,7 @@ BdtTable TFBACnet_BDT::table() const {
 }
 
 void TFBACnet_BDT::set_table(const BdtTable& t) {
+    other_attributes_ = t.other_attributes;
     filling_ = true;
     for (std::size_t r = 0; r < BdtTable::Rows; ++r)
         for (std::size_t c = 0; c < BdtTable::Columns; ++c) {
@@ -208,13 +210,13 @@ void TFBACnet_BDT::Btn_DelRowClick() {
     const std::size_t row = current_row();
     if (!ctx_.prompts.confirm_yes_no(text(2129) + std::to_string(row + 1), Answer::No)) return;
     BdtTable t = table();
-    delete_row(t.cells, row);
+    t.delete_row(row);
     set_table(t);
 }
 
 void TFBACnet_BDT::Btn_InsRowClick() {
     BdtTable t = table();
-    insert_row(t.cells, current_row());
+    t.insert_row(current_row());
     set_table(t);
 }
 

@@ -23,8 +23,8 @@ public:
 
     // Texts are taken once, at creation; a change of language reaches this window at the next start.
     void Set_Lang() override;
-    // Resets the grid and loads BdtFile. A file that is not well-formed is reported and the window is not
-    // opened, so OK cannot overwrite it with the reset table.
+    // Resets the grid and loads BdtFile. A file that is not well-formed or holds more rows than the table is
+    // reported and the window is not opened, so OK cannot overwrite it with less than it holds.
     void FormShow() override;
     int exec() override;
 
@@ -60,6 +60,7 @@ private:
 
     bool filling_ = false;
     bool load_failed_ = false;
+    std::vector<xml::Attributes> other_attributes_; // each grid row's, as BdtTable holds them
 };
 
 } // namespace gw

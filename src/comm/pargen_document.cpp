@@ -1,6 +1,8 @@
 #include "comm/pargen_document.hpp"
 
+#include <optional>
 #include <type_traits>
+#include <vector>
 
 #include "common/parse_int.hpp"
 
@@ -97,6 +99,7 @@ struct Reader {
 struct Writer {
     pugi::xml_node root;
     int type;
+    pugi::xml_node loaded; // the root of the document being replaced; null for none
 
     bool written(Row row) const {
         switch (row) {
@@ -111,16 +114,36 @@ struct Writer {
         }
         return false;
     }
+    // A value the document held in another form ("true" for a flag that is not set, "03" for a position)
+    // keeps that form while it still reads as the value written.
+    template <typename ReadsAs>
+    void write(const std::string& name, const std::string& text, ReadsAs reads_as_written) const {
+        const std::optional<std::string> before = xml::child_text(loaded, name);
+        xml::append_text_element(root, name, before && reads_as_written(*before) ? *before : text);
+    }
     void operator()(Row row, const std::string& name, const std::string& field) const {
         if (written(row)) xml::append_text_element(root, name, field);
     }
     void operator()(Row row, const std::string& name, const bool& field) const {
-        if (written(row)) xml::append_text_element(root, name, field ? "1" : "0");
+        if (!written(row)) return;
+        write(name, field ? "1" : "0", [&](const std::string& t) { return (t == "1") == field; });
     }
     void operator()(Row row, const std::string& name, Index<const int> field) const {
-        if (written(row)) xml::append_text_element(root, name, std::to_string(field.value));
+        if (!written(row)) return;
+        write(name, std::to_string(field.value),
+              [&](const std::string& t) { return parse_int(t) == field.value; });
     }
 };
+
+// The names of the second Ethernet interface's elements.
+std::vector<std::string> eth2_names() {
+    std::vector<std::string> names;
+    const ParGen any;
+    for_each_element(any, [&](Row row, const std::string& name, const auto&) {
+        if (row == Row::Eth2) names.push_back(name);
+    });
+    return names;
+}
 
 } // namespace
 
@@ -140,14 +163,30 @@ ParGenLoad read_pargen(const std::filesystem::path& file) {
     return out;
 }
 
-void build_pargen(pugi::xml_document& doc, const ParGen& p) {
+void build_pargen(pugi::xml_document& doc, const ParGen& p, pugi::xml_node loaded) {
+    pugi::xml_node loaded_root = xml::root_of(loaded);
+    // The second interface belongs to the window while the document's variant has one: when the variant
+    // changes it goes with it. Otherwise it is not the window's, and stays.
+    pugi::xml_document without_eth2;
+    if (loaded_root && p.BACnet_Type != TypeMSTPEth2 &&
+        pargen_from(loaded_root).BACnet_Type == TypeMSTPEth2) {
+        for (pugi::xml_node n = loaded.first_child(); n; n = n.next_sibling())
+            without_eth2.append_copy(n);
+        loaded = without_eth2;
+        loaded_root = xml::root_of(loaded);
+        for (const std::string& name : eth2_names())
+            loaded_root.remove_child(xml::child(loaded_root, name));
+    }
     pugi::xml_node root = xml::start_document(doc, "Par_Gen", true);
-    for_each_element(p, Writer{root, p.BACnet_Type});
+    for_each_element(p, Writer{root, p.BACnet_Type, loaded_root});
+    xml::carry_through(doc, loaded, xml::RootChildren::Fields);
 }
 
 std::optional<std::string> write_pargen(const std::filesystem::path& file, const ParGen& p) {
+    // What the file holds beyond the window's elements is carried into the new one.
+    const xml::Document before = xml::Document::load(file);
     pugi::xml_document doc;
-    build_pargen(doc, p);
+    build_pargen(doc, p, before.loaded() ? pugi::xml_node(before.dom()) : pugi::xml_node());
     return xml::save(doc, file);
 }
 

@@ -28,9 +28,15 @@ ParGen pargen_from(pugi::xml_node root);
 // Rebuilds the whole document: every element in its fixed order, BACnet_Desc_Chars_Limit once (after
 // the BACnet/IP identity for BACnet/IP, after the MS/TP network otherwise), the second Ethernet
 // interface only for the variant that has one.
-void build_pargen(pugi::xml_document& doc, const ParGen& p);
+// `loaded`, the document node of the document it replaces (null for none): whatever that holds beyond the
+// window's elements is carried through in its place (xml::carry_through), and an element whose text still
+// reads as the value written keeps its text, so an unedited document is written back byte for byte. The
+// second interface of a document whose variant has none is not the window's and stays; that of a
+// document whose variant had one goes when the variant changes.
+void build_pargen(pugi::xml_document& doc, const ParGen& p, pugi::xml_node loaded = {});
 
-// Builds and saves atomically. Returns the operating system's error, or nothing on success.
+// Builds over the document in `file` and saves atomically. Returns the operating system's error, or
+// nothing on success.
 std::optional<std::string> write_pargen(const std::filesystem::path& file, const ParGen& p);
 
 } // namespace gw

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -42,6 +44,7 @@ public:
     const std::string& error() const { return error_; }
     pugi::xml_node root() const;
     pugi::xml_document& dom() { return doc_; }
+    const pugi::xml_document& dom() const { return doc_; }
 
 private:
     void load_bytes(std::string_view bytes, const std::string& where);
@@ -50,6 +53,9 @@ private:
     std::string error_;
     pugi::xml_document doc_;
 };
+
+// The first top-level element of a document node; null when there is none.
+pugi::xml_node root_of(pugi::xml_node document);
 
 // --- Reading, one value at a time, each with its own default -------------------------------------
 
@@ -84,5 +90,65 @@ std::string serialize(const pugi::xml_document& doc);
 
 // Serialises and writes atomically. Returns the operating system's error, or nothing on success.
 std::optional<std::string> save(const pugi::xml_document& doc, const std::filesystem::path& path);
+
+// --- Keeping what a writer does not produce -------------------------------------------------------
+// A save never drops what it does not understand: what another product of the family, another version of
+// this program or a person wrote into a document stays, unchanged and in its place, through every save.
+// One rule places it: whatever the writer does not produce stays before the written node that stands for
+// the loaded node it preceded; what followed the last of those stays last. Blanks between elements are
+// layout, not content, and a rebuilt document has none.
+
+// Attributes in document order, as name and text.
+using Attributes = std::vector<std::pair<std::string, std::string>>;
+
+// The attributes of `element` that are not the first of a name in `own`, in order.
+Attributes other_attributes(pugi::xml_node element, const std::vector<std::string_view>& own);
+
+// How the loaded root's element children are matched with the written ones.
+enum class RootChildren {
+    // Each name stands for one value: the k-th written element of a name stands for the k-th loaded one,
+    // and what that loaded element holds beyond the written one (attributes, children) is carried into it
+    // by the same rules, at any depth. The text of a written element without child elements is the
+    // writer's.
+    Fields,
+    // The children are records that the writer rebuilds with whatever they keep: the k-th written element
+    // stands for the k-th loaded one (for placing what lies between them) and nothing of a loaded record is
+    // carried.
+    Records,
+};
+
+// Carries into `written`, a document just rebuilt (its root, then the version comment where it has one),
+// what `loaded`, the document node of the document it replaces, holds beyond what was written: top-level
+// nodes other than the root and the version comment (an older version's comment is replaced by the
+// written one), the root's attributes the writer did not write (after its own), and the root's children
+// it did not write: comments, processing instructions, text beside elements, elements of names the writer
+// does not write or beyond the number it writes. A repeat of a written name stays after the written one,
+// which readers find first. A null `loaded` carries nothing.
+void carry_through(pugi::xml_document& written, pugi::xml_node loaded, RootChildren root_children);
+
+// The same for a writer that writes text rather than a DOM (M_Bus.xml, with its thousands of records):
+// what the loaded document holds around its records, each part as pugixml writes it.
+struct RecordFrame {
+    std::string before_root; // top-level nodes before the root
+    Attributes root_attributes;
+    // The root's other children, in runs, each with the index of the loaded record it stood before.
+    std::vector<std::pair<std::size_t, std::string>> before_records;
+    std::string after_records;  // the root's other children after the last record
+    std::string before_version; // top-level nodes after the root, before the version comment
+    std::string after_version;  // top-level nodes after the version comment
+
+    // What goes before written record k.
+    std::string_view before(std::size_t k) const;
+    // What goes after the last of `count` written records: the runs of the loaded records beyond them, then
+    // what followed the last loaded record.
+    std::string after(std::size_t count) const;
+
+    bool operator==(const RecordFrame&) const = default;
+};
+// A null `loaded` gives an empty frame.
+RecordFrame record_frame(pugi::xml_node loaded);
+
+// How pugixml writes `node` (and what it holds) in a document.
+std::string node_text(pugi::xml_node node);
 
 } // namespace gw::xml

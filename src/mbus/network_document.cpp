@@ -6,10 +6,10 @@
 
 #include "common/atomic_file.hpp"
 #include "common/paths.hpp"
+#include "common/xml_document.hpp"
 #include "mbus/included_network.hpp"
 #include "mbus/network_lists.hpp"
 #include "mbus/network_source.hpp"
-#include "common/xml_document.hpp"
 
 namespace gw {
 
@@ -233,6 +233,7 @@ NetworkRead read_document(const xml::Document& doc, std::string_view name) {
         return r;
     }
     try {
+        r.frame = xml::record_frame(doc.dom());
         const NetworkSource source(doc.root());
         r.nodes.reserve(source.nodes().size());
         std::size_t position = 0;
@@ -240,6 +241,7 @@ NetworkRead read_document(const xml::Document& doc, std::string_view name) {
             r.nodes.push_back(read_node(n, ++position));
     } catch (const Unreadable& e) {
         r.nodes.clear();
+        r.frame = {};
         r.error = "\"" + std::string(name) + "\": " + e.what;
     }
     return r;
@@ -324,19 +326,23 @@ private:
     const KeptFromDocument* kept_ = nullptr;
 };
 
-std::string build(const std::vector<TNodo>& nodes) {
+std::string build(const std::vector<TNodo>& nodes, const xml::RecordFrame& frame) {
     Writer w;
     std::size_t vars = 0;
     for (const TNodo& n : nodes)
         vars += n.Var_List.size();
     w.out.reserve(64 + nodes.size() * 360 + vars * 300);
 
+    const std::string after_nodes = frame.after(nodes.size());
+    w.out += frame.before_root;
     w.open(root_name);
-    if (nodes.empty())
-        w.out += "/>";
-    else
-        w.out += '>';
-    for (const TNodo& node : nodes) {
+    for (const auto& [name, value] : frame.root_attributes)
+        w.text(name, value);
+    const bool empty = nodes.empty() && after_nodes.empty();
+    w.out += empty ? "/>" : ">";
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        const TNodo& node = nodes[k];
+        w.out += frame.before(k);
         w.open("Nodo");
         w.record(node.kept);
         w.flag(N::Enable_Node, node.Enable);
@@ -390,14 +396,17 @@ std::string build(const std::vector<TNodo>& nodes) {
         }
         w.out += "</Nodo>";
     }
-    if (!nodes.empty()) {
+    if (!empty) {
+        w.out += after_nodes;
         w.out += "</";
         w.out += root_name;
         w.out += '>';
     }
+    w.out += frame.before_version;
     w.out += "<!--";
     w.out += xml::version_comment;
     w.out += "-->";
+    w.out += frame.after_version;
     return std::move(w.out);
 }
 
@@ -409,16 +418,21 @@ NetworkRead read_network(const std::filesystem::path& file) {
 
 NetworkRead read_network_text(std::string_view text, std::string_view name) {
     const xml::Document doc = xml::Document::parse(text);
-    if (!doc.loaded()) return {{}, "\"" + std::string(name) + "\": " + doc.error()};
+    if (!doc.loaded()) {
+        NetworkRead r;
+        r.error = "\"" + std::string(name) + "\": " + doc.error();
+        return r;
+    }
     return read_document(doc, name);
 }
 
-std::string network_xml(const std::vector<TNodo>& nodes) {
-    return build(nodes);
+std::string network_xml(const std::vector<TNodo>& nodes, const xml::RecordFrame& frame) {
+    return build(nodes, frame);
 }
 
-std::optional<std::string> write_network(const std::filesystem::path& file, const std::vector<TNodo>& nodes) {
-    return write_file_atomic(file, build(nodes));
+std::optional<std::string> write_network(const std::filesystem::path& file, const std::vector<TNodo>& nodes,
+                                         const xml::RecordFrame& frame) {
+    return write_file_atomic(file, build(nodes, frame));
 }
 
 } // namespace gw

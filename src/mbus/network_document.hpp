@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/xml_document.hpp"
 #include "mbus/network_model.hpp"
 
 namespace gw {
@@ -15,7 +16,8 @@ namespace gw {
 
 struct NetworkRead {
     std::vector<TNodo> nodes;
-    std::string error; // empty when the whole document was read
+    std::string error;      // empty when the whole document was read
+    xml::RecordFrame frame; // what the document holds around its nodes, for the next save
 
     bool ok() const { return error.empty(); }
 };
@@ -30,10 +32,13 @@ NetworkRead read_network(const std::filesystem::path& file);
 NetworkRead read_network_text(std::string_view text, std::string_view name);
 
 // The document's text: fifteen node attributes and sixteen variable attributes in their fixed order,
-// the version comment after the root.
-std::string network_xml(const std::vector<TNodo>& nodes);
+// the version comment after the root. `frame` is what the document read held around its nodes (the
+// root's attributes, comments and processing instructions beside the nodes and the root): it is written
+// in its place.
+std::string network_xml(const std::vector<TNodo>& nodes, const xml::RecordFrame& frame = {});
 
 // Writes the document atomically. Returns the operating system's error, or nothing on success.
-std::optional<std::string> write_network(const std::filesystem::path& file, const std::vector<TNodo>& nodes);
+std::optional<std::string> write_network(const std::filesystem::path& file, const std::vector<TNodo>& nodes,
+                                         const xml::RecordFrame& frame = {});
 
 } // namespace gw

@@ -363,6 +363,7 @@ void TFMeter_Bus::FormShow() {
 void TFMeter_Bus::load() {
     NetworkRead r = read_network(ctx_.state.MBusFile);
     loaded_ = r.ok();
+    frame_ = std::move(r.frame);
     model_->reset(std::move(r.nodes));
     TV_Network->expand(model_->root_index());
     select_nothing();
@@ -379,7 +380,7 @@ int TFMeter_Bus::exec() {
 
 void TFMeter_Bus::Btn_OKClick() {
     if (!loaded_) return reject(); // nothing was read, so nothing may be written
-    if (auto err = write_network(ctx_.state.MBusFile, model_->nodes())) {
+    if (auto err = write_network(ctx_.state.MBusFile, model_->nodes(), frame_)) {
         ctx_.prompts.error(*err);
         return;
     }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "common/xml_document.hpp"
 #include "mbus/network_model.hpp"
 #include "ui/gw_dialog.hpp"
 
@@ -190,6 +191,7 @@ private:
     TFNewIDNode* new_id_node_ = nullptr;
     TFBACnet_Eng_Unit* eng_unit_ = nullptr;
     bool loaded_ = false;
+    xml::RecordFrame frame_;   // what the document holds around its nodes, written back in its place
     bool node_modify_ = false; // "MODIFY NODE" rather than "ADD NODE"
     bool var_modify_ = false;  // "MODIFY VARIABLE" rather than "ADD VARIABLE"
 };

@@ -8,6 +8,7 @@ namespace {
 
 // Each setting lives at root/<group>/<value>; the four flags share the group "lastinternet".
 constexpr const char* Root = "Conf_Settings";
+constexpr const char* Flags = "lastinternet";
 
 std::optional<std::string> value_at(pugi::xml_node root, const char* group, const char* name) {
     pugi::xml_node g = xml::child(root, group);
@@ -16,11 +17,15 @@ std::optional<std::string> value_at(pugi::xml_node root, const char* group, cons
 }
 
 bool flag_at(pugi::xml_node root, const char* name) {
-    auto text = value_at(root, "lastinternet", name);
+    auto text = value_at(root, Flags, name);
     return text && *text == "1";
 }
 
-const char* flag_text(bool on) {
+// A flag the file held in another form ("true" for a switch that reads as off) keeps it while it reads the
+// same.
+std::string flag_text(pugi::xml_node before, const char* name, bool on) {
+    if (before && flag_at(before, name) == on)
+        if (auto text = value_at(before, Flags, name)) return *text;
     return on ? "1" : "0";
 }
 
@@ -43,16 +48,23 @@ Settings read_settings(const std::filesystem::path& file) {
 }
 
 std::optional<std::string> write_settings(const std::filesystem::path& file, const Settings& s) {
+    // Read again now: another version of the program may have written what this one does not know since
+    // the start, and that is carried into the new file.
+    const xml::Document before = xml::Document::load(file);
+    const pugi::xml_node old = before.loaded() ? before.root() : pugi::xml_node();
+
     pugi::xml_document doc;
     pugi::xml_node root = xml::start_document(doc, Root, false);
     xml::append_text_element(root.append_child("lastproj"), "projectname", s.ProjectName);
     xml::append_text_element(root.append_child("lastipadd"), "ipaddress", s.LastIpAddress);
     xml::append_text_element(root.append_child("lastlang"), "language", s.LanguageName);
-    pugi::xml_node flags = root.append_child("lastinternet");
-    xml::append_text_element(flags, "enable_internet", flag_text(s.EnableInternet));
-    xml::append_text_element(flags, "enable_update", flag_text(s.EnableUpdate));
-    xml::append_text_element(flags, "enable_jump_field_tables", flag_text(s.EnableJumpFieldTables));
-    xml::append_text_element(flags, "Double_Click_Auto_Size", flag_text(s.DoubleClickAutoSize));
+    pugi::xml_node flags = root.append_child(Flags);
+    for (const auto& [name, on] : {std::pair{"enable_internet", s.EnableInternet},
+                                   {"enable_update", s.EnableUpdate},
+                                   {"enable_jump_field_tables", s.EnableJumpFieldTables},
+                                   {"Double_Click_Auto_Size", s.DoubleClickAutoSize}})
+        xml::append_text_element(flags, name, flag_text(old, name, on));
+    if (before.loaded()) xml::carry_through(doc, before.dom(), xml::RootChildren::Fields);
     return xml::save(doc, file);
 }
 

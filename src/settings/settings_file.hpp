@@ -21,7 +21,9 @@ struct Settings {
 // own and a missing element gives that value's default.
 Settings read_settings(const std::filesystem::path& file);
 
-// Writes the whole file. Returns the operating system's error, or nothing on success.
+// Writes the whole file. What the file on disk holds beyond these settings (elements and attributes
+// another version of the program wrote, comments) is carried into the new one in its place. Returns the
+// operating system's error, or nothing on success.
 std::optional<std::string> write_settings(const std::filesystem::path& file, const Settings& settings);
 
 } // namespace gw

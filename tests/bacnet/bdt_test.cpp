@@ -86,24 +86,72 @@ TEST(BdtDocument, StoresRowsUpToTheFirstWithoutAddress) {
 
 TEST(BdtDocument, ReadingKeepsResetValuesForWhatCannotBeRead) {
     gw::test::TempDir dir;
-    std::string rows;
-    for (int i = 0; i < 11; ++i)
-        rows += "<row IP_Address=\"10.0.0." + std::to_string(i) + "\"/>";
     gw::test::write_file(
         dir / "BACnet_BDT.xml",
         "<?xml version=\"1.0\"?>\n<!-- edited by hand -->\n<BACnet_BDT>"
         "<row IP_Address=\"1.1.1.1\" SubNet_Mask=\"255.0.0.0\" Mnemonic=\"no enable, no port\"/>"
+        "<!-- a comment takes no row, as in the device -->"
         "<row Enable=\"N\" Port=\"47808\"/>"
-        "<!-- a comment takes its row -->" +
-            rows + "</BACnet_BDT>");
+        "<entry IP_Address=\"3.3.3.3\"/></BACnet_BDT>");
     const gw::BdtLoad load = gw::read_bdt(dir / "BACnet_BDT.xml");
     ASSERT_EQ(load.status, gw::xml::LoadStatus::Loaded);
+    EXPECT_TRUE(load.editable());
     const auto& c = load.table.cells;
     EXPECT_EQ(c[0], (std::vector<std::string>{"Y", "1.1.1.1", "255.0.0.0", "", "no enable, no port"}));
     EXPECT_EQ(c[1], (std::vector<std::string>{"N", "", "", "47808", ""}));
-    EXPECT_EQ(c[2], BdtTable{}.cells[2]);
-    EXPECT_EQ(c[3][BdtTable::IP_Address], "10.0.0.0");
-    EXPECT_EQ(c[9][BdtTable::IP_Address], "10.0.0.6"); // rows beyond the tenth are ignored
+    EXPECT_EQ(c[2][BdtTable::IP_Address], "3.3.3.3"); // any element is a row, whatever its name
+    EXPECT_EQ(c[3], BdtTable{}.cells[3]);
+}
+
+// Rows beyond the tenth reach neither the window nor the device; saving the table would lose them, so the
+// window does not take such a file.
+TEST(BdtDocument, MoreRowsThanTheTableAreRefusedNamingTheCount) {
+    gw::test::TempDir dir;
+    std::string rows;
+    for (int i = 1; i <= 10; ++i)
+        rows += "<row IP_Address=\"10.0.0." + std::to_string(i) + "\"/><!-- " + std::to_string(i) + " -->";
+    gw::test::write_file(dir / "BACnet_BDT.xml", "<BACnet_BDT>" + rows + "</BACnet_BDT>");
+    EXPECT_TRUE(gw::read_bdt(dir / "BACnet_BDT.xml").editable()); // ten rows and comments fit
+
+    gw::test::write_file(dir / "BACnet_BDT.xml",
+                         "<BACnet_BDT>" + rows + "<row IP_Address=\"10.0.0.11\"/><row/></BACnet_BDT>");
+    const gw::BdtLoad load = gw::read_bdt(dir / "BACnet_BDT.xml");
+    EXPECT_FALSE(load.editable());
+    EXPECT_EQ(load.error,
+              "\"" + (dir / "BACnet_BDT.xml").string() +
+                  "\" holds 12 rows; the table holds 10. Remove the rows beyond the tenth from the "
+                  "file before editing the table here.");
+}
+
+// Attributes of another product on the rows, the root's attributes, comments and processing instructions:
+// an unedited table is written back byte for byte, and each row's attributes follow it through Insert Row,
+// Delete Row and the moving up of rows over empty ones.
+TEST(BdtDocument, WhatTheTableDoesNotShowIsKeptAndMovesWithItsRow) {
+    const std::string document =
+        "<!--before--><BACnet_BDT Owner=\"plant\"><?edited by hand?>"
+        "<row Enable=\"Y\" IP_Address=\"10.0.0.1\" SubNet_Mask=\"255.0.0.0\" Port=\"47808\" Mnemonic=\"a\" "
+        "Key=\"k1\" Port=\"1\"/><!--second-->"
+        "<row Enable=\"N\" IP_Address=\"10.0.0.2\" SubNet_Mask=\"255.0.0.0\" Port=\"47809\" Mnemonic=\"b\" "
+        "Key=\"k2\"/>"
+        "text</BACnet_BDT><!--SW_VERSION = 1.612--><!--after-->";
+    const gw::xml::Document loaded = gw::xml::Document::parse(document);
+    const BdtTable t = gw::bdt_from_root(loaded.root());
+    EXPECT_EQ(t.other_attributes[0], (gw::xml::Attributes{{"Key", "k1"}, {"Port", "1"}}));
+    EXPECT_EQ(gw::bdt_document_text(t.compacted(), loaded.dom()), document);
+
+    BdtTable edited = t;
+    edited.insert_row(0); // rows 1 and 2 move to 2 and 3, leaving an empty row 1
+    EXPECT_EQ(edited.other_attributes[2], t.other_attributes[1]);
+    edited.delete_row(1); // the first row goes, with its attributes
+    EXPECT_EQ(gw::bdt_document_text(edited.compacted(), loaded.dom()),
+              "<!--before--><BACnet_BDT Owner=\"plant\"><?edited by hand?>"
+              "<row Enable=\"N\" IP_Address=\"10.0.0.2\" SubNet_Mask=\"255.0.0.0\" Port=\"47809\" "
+              "Mnemonic=\"b\" Key=\"k2\"/><!--second-->"
+              "text</BACnet_BDT><!--SW_VERSION = 1.612--><!--after-->");
+
+    // A row without an address cannot be stored: one that holds attributes of its own is named too.
+    edited.at(1, BdtTable::IP_Address) = "";
+    EXPECT_EQ(edited.rows_without_address(), std::vector<std::size_t>{1});
 }
 
 TEST(BdtDocument, MissingAndMalformedFiles) {

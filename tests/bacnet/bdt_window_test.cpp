@@ -181,24 +181,39 @@ TEST_F(BdtWindowTest, UnwritableFileIsReportedAndTheWindowStays) {
     EXPECT_NE(w->result(), QDialog::Accepted);
 }
 
-TEST_F(BdtWindowTest, MalformedFileIsReportedAndTheWindowDoesNotOpen) {
-    gw::test::write_file(state.BdtFile, "<BACnet_BDT><row Enable=\"Y\" IP_Address=\"1.1.1.1\"></BACnet_BDT>");
-    bool opened = false;
-    gw::test::when_modal([&](QWidget* m) {
-        opened = true;
-        m->close();
-    });
-    EXPECT_EQ(w->showModal(), QDialog::Rejected);
-    QApplication::processEvents();
-    EXPECT_FALSE(opened);
-    ASSERT_EQ(prompts.errors().size(), 1u);
-    EXPECT_NE(prompts.errors()[0].find("BACnet_BDT.xml"), std::string::npos);
-    EXPECT_EQ(gw::test::read_file(state.BdtFile),
-              "<BACnet_BDT><row Enable=\"Y\" IP_Address=\"1.1.1.1\"></BACnet_BDT>");
+// A file that is not well-formed, or holds more rows than the table (which a save would lose): reported,
+// the window does not open and the file stays as it is.
+TEST_F(BdtWindowTest, AFileTheTableCannotHoldIsReportedAndTheWindowDoesNotOpen) {
+    std::string eleven;
+    for (int r = 1; r <= 11; ++r)
+        eleven += "<row IP_Address=\"10.0.0." + std::to_string(r) + "\"/>";
+    const struct {
+        std::string document;
+        std::string said;
+    } cases[] = {
+        {"<BACnet_BDT><row Enable=\"Y\" IP_Address=\"1.1.1.1\"></BACnet_BDT>", "BACnet_BDT.xml"},
+        {"<BACnet_BDT>" + eleven + "</BACnet_BDT>", "BACnet_BDT.xml\" holds 11 rows; the table holds 10."},
+    };
+    for (const auto& c : cases) {
+        prompts.clear();
+        gw::test::write_file(state.BdtFile, c.document);
+        bool opened = false;
+        gw::test::when_modal([&](QWidget* m) {
+            opened = true;
+            m->close();
+        });
+        EXPECT_EQ(w->showModal(), QDialog::Rejected);
+        QApplication::processEvents();
+        EXPECT_FALSE(opened);
+        ASSERT_EQ(prompts.errors().size(), 1u);
+        EXPECT_NE(prompts.errors()[0].find(c.said), std::string::npos) << prompts.errors()[0];
+        EXPECT_EQ(gw::test::read_file(state.BdtFile), c.document);
+    }
 
     // Once the file is repaired the window opens again.
     prompts.clear();
     gw::test::write_file(state.BdtFile, "<BACnet_BDT/>");
+    bool opened = false;
     gw::test::when_modal([&](QWidget* m) {
         opened = true;
         control<QPushButton>(m, "Btn_Cancel")->click();
@@ -206,6 +221,32 @@ TEST_F(BdtWindowTest, MalformedFileIsReportedAndTheWindowDoesNotOpen) {
     EXPECT_EQ(w->showModal(), QDialog::Rejected);
     EXPECT_TRUE(opened);
     EXPECT_TRUE(prompts.shown.empty());
+}
+
+// OK without edits writes the file back as it was; a deleted row takes its own attributes with it and the
+// next row keeps its own.
+TEST_F(BdtWindowTest, OkKeepsWhatTheGridDoesNotShow) {
+    const std::string document = "<BACnet_BDT Owner=\"plant\"><!--first-->"
+                                 "<row Enable=\"Y\" IP_Address=\"10.0.0.1\" SubNet_Mask=\"255.0.0.0\" "
+                                 "Port=\"1\" Mnemonic=\"a\" Key=\"k1\"/>"
+                                 "<row Enable=\"Y\" IP_Address=\"10.0.0.2\" SubNet_Mask=\"255.0.0.0\" "
+                                 "Port=\"2\" Mnemonic=\"b\" Key=\"k2\"/>"
+                                 "</BACnet_BDT><!--SW_VERSION = 1.612-->";
+    gw::test::write_file(state.BdtFile, document);
+    w->FormShow();
+    w->Btn_OKClick();
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_EQ(gw::test::read_file(state.BdtFile), document);
+
+    w->FormShow();
+    grid()->setCurrentCell(0, 2);
+    prompts.answers = {gw::Answer::Yes};
+    w->Btn_DelRowClick();
+    w->Btn_OKClick();
+    EXPECT_EQ(gw::test::read_file(state.BdtFile),
+              "<BACnet_BDT Owner=\"plant\"><!--first-->"
+              "<row Enable=\"Y\" IP_Address=\"10.0.0.2\" SubNet_Mask=\"255.0.0.0\" Port=\"2\" Mnemonic=\"b\" "
+              "Key=\"k2\"/></BACnet_BDT><!--SW_VERSION = 1.612-->");
 }
 
 TEST_F(BdtWindowTest, CheckBoxStoresYAndN) {

@@ -173,6 +173,89 @@ TEST(ParGenDocument, VariantOutsideTheListIsBACnetIP) {
     }
 }
 
+// What a save writes over `before`, with `edit` applied to the values the window read from it.
+template <typename Edit> std::string saved_over(const std::string& before, Edit edit) {
+    TempDir dir;
+    gw::test::write_file(dir / "ParGen.xml", before);
+    ParGen p = gw::read_pargen(dir / "ParGen.xml").values;
+    edit(p);
+    EXPECT_FALSE(gw::write_pargen(dir / "ParGen.xml", p));
+    return gw::test::read_file(dir / "ParGen.xml");
+}
+std::string saved_over(const std::string& before) {
+    return saved_over(before, [](ParGen&) {});
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+// Open and OK without edits: byte for byte, for the documents this system writes and for one holding what
+// another tool of the family wrote (root attribute, unknown elements, an attribute and a comment on
+// elements the window writes, the second interface under a variant without one, a repeated element, flags
+// and positions written otherwise, comments and processing instructions inside and around the root).
+TEST(ParGenDocument, AnUneditedDocumentIsWrittenBackByteForByte) {
+    ParGen mstp;
+    mstp.BACnet_Type = gw::TypeMSTPEth2;
+    pugi::xml_document written;
+    gw::build_pargen(written, mstp);
+    for (const std::string& before :
+         {gw::test::read_file(fixture("comm/new_configuration.xml")), gw::xml::serialize(written),
+          gw::test::read_file(fixture("comm/other_product.xml"))})
+        EXPECT_EQ(saved_over(before), before);
+}
+
+TEST(ParGenDocument, AnEditedValueKeepsItsElementsAttributesAndPlace) {
+    const std::string before = gw::test::read_file(fixture("comm/other_product.xml"));
+    const std::string after = saved_over(before, [](ParGen& p) {
+        p.BACnet_IP[0] = "11";
+        p.BACnet_EN_FDR = true;    // held as "no"
+        p.BACnet_Ser_Baudrate = 5; // held as "04"
+        p.Meter_Req_Delay = "60";
+    });
+    std::string expected = before;
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"first octet\">10<", "first octet\">11<"},
+          {">no<", ">1<"},
+          {">04<", ">5<"},
+          {">300<!--seconds-->", ">60<!--seconds-->"}})
+        expected.replace(expected.find(from), from.size(), to);
+    EXPECT_EQ(after, expected);
+}
+
+// The second interface is the window's while the document's variant has one: it goes when the variant
+// changes. Under a variant without one it is not the window's and stays, until the variant that has one
+// writes the window's values in its place.
+TEST(ParGenDocument, TheSecondInterfaceGoesOnlyWithTheVariantThatHadIt) {
+    ParGen eth2;
+    eth2.BACnet_Type = gw::TypeMSTPEth2;
+    eth2.Eth2_IP[0] = "172";
+    pugi::xml_document doc;
+    gw::build_pargen(doc, eth2);
+    const std::string with_eth2 = gw::xml::serialize(doc);
+    const std::string plain = saved_over(with_eth2, [](ParGen& p) { p.BACnet_Type = gw::TypeMSTP; });
+    EXPECT_EQ(count(plain, "Eth2_"), 0u);
+
+    const std::string other = gw::test::read_file(fixture("comm/other_product.xml"));
+    EXPECT_NE(
+        saved_over(other, [](ParGen& p) { p.BACnet_Type = gw::TypeMSTP; })
+            .find("<BACnet_Ser_Network>1</BACnet_Ser_Network><BACnet_Desc_Chars_Limit>0</"
+                  "BACnet_Desc_Chars_Limit><Eth2_IP1>172</Eth2_IP1><Eth2_EN_GAT>1</Eth2_EN_GAT><!-- the "
+                  "meter line --><Meter_Baud>"),
+        std::string::npos);
+    const std::string switched = saved_over(other, [](ParGen& p) {
+        p.BACnet_Type = gw::TypeMSTPEth2;
+        p.Eth2_IP[0] = "10";
+    });
+    EXPECT_EQ(count(switched, "<Eth2_IP1>"), 1u);
+    EXPECT_EQ(count(switched, "<Eth2_IP1>10</Eth2_IP1>"), 1u);
+    EXPECT_EQ(count(switched, "<Eth2_EN_GAT>"), 1u);
+    EXPECT_EQ(gw::pargen_from(gw::xml::Document::parse(switched).root()).Eth2_IP[0], "10");
+}
+
 TEST(ParGenDocument, MissingAndBrokenDocuments) {
     TempDir dir;
     gw::ParGenLoad missing = gw::read_pargen(dir / "ParGen.xml");

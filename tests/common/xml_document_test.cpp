@@ -122,4 +122,93 @@ TEST(XmlDocument, RebuiltDocumentHasOneVersionCommentAfterTheRoot) {
               "</BACnet_BDT><!--SW_VERSION = 1.612-->");
 }
 
+// A writer of fields <A>, <B> and <C> under <R> (with the version comment), carried over `loaded`.
+std::string fields_over(const std::string& loaded, const char* a = "1") {
+    pugi::xml_document doc;
+    pugi::xml_node root = xml::start_document(doc, "R", true);
+    xml::append_text_element(root, "A", a);
+    pugi::xml_node b = root.append_child("B");
+    xml::append_text_element(b, "B1", "x");
+    xml::append_text_element(root, "C", "");
+    const auto before = xml::Document::parse(loaded);
+    EXPECT_TRUE(before.loaded()) << loaded;
+    xml::carry_through(doc, before.dom(), xml::RootChildren::Fields);
+    return xml::serialize(doc);
+}
+
+TEST(XmlDocument, CarryThroughKeepsWhatTheWriterDoesNotProduceInItsPlace) {
+    const std::string written = "<R><A>1</A><B><B1>x</B1></B><C/></R><!--SW_VERSION = 1.612-->";
+    const struct {
+        const char* what;
+        std::string loaded;
+        std::string saved; // empty: the loaded document as it is
+    } cases[] = {
+        {"what the writer writes", written, ""},
+        {"nothing loaded beyond it", "<R/>", written},
+        {"an older version's comment is replaced", "<R/><!--SW_VERSION = 1.500-->", written},
+        {"around the root", "<!--a--><?pi b?><R/><!--c--><!--SW_VERSION = 1.612--><!--d--><Other/>",
+         "<!--a--><?pi b?><R><A>1</A><B><B1>x</B1></B><C/></R><!--c--><!--SW_VERSION = "
+         "1.612--><!--d--><Other/>"},
+        {"the root's attributes and children of unknown names, before the next written one",
+         "<R v=\"2\"><X/><A>1</A>t<!--c--><?p?><C/><Y><Z/></Y></R>",
+         "<R v=\"2\"><X/><A>1</A><B><B1>x</B1></B>t<!--c--><?p?><C/><Y><Z/></Y></R><!--SW_VERSION = "
+         "1.612-->"},
+        {"inside written elements, at any depth",
+         "<R><A n=\"1\" n=\"2\">0<!--c--></A><B k=\"v\"><B0/><B1 m=\"\">y</B1><B1>z</B1></B></R>",
+         "<R><A n=\"1\" n=\"2\">1<!--c--></A><B k=\"v\"><B0/><B1 m=\"\">x</B1><B1>z</B1></B><C/></R>"
+         "<!--SW_VERSION = 1.612-->"},
+        {"repeats of a written name stay after it", "<R><A>9</A><C/><A>8</A></R>",
+         "<R><A>1</A><B><B1>x</B1></B><C/><A>8</A></R><!--SW_VERSION = 1.612-->"},
+        {"a repeat never goes before the written one of its name, whatever the loaded order",
+         "<R><C>k</C><C>r</C><A>1</A></R>",
+         "<R><A>1</A><B><B1>x</B1></B><C/><C>r</C></R><!--SW_VERSION = 1.612-->"},
+        {"any root name; the writer's is written", "<Old q=\"1\"><A>1</A></Old>",
+         "<R q=\"1\"><A>1</A><B><B1>x</B1></B><C/></R><!--SW_VERSION = 1.612-->"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fields_over(c.loaded), c.saved.empty() ? c.loaded : c.saved) << c.what;
+    // The value written replaces the loaded text, whatever it was.
+    EXPECT_EQ(fields_over("<R><A>old</A></R>", ""),
+              "<R><A/><B><B1>x</B1></B><C/></R><!--SW_VERSION = 1.612-->");
+}
+
+// Records are placed, never merged: what stood between them stays before the record written at its position,
+// and what stood before records no longer written goes after the last one written. The text frame of a
+// writer that writes text places everything exactly where the DOM rule does.
+TEST(XmlDocument, RecordsKeepWhatStandsBetweenThemByPosition) {
+    const std::string loaded =
+        "<!--a--><L k=\"v\"><!--0--><r i=\"0\" x=\"1\"/>t<r/><?p 2?><r/><!--end--></L><!--c-->"
+        "<!--SW_VERSION = 1.0--><!--d-->";
+    const auto before = xml::Document::parse(loaded);
+    const xml::RecordFrame frame = xml::record_frame(before.dom());
+    const std::string expected[] = {
+        "<!--a--><L k=\"v\"><!--0-->t<?p 2?><!--end--></L><!--c--><!--SW_VERSION = 1.612--><!--d-->",
+        "<!--a--><L k=\"v\"><!--0--><r n=\"0\"/>t<?p 2?><!--end--></L><!--c--><!--SW_VERSION = "
+        "1.612--><!--d-->",
+        "<!--a--><L k=\"v\"><!--0--><r n=\"0\"/>t<r n=\"1\"/><?p 2?><!--end--></L><!--c-->"
+        "<!--SW_VERSION = 1.612--><!--d-->",
+        "<!--a--><L k=\"v\"><!--0--><r n=\"0\"/>t<r n=\"1\"/><?p 2?><r n=\"2\"/><!--end--></L>"
+        "<!--c--><!--SW_VERSION = 1.612--><!--d-->",
+        "<!--a--><L k=\"v\"><!--0--><r n=\"0\"/>t<r n=\"1\"/><?p 2?><r n=\"2\"/><r n=\"3\"/><!--end--></L>"
+        "<!--c--><!--SW_VERSION = 1.612--><!--d-->",
+    };
+    for (std::size_t count = 0; count < std::size(expected); ++count) {
+        pugi::xml_document doc;
+        pugi::xml_node root = xml::start_document(doc, "L", true);
+        std::string text = frame.before_root + "<L";
+        for (const auto& [name, value] : frame.root_attributes)
+            text += " " + name + "=\"" + value + "\"";
+        text += ">";
+        for (std::size_t k = 0; k < count; ++k) {
+            root.append_child("r").append_attribute("n").set_value(std::to_string(k).c_str());
+            text += std::string(frame.before(k)) + "<r n=\"" + std::to_string(k) + "\"/>";
+        }
+        text += frame.after(count) + "</L>" + frame.before_version + "<!--SW_VERSION = 1.612-->" +
+                frame.after_version;
+        xml::carry_through(doc, before.dom(), xml::RootChildren::Records);
+        EXPECT_EQ(xml::serialize(doc), expected[count]) << count;
+        EXPECT_EQ(text, expected[count]) << count;
+    }
+}
+
 } // namespace

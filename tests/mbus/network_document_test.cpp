@@ -223,6 +223,33 @@ TEST(NetworkDocument, WhatTheWindowDoesNotEditGoesBackInItsPlace) {
     EXPECT_TRUE(again.nodes[0].Var_List[1].kept.empty());
 }
 
+// Around the nodes: the root's attributes, comments, processing instructions and text beside the nodes and
+// around the root go back in their place; what stood before a node stays before the node written at its
+// position, and what stood before nodes no longer there goes after the last one.
+TEST(NetworkDocument, WhatLiesAroundTheNodesGoesBackInItsPlace) {
+    const std::string node =
+        "<Nodo Enable_Node=\"1\" ID_Primary=\"5\" ID_Secondary=\"1\" Descrizione=\"Heat\" "
+        "Send_SND_NKE=\"0\" Reset_App=\"0\" Node_State=\"0\" Ident_Num=\"0\" "
+        "BCDtoINT_IN=\"0\" Swap_IN=\"0\" Node_ID_Type=\"0\" Var_List_Type=\"0\" "
+        "Cut_After=\"0\" NS_VarType=\"0\" IN_VarType=\"0\"/>";
+    const std::string document = "<!--made by hand--><M-Bus_Network Site=\"N &amp; S\" Rev=\"3\"><?tool 2?>" +
+                                 node + "<!--two-->x &lt; y" + node +
+                                 "<!--last--></M-Bus_Network><!--note--><!--SW_VERSION = 1.612--><?end?>";
+    const NetworkRead r = read_network_text(document, "M_Bus.xml");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(network_xml(r.nodes, r.frame), document);
+
+    std::vector<TNodo> first_gone(r.nodes.begin() + 1, r.nodes.end());
+    EXPECT_EQ(network_xml(first_gone, r.frame),
+              "<!--made by hand--><M-Bus_Network Site=\"N &amp; S\" Rev=\"3\"><?tool 2?>" + node +
+                  "<!--two-->x &lt; y<!--last--></M-Bus_Network><!--note--><!--SW_VERSION = 1.612--><?end?>");
+    EXPECT_EQ(network_xml({}, r.frame),
+              "<!--made by hand--><M-Bus_Network Site=\"N &amp; S\" Rev=\"3\"><?tool 2?><!--two-->x &lt; y"
+              "<!--last--></M-Bus_Network><!--note--><!--SW_VERSION = 1.612--><?end?>");
+    EXPECT_EQ(network_xml({}, read_network_text("<M-Bus_Network/>", "M_Bus.xml").frame),
+              "<M-Bus_Network/><!--SW_VERSION = 1.612-->");
+}
+
 // The window's own attributes that the document held otherwise stand as they stood while the window
 // keeps their value; a value the user changes is written the window's way, in its place.
 TEST(NetworkDocument, OwnAttributesHeldOtherwiseStandUntilChanged) {

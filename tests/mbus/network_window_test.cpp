@@ -130,6 +130,17 @@ TEST_F(NetworkWindow, ShowsTheDocumentAndOkWritesItBackUnchanged) {
     EXPECT_EQ(read_file(state.MBusFile), original);
 }
 
+TEST_F(NetworkWindow, WhatLiesAroundTheNodesIsWrittenBack) {
+    std::string original = small_network;
+    original.insert(original.find("<Nodo Enable_Node=\"1\" ID_Primary=\"9\""), "<!--second meter-->");
+    original.replace(0, 15, "<?app 4?><M-Bus_Network Site=\"North\">");
+    original += "<!--SW_VERSION = 1.612--><!--end-->";
+    show_with(original);
+    click("Btn_OK");
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(read_file(state.MBusFile), original);
+}
+
 TEST_F(NetworkWindow, OkThatCannotWriteShowsTheErrorAndStaysOpen) {
     show_with(small_network);
     select_node(2);

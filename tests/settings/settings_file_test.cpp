@@ -104,6 +104,33 @@ TEST(SettingsFile, WritesEveryElementInOrder) {
     EXPECT_TRUE(back.DoubleClickAutoSize);
 }
 
+// Another version of the program may keep more settings in the same file, written while this one ran: they
+// stay where they stand, with the attributes and comments around the known ones, and a switch held in
+// another form keeps it while it reads the same.
+TEST(SettingsFile, WhatThisVersionDoesNotKnowIsCarriedThrough) {
+    TempDir dir;
+    const std::string before =
+        "<Conf_Settings "
+        "Version=\"2\"><lastproj><projectname>Plant</projectname><recent>Old</recent></lastproj>"
+        "<window><left>10</left></window><lastipadd><ipaddress>10.0.0.7</ipaddress></lastipadd>"
+        "<lastlang><language Variant=\"CH\">Italiano</language></lastlang><!--switches--><lastinternet>"
+        "<enable_internet>1</enable_internet><enable_update>true</enable_update>"
+        "<enable_jump_field_tables>0</enable_jump_field_tables><enable_telemetry>1</enable_telemetry>"
+        "<Double_Click_Auto_Size>0</Double_Click_Auto_Size></lastinternet></Conf_Settings>";
+    gw::test::write_file(dir / "Gatewright.xml", before);
+    Settings s = gw::read_settings(dir / "Gatewright.xml");
+    ASSERT_FALSE(gw::write_settings(dir / "Gatewright.xml", s));
+    EXPECT_EQ(gw::test::read_file(dir / "Gatewright.xml"), before);
+
+    s.ProjectName = "Depot";
+    s.EnableUpdate = true;
+    ASSERT_FALSE(gw::write_settings(dir / "Gatewright.xml", s));
+    std::string expected = before;
+    expected.replace(expected.find("Plant"), 5, "Depot");
+    expected.replace(expected.find("true"), 4, "1");
+    EXPECT_EQ(gw::test::read_file(dir / "Gatewright.xml"), expected);
+}
+
 TEST(SettingsFile, UnwritableFileReportsTheError) {
     TempDir dir;
     std::filesystem::create_directory(dir / "Gatewright.xml"); // a directory in the way
