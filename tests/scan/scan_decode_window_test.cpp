@@ -33,7 +33,7 @@
 #include "scan/slave_telegram.hpp"
 #include "settings/settings_file.hpp"
 #include "sim/line_description.hpp"
-#include "sim_process.hpp"
+#include "support/sim_process.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
 #include "telegram_builder.hpp"
