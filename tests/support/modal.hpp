@@ -63,7 +63,7 @@ decltype(auto) expect_no_modal(Open&& open, std::source_location where = std::so
 }
 
 // Finds a child control by its system name; fails the test when there is none of that name and type.
-template <typename T> T* control(QWidget* window, const char* name) {
+template <typename T> T* control(const QWidget* window, const char* name) {
     T* found = window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
     if (!found) ADD_FAILURE() << "no control " << name << " of that type";
     return found;
