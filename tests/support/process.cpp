@@ -252,6 +252,23 @@ int Process::wait(std::chrono::milliseconds wait) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+int Process::finish(std::chrono::milliseconds wait) {
+    close_input();
+    const auto deadline = Clock::now() + wait;
+    pump(deadline, [&] { return !outputs_open(); });
+    if (outputs_open() && pid_ > 0) {
+        ADD_FAILURE() << what_ << ": still running after " << wait.count() << " ms; killed";
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return -1;
+    }
+    // Its outputs have ended: it is about to exit, if it has not.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return this->wait(std::max(left, std::chrono::milliseconds(5000)));
+}
+
 ProcessResult run_program(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                           const ProcessOptions& options) {
     Process::Options o;
@@ -266,10 +283,8 @@ ProcessResult run_program(const std::filesystem::path& program, const std::vecto
         p.close_input();
     }
     ProcessResult r;
-    r.out = p.read_rest(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
-    r.status =
-        p.wait(std::max(std::chrono::milliseconds(0),
-                        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())));
+    r.status = p.finish(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+    r.out = p.rest();
     r.err = p.errors();
     return r;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace gw::test {
@@ -72,6 +73,12 @@ public:
     // Writes to standard input (all of it, while taking in what the program writes meanwhile).
     void write(std::string_view text);
     void close_input();
+
+    // Takes in both outputs up to their end and waits for the program's end: the exit status, or -1 when
+    // the program did not exit by itself. A program still running after `wait` is killed and the test
+    // fails. What it wrote stays for rest() and errors().
+    int finish(std::chrono::milliseconds wait);
+    std::string rest() { return std::exchange(out_buffer_, {}); }
 
     void signal(int sig);
     // Waits for the end: the exit status, or -1 when the program did not exit by itself. A program still
