@@ -9,6 +9,7 @@
 #include "bacnet/bdt_window.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
+#include "support/record_printers.hpp"
 
 namespace {
 
@@ -128,15 +129,12 @@ TEST_F(BdtWindowTest, OkValidatesThenSavesEveryRowWithAnAddressMovedUp) {
     click("Btn_OK");
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(w->result(), QDialog::Accepted);
-    const BdtTable saved = gw::read_bdt(state.BdtFile).table;
-    EXPECT_EQ(saved.stored_rows(), 4u);
-    EXPECT_EQ(saved.cells[0],
-              (std::vector<std::string>{"Y", "192.168.1.10", "255.255.255.0", "47808", "one"}));
-    EXPECT_EQ(saved.cells[1],
-              (std::vector<std::string>{"Y", "192.168.2.10", "255.255.255.0", "47809", "two"}));
-    EXPECT_EQ(saved.cells[2],
-              (std::vector<std::string>{"Y", "192.168.4.10", "255.255.255.0", "47810", "four"}));
-    EXPECT_EQ(saved.cells[3], (std::vector<std::string>{"N", "999.1.1.1", "", "", ""}));
+    BdtTable expected;
+    expected.cells[0] = {"Y", "192.168.1.10", "255.255.255.0", "47808", "one"};
+    expected.cells[1] = {"Y", "192.168.2.10", "255.255.255.0", "47809", "two"};
+    expected.cells[2] = {"Y", "192.168.4.10", "255.255.255.0", "47810", "four"};
+    expected.cells[3] = {"N", "999.1.1.1", "", "", ""};
+    EXPECT_TRUE(gw::test::same_table(gw::read_bdt(state.BdtFile).table, expected));
 
     // Shown again: the rows as saved, without the gaps.
     w->FormShow();

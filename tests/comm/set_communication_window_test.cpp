@@ -19,9 +19,9 @@
 #include "app/main_window.hpp"
 #include "comm/pargen_document.hpp"
 #include "comm/set_communication_window.hpp"
-#include "pargen_print.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
+#include "support/record_printers.hpp"
 
 namespace {
 

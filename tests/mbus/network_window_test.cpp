@@ -18,6 +18,7 @@
 #include "mbus/wide_drop_down.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
+#include "support/record_printers.hpp"
 
 namespace gw {
 namespace {
