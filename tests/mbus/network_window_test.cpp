@@ -18,6 +18,7 @@
 #include "mbus/wide_drop_down.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
+#include "support/model_checks.hpp"
 #include "support/record_printers.hpp"
 
 namespace gw {
@@ -48,6 +49,7 @@ struct NetworkWindow : test::GuiFixture {
     TFMeter_Bus w{ctx};
     TFNewIDNode new_id{ctx};
     TFBACnet_Eng_Unit eng_unit{ctx};
+    test::ModelChecks checks{&w.model()}; // on the tree through every edit
 
     NetworkWindow() {
         open_new_project("Site");

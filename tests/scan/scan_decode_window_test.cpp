@@ -35,6 +35,7 @@
 #include "sim/line_description.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
+#include "support/model_checks.hpp"
 #include "support/sim_process.hpp"
 #include "telegram_builder.hpp"
 
@@ -65,19 +66,17 @@ std::map<std::string, scan::TSlave_MBus> demo_slaves() {
     return out;
 }
 
-// One meter whose values take 1, 2, 2, 4 and 0 registers: a 16-bit integer, a 32-bit real, variable
-// lengths of 4 and 6 bytes, an 8-bit integer.
-constexpr const char* register_meter =
-    "68 2F 2F 68 08 01 72 78 56 34 12 F2 1E 01 04 2A 00 00 00 02 13 E8 03 05 2B 00 00 48 44 0D FD 0E 04 31 "
-    "32 33 34 0D FD 0E 06 31 32 33 34 35 36 01 FD 17 00 D8 16";
+using test::register_meter;
 
 struct ScanWindow : test::GuiFixture {
     std::unique_ptr<TFScanDecode> w;
+    std::optional<test::ModelChecks> checks; // on the result tree through every scan
 
     ScanWindow() {
         setenv("GATEWRIGHT_SIM_TIME_SCALE", "8", 1);
         open_new_project("Site");
         w = std::make_unique<TFScanDecode>(ctx);
+        checks.emplace(&w->model());
         w->FileName_MBus = state.MBusFile;
         w->FormShow();
     }
@@ -617,140 +616,6 @@ TEST_F(ScanWindow, ClosingAbortsTheScanAndPausesTheEngine) {
 }
 
 // --- The device list and the result tree ---------------------------------------------------------------
-
-TEST(DeviceList, LinesAreBlueAndAnAddressWithoutAnswerRedInTwoColumns) {
-    DeviceListView list;
-    list.resize(300, 120);
-    list.add_line("ID = 17\t[NOT FOUND]");
-    list.add_line("ID = 5\t");
-    list.show();
-    const QImage image = list.viewport()->grab().toImage();
-
-    const QRect missing = list.visualRect(list.model()->index(0, 0));
-    const QRect found = list.visualRect(list.model()->index(1, 0));
-    auto count = [&](const QRect& r, int from, int to, QRgb colour) {
-        int n = 0;
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left() + from; x < r.left() + to && x < image.width(); ++x)
-                n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
-        return n;
-    };
-    const QRgb red = qRgb(255, 0, 0);
-    const QRgb blue = qRgb(0, 0, 255);
-    EXPECT_GT(count(missing, 0, 60, red), 0);   // "ID = 17"
-    EXPECT_EQ(count(missing, 60, 70, red), 0);  // then the gap up to the second column
-    EXPECT_GT(count(missing, 70, 300, red), 0); // "[NOT FOUND]"
-    EXPECT_EQ(count(missing, 0, 300, blue), 0);
-    EXPECT_GT(count(found, 0, 300, blue), 0);
-    EXPECT_EQ(count(found, 0, 300, red), 0);
-
-    for (int i = 0; i < 100; ++i)
-        list.add_line(QString("ID = %1\t[NOT FOUND]").arg(i));
-    EXPECT_GT(list.verticalScrollBar()->maximum(), 0);
-    EXPECT_EQ(list.verticalScrollBar()->value(), list.verticalScrollBar()->maximum());
-}
-
-scan::SlaveList two_slaves() {
-    scan::SlaveList list;
-    const auto t = test::hex(register_meter);
-    scan::Decode_Slave_Telegram(list, t, true);
-    scan::Decode_Slave_Telegram(list, sim::with_address(t, 9, 0x87654321), true);
-    return list;
-}
-
-TEST(ScanResultTree, ChecksTextsAndImagesByDepth) {
-    const scan::SlaveList list = two_slaves();
-    ScanResultModel m;
-    QPixmap p0(8, 8), p1(8, 8), p2(8, 8);
-    p0.fill(Qt::red);
-    p1.fill(Qt::green);
-    p2.fill(Qt::blue);
-    const std::array<QIcon, 3> images{QIcon(p0), QIcon(p1), QIcon(p2)};
-    m.set_images(images);
-    m.reset(&list);
-
-    ASSERT_EQ(m.rowCount(), 2);
-    const QModelIndex s0 = m.index(0, 0);
-    ASSERT_EQ(m.rowCount(s0), 5);
-    const QModelIndex v1 = m.index(1, 0, s0);
-    ASSERT_EQ(m.rowCount(v1), 12);
-    EXPECT_EQ(m.parent(v1), s0);
-    EXPECT_EQ(m.parent(m.index(11, 0, v1)), v1);
-    EXPECT_FALSE(m.parent(s0).isValid());
-    EXPECT_EQ(m.rowCount(m.index(0, 0, v1)), 0);
-
-    EXPECT_EQ(m.data(s0).toString().toStdString(), scan::slave_line(list[0]));
-    EXPECT_EQ(m.data(v1).toString().toStdString(), scan::variable_line(list[0].List_Var[1]));
-    const auto details = scan::variable_details(list[0].List_Var[1]);
-    for (int d = 0; d < 12; ++d)
-        EXPECT_EQ(m.data(m.index(d, 0, v1)).toString().toStdString(), details[static_cast<std::size_t>(d)]);
-    EXPECT_EQ(m.data(m.index(0, 0, v1)).toString(), "Storage Number = 0");
-    EXPECT_EQ(m.data(m.index(8, 0, v1)).toString(), "VIF = $2B");
-    EXPECT_EQ(m.data(m.index(11, 0, v1)).toString(), "DATA = $00004844");
-
-    const QModelIndex by_depth[] = {s0, v1, m.index(4, 0, v1)};
-    for (int depth = 0; depth < 3; ++depth) {
-        EXPECT_EQ(m.depth(by_depth[depth]), depth);
-        EXPECT_EQ(m.data(by_depth[depth], Qt::DecorationRole).value<QIcon>().cacheKey(),
-                  images[static_cast<std::size_t>(depth)].cacheKey());
-    }
-    EXPECT_TRUE(m.flags(s0) & Qt::ItemIsUserCheckable);
-    EXPECT_TRUE(m.flags(v1) & Qt::ItemIsUserCheckable);
-    EXPECT_FALSE(m.flags(m.index(0, 0, v1)) & Qt::ItemIsUserCheckable);
-    EXPECT_FALSE(m.data(m.index(0, 0, v1), Qt::CheckStateRole).isValid());
-
-    // All checked at first; one value off makes its slave mixed, all off unchecked, the slave on all on.
-    EXPECT_EQ(m.data(s0, Qt::CheckStateRole).toInt(), Qt::Checked);
-    ASSERT_TRUE(m.setData(v1, Qt::Unchecked, Qt::CheckStateRole));
-    EXPECT_EQ(m.slave_check(0), Qt::PartiallyChecked);
-    EXPECT_EQ(m.slave_check(1), Qt::Checked);
-    for (int v = 0; v < 5; ++v)
-        m.set_variable_checked(0, v, false);
-    EXPECT_EQ(m.slave_check(0), Qt::Unchecked);
-    ASSERT_TRUE(m.setData(s0, Qt::Checked, Qt::CheckStateRole));
-    for (int v = 0; v < 5; ++v)
-        EXPECT_TRUE(m.variable_checked(0, v));
-    m.set_variable_checked(0, 4, false);
-    m.set_slave_checked(1, false);
-    const auto checks = m.checks();
-    ASSERT_EQ(checks.size(), 2u);
-    EXPECT_EQ(checks[0].slave, scan::NodeCheck::Mixed);
-    EXPECT_EQ(checks[0].variables, (std::vector<bool>{true, true, true, true, false}));
-    EXPECT_EQ(checks[1].slave, scan::NodeCheck::Unchecked);
-    EXPECT_EQ(checks[1].variables, std::vector<bool>(5, false));
-
-    m.clear();
-    EXPECT_EQ(m.rowCount(), 0);
-    EXPECT_TRUE(m.checks().empty());
-}
-
-TEST(ScanResultTree, AClickOnASlaveBoxTicksItsValues) {
-    const scan::SlaveList list = two_slaves();
-    ScanResultModel m;
-    m.reset(&list);
-    m.set_variable_checked(0, 2, false);
-    QTreeView view;
-    view.setHeaderHidden(true);
-    view.setModel(&m);
-    view.resize(600, 300);
-    view.show();
-    QApplication::processEvents();
-
-    auto click_box = [&](const QModelIndex& i) {
-        const QRect r = view.visualRect(i);
-        // The check box leads the row.
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(r.left() + 10, r.center().y()));
-    };
-    click_box(m.slave_index(0)); // mixed: a click ticks everything
-    EXPECT_EQ(m.slave_check(0), Qt::Checked);
-    EXPECT_TRUE(m.variable_checked(0, 2));
-    click_box(m.slave_index(0));
-    EXPECT_EQ(m.slave_check(0), Qt::Unchecked);
-    view.expand(m.slave_index(1));
-    click_box(m.variable_index(1, 3));
-    EXPECT_EQ(m.slave_check(1), Qt::PartiallyChecked);
-    EXPECT_FALSE(m.variable_checked(1, 3));
-}
 
 // --- From the main window ---------------------------------------------------------------------------
 
