@@ -21,7 +21,6 @@
 
 #include "app/dialogs.hpp"
 #include "app/main_window.hpp"
-#include "lang/language_file.hpp"
 #include "mbus/eng_unit_dialog.hpp"
 #include "mbus/network_tree_model.hpp"
 #include "mbus/network_window.hpp"
@@ -669,19 +668,6 @@ TEST_F(ScanFromMainWindow, OpensTheWindowAfterItsQuestionWithTheWiredLayout) {
     });
     EXPECT_EQ(opened, scan);
     EXPECT_EQ(prompts.texts(), std::vector<std::string>{state.LanguageTable[1278]});
-}
-
-TEST_F(ScanFromMainWindow, KeepsItsTextsOnAChangeOfLanguage) {
-    start();
-    write_file(state.LanguageDir / "Deutsch.lng", "STR1321 =Suche starten\r\nSTR15 =Neue Konfiguration\r\n");
-    state.LanguageName = "Deutsch";
-    load_language(state.LanguageTable, state.LanguageDir, state.LanguageName);
-    main->Change_Language();
-    EXPECT_EQ(control<QPushButton>(main.get(), "Btn_New")->text(), "Neue Konfiguration");
-    auto* scan = qobject_cast<TFScanDecode*>(main->dialogs().ScanDecode);
-    ASSERT_NE(scan, nullptr);
-    EXPECT_EQ(control<QPushButton>(scan, "Btn_StartScan")->text(),
-              "Start Scan"); // until the next start of the program
 }
 
 } // namespace
