@@ -115,6 +115,17 @@ struct ScanWindow : test::GuiFixture {
         ASSERT_TRUE(wait_for([&] { return w->view() != TFScanDecode::View::Scanning; }));
     }
 
+    // A scan by secondary address of a line with the register meter alone.
+    void scan_register_meter() {
+        test::TempDir dir;
+        write_file(dir / "meter.hex", register_meter);
+        write_file(
+            dir / "line.json",
+            R"({"slaves": [{"name": "m", "primary": 1, "id": "12345678", "telegrams": ["meter.hex"]}]})");
+        SimProcess sim(dir / "line.json");
+        scan(sim.address(), true);
+    }
+
     std::vector<std::string> device_lines() const {
         std::vector<std::string> out;
         for (int i = 0; i < c<DeviceListView>("LB_AvailableDevice")->count(); ++i)
@@ -456,12 +467,7 @@ TEST_F(ScanWindow, SecondaryScanOfTheDemoLineAndSavingIt) {
 }
 
 TEST_F(ScanWindow, RegistersFollowTheSizeOfEachValue) {
-    test::TempDir dir;
-    write_file(dir / "meter.hex", register_meter);
-    write_file(dir / "line.json",
-               R"({"slaves": [{"name": "m", "primary": 1, "id": "12345678", "telegrams": ["meter.hex"]}]})");
-    SimProcess sim(dir / "line.json");
-    scan(sim.address(), true);
+    scan_register_meter();
     ASSERT_EQ(w->model().slave_count(), 1);
     c<QComboBox>("CB_ScanBy")->setCurrentIndex(0); // the choice at the time of saving counts
     c<QLineEdit>("E_Opt_Cut_After")->setText("5");
@@ -490,12 +496,7 @@ TEST_F(ScanWindow, RegistersFollowTheSizeOfEachValue) {
 }
 
 TEST_F(ScanWindow, SaveErrorsConfirmNothingAndKeepTheFile) {
-    test::TempDir dir;
-    write_file(dir / "meter.hex", register_meter);
-    write_file(dir / "line.json",
-               R"({"slaves": [{"name": "m", "primary": 1, "id": "12345678", "telegrams": ["meter.hex"]}]})");
-    SimProcess sim(dir / "line.json");
-    scan(sim.address(), true);
+    scan_register_meter();
     ASSERT_EQ(w->model().slave_count(), 1);
 
     // A file that cannot take nodes: its error, nothing confirmed, the file as it was.

@@ -6,31 +6,9 @@
 #include <vector>
 
 #include "scan/frame_check.hpp"
+#include "support/bytes.hpp"
 
 namespace gw::test {
-
-// Bytes from hex text; blanks are ignored.
-inline std::vector<std::uint8_t> hex(std::string_view text) {
-    auto nibble = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        throw std::invalid_argument("bad hex in test data");
-    };
-    std::vector<std::uint8_t> out;
-    int high = -1;
-    for (char c : text) {
-        if (c == ' ') continue;
-        if (high < 0) {
-            high = nibble(c);
-        } else {
-            out.push_back(static_cast<std::uint8_t>(high << 4 | nibble(c)));
-            high = -1;
-        }
-    }
-    if (high >= 0) throw std::invalid_argument("odd hex in test data");
-    return out;
-}
 
 // The fixed header of an RSP_UD reply.
 struct Header {
