@@ -28,8 +28,8 @@ void report(QtMsgType type, const QMessageLogContext& context, const QString& me
 
 ModelChecks::ModelChecks(QAbstractItemModel* model) {
     if (active++ == 0) previous_handler = qInstallMessageHandler(report);
-    tester_ = std::make_unique<QAbstractItemModelTester>(model,
-                                                         QAbstractItemModelTester::FailureReportingMode::Warning);
+    tester_ = std::make_unique<QAbstractItemModelTester>(
+        model, QAbstractItemModelTester::FailureReportingMode::Warning);
 }
 
 ModelChecks::~ModelChecks() {
