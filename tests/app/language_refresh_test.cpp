@@ -1,6 +1,7 @@
 // A change of language reaches every text of every window that follows it. Every text of the table is
 // marked, the main window's Change_Language runs, and then no control of any window may still show a
 // built-in English text, except those listed below with their reasons.
+#include <algorithm>
 #include <compare>
 #include <map>
 #include <set>
@@ -217,6 +218,11 @@ TEST_F(LanguageRefresh, EveryWindowThatFollowsTheLanguageShowsOnlyTextsOfTheTabl
         const std::vector<Shown> now = texts_of(w);
         if (unrefreshed_windows.count(name)) {
             EXPECT_EQ(now, before[w]) << name << " changed its texts";
+            if (name != "TFAbout") {
+                EXPECT_TRUE(std::any_of(now.begin(), now.end(),
+                                        [&](const Shown& s) { return english_index(s.text, english) >= 0; }))
+                    << name << " shows no text of the table at all";
+            }
             continue;
         }
         int marked = 0;
