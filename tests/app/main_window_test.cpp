@@ -36,7 +36,9 @@ struct MainWindowTest : gw::test::GuiFixture {
         ASSERT_FALSE(gw::write_settings(home / "Gatewright.xml", s));
     }
     std::string text(int i) const { return state.LanguageTable[i]; }
-    std::string label(const char* name) const { return control<QLabel>(w.get(), name)->text().toStdString(); }
+    template <typename T> T* c(const char* name) const { return control<T>(w.get(), name); }
+    void click(const char* name) const { c<QAbstractButton>(name)->click(); }
+    std::string label(const char* name) const { return c<QLabel>(name)->text().toStdString(); }
 };
 
 TEST_F(MainWindowTest, LayoutForTheConverter) {
@@ -79,7 +81,9 @@ TEST_F(MainWindowTest, LayoutForTheConverter) {
         QWidget* c = control<QWidget>(w.get(), p.name);
         ASSERT_NE(c, nullptr) << p.name;
         EXPECT_EQ(c->pos(), p.geometry.topLeft()) << p.name;
-        if (p.geometry.width() > 0) EXPECT_EQ(c->size(), p.geometry.size()) << p.name;
+        if (p.geometry.width() > 0) {
+            EXPECT_EQ(c->size(), p.geometry.size()) << p.name;
+        }
     }
     for (const char* hidden : {"L_Step_6", "L_Step_7", "L_Step_8", "L_Step_9", "LL_Update"})
         EXPECT_TRUE(control<QWidget>(w.get(), hidden)->isHidden()) << hidden;
@@ -93,32 +97,30 @@ TEST_F(MainWindowTest, TextsFromTheLanguageTable) {
     EXPECT_EQ(label("L_SW_Desc"), "M-Bus / BACnet - Converter");
     EXPECT_EQ(label("L_Begin"), "Begin");
     EXPECT_EQ(label("L_Step_3"), "Step 3");
-    EXPECT_EQ(w->Btn_ScanDecode->text(), "Scan && Decode"); // a button shows one ampersand
-    EXPECT_EQ(w->Btn_BACnet_BDT_Access->text().toStdString(), text(1919));
-    EXPECT_EQ(w->Btn_Close->toolTip(), "Close Configurator");
+    EXPECT_EQ(c<QPushButton>("Btn_ScanDecode")->text(), "Scan && Decode"); // a button shows one ampersand
+    EXPECT_EQ(c<QPushButton>("Btn_BACnet_BDT_Access")->text().toStdString(), text(1919));
+    EXPECT_EQ(c<QToolButton>("Btn_Close")->toolTip(), "Close Configurator");
     EXPECT_EQ(label("L_Name_Conf"), text(9));
     EXPECT_EQ(label("L_Name_Conf_L2"), text(10));
 }
 
 TEST_F(MainWindowTest, StepsNeedAnOpenConfiguration) {
     start();
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
-             w->Btn_Prm_Gen, w->Btn_MBus, w->Btn_BACnet_BDT_Access, w->Btn_BACnet_EDE_File, w->Btn_ScanDecode,
-             w->Btn_CreateBin}) {
+    for (const char* step : {"Btn_Prm_Gen", "Btn_MBus", "Btn_BACnet_BDT_Access", "Btn_BACnet_EDE_File",
+                             "Btn_ScanDecode", "Btn_CreateBin"}) {
         prompts.clear();
-        b->click();
-        EXPECT_EQ(prompts.texts(), std::vector<std::string>{"Error! Project not Valid"})
-            << b->objectName().toStdString();
+        gw::test::expect_no_modal([&] { click(step); });
+        EXPECT_EQ(prompts.texts(), std::vector<std::string>{"Error! Project not Valid"}) << step;
     }
 }
 
 TEST_F(MainWindowTest, NewConfigurationOpensIt) {
     start();
-    gw::test::when_modal([](QWidget* modal) {
-        control<QLineEdit>(modal, "E_New_Proj")->setText("Plant 7");
-        control<QPushButton>(modal, "Btn_OK")->click();
-    });
-    w->Btn_New->click();
+    gw::test::answer_modal([&] { click("Btn_New"); },
+                           [](QWidget* modal) {
+                               control<QLineEdit>(modal, "E_New_Proj")->setText("Plant 7");
+                               control<QPushButton>(modal, "Btn_OK")->click();
+                           });
     EXPECT_EQ(state.ProjectName, "Plant 7");
     EXPECT_TRUE(fs::is_directory(state.ProjectsDir / "Plant 7" / "bin"));
     EXPECT_EQ(label("L_Name_Conf"), "Opened Configuration of the Converter : ");
@@ -129,21 +131,20 @@ TEST_F(MainWindowTest, OpenConfigurationOpensTheChoiceOrNothing) {
     fs::create_directories(state.ProjectsDir / "Plant");
     write_settings_naming("plant"); // stored in another letter case: not found on a case-sensitive disk
     start();
-    gw::test::when_modal([](QWidget* modal) { control<QPushButton>(modal, "Btn_OK")->click(); });
-    w->Btn_Open->click();
+    const auto ok = [](QWidget* modal) { control<QPushButton>(modal, "Btn_OK")->click(); };
+    const auto cancel = [](QWidget* modal) { control<QPushButton>(modal, "Btn_Cancel")->click(); };
+    gw::test::answer_modal([&] { click("Btn_Open"); }, ok);
     EXPECT_EQ(state.ProjectName, "Plant");
     EXPECT_EQ(state.ProjectDir, state.ProjectsDir / "Plant");
     EXPECT_EQ(label("L_Name_Conf_L2"), "Plant");
 
     // Cancel changes nothing.
-    gw::test::when_modal([](QWidget* modal) { control<QPushButton>(modal, "Btn_Cancel")->click(); });
-    w->Btn_Open->click();
+    gw::test::answer_modal([&] { click("Btn_Open"); }, cancel);
     EXPECT_EQ(state.ProjectName, "Plant");
 
     // An empty PROJECTS and OK: no configuration open.
     fs::remove_all(state.ProjectsDir / "Plant");
-    gw::test::when_modal([](QWidget* modal) { control<QPushButton>(modal, "Btn_OK")->click(); });
-    w->Btn_Open->click();
+    gw::test::answer_modal([&] { click("Btn_Open"); }, ok);
     EXPECT_FALSE(state.project_open());
     EXPECT_EQ(label("L_Name_Conf"), text(9));
     EXPECT_EQ(label("L_Name_Conf_L2"), text(10));
@@ -156,7 +157,7 @@ TEST_F(MainWindowTest, DeletedConfigurationAtStartIsWrittenBackAtExit) {
     EXPECT_EQ(label("L_Name_Conf"), "None Configuration Opened ");
     EXPECT_EQ(label("L_Name_Conf_L2"), "Use Step1 to open or create new configuration");
     w->show();
-    w->Btn_Close->click();
+    click("Btn_Close");
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(gw::read_settings(home / "Gatewright.xml").ProjectName, "Gone");
 }
@@ -182,7 +183,7 @@ TEST_F(MainWindowTest, EdeStepAsksBeforeOverwriting) {
         prompts.clear();
         prompts.files.push_back(state.ProjectDir / "objects"); // ".csv" appended: the existing file
         prompts.answers.push_back(a);
-        w->Btn_BACnet_EDE_File->click();
+        click("Btn_BACnet_EDE_File");
         EXPECT_EQ(prompts.texts(), (std::vector<std::string>{gw::TFGatewrightFirmWare::EdeFilter, text(21)}));
         EXPECT_EQ(prompts.last_initial_dir, state.ProjectDir);
         EXPECT_EQ(gw::test::read_file(existing), "old");
@@ -191,7 +192,7 @@ TEST_F(MainWindowTest, EdeStepAsksBeforeOverwriting) {
     // Cancelling the file dialog stops the step.
     prompts.clear();
     prompts.files.push_back(std::nullopt);
-    w->Btn_BACnet_EDE_File->click();
+    click("Btn_BACnet_EDE_File");
     EXPECT_EQ(prompts.shown.size(), 1u);
 }
 
@@ -201,7 +202,7 @@ TEST_F(MainWindowTest, ScanAndDecodeAsksWhenTheNetworkExists) {
     start();
     gw::test::write_file(state.MBusFile, "<M-Bus_Network/>");
     prompts.answers.push_back(gw::Answer::No);
-    w->Btn_ScanDecode->click();
+    click("Btn_ScanDecode");
     EXPECT_EQ(prompts.texts(), std::vector<std::string>{text(1278)});
 }
 
@@ -212,7 +213,7 @@ TEST_F(MainWindowTest, ChangeOfLanguageKeepsTheConfigurationLabels) {
     state.LanguageName = "Deutsch";
     gw::load_language(state.LanguageTable, state.LanguageDir, state.LanguageName);
     w->Change_Language();
-    EXPECT_EQ(w->Btn_New->text(), "Neue Konfiguration");
+    EXPECT_EQ(c<QPushButton>("Btn_New")->text(), "Neue Konfiguration");
     EXPECT_EQ(label("L_Name_Conf"), "None Configuration Opened "); // kept until the next New, Open or start
     EXPECT_EQ(w->dialogs().New_Project->windowTitle(), "Neue Konfiguration anlegen");
 }
@@ -225,16 +226,16 @@ TEST_F(MainWindowTest, LinksTimerAndExternalPrograms) {
         ASSERT_FALSE(gw::write_settings(home / "Gatewright.xml", s));
     }
     start();
-    EXPECT_TRUE(w->Timer_Update->isActive());
-    EXPECT_EQ(w->Timer_Update->interval(), 60000);
+    EXPECT_TRUE(c<QTimer>("Timer_Update")->isActive());
+    EXPECT_EQ(c<QTimer>("Timer_Update")->interval(), 60000);
     w->Timer_UpdateTimer();
-    EXPECT_EQ(w->Timer_Update->interval(), 7200000);
-    EXPECT_TRUE(w->Timer_Update->isActive());
+    EXPECT_EQ(c<QTimer>("Timer_Update")->interval(), 7200000);
+    EXPECT_TRUE(c<QTimer>("Timer_Update")->isActive());
     state.EnableUpdate = false;
     w->set_update_timer();
-    EXPECT_FALSE(w->Timer_Update->isActive());
+    EXPECT_FALSE(c<QTimer>("Timer_Update")->isActive());
 
-    QTest::mouseClick(w->L_Norvex, Qt::LeftButton);
+    QTest::mouseClick(c<QLabel>("L_Norvex"), Qt::LeftButton);
     ASSERT_EQ(urls.opened.size(), 1u);
     EXPECT_TRUE(urls.opened[0].ends_with("/HOME/default.asp?frompg=CFG4011")) << urls.opened[0];
 

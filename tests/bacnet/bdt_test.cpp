@@ -5,6 +5,7 @@
 
 #include "bacnet/bdt_document.hpp"
 #include "bacnet/bdt_table.hpp"
+#include "support/record_printers.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -79,9 +80,10 @@ TEST(BdtDocument, StoresRowsUpToTheFirstWithoutAddress) {
     ASSERT_FALSE(gw::write_bdt(t, dir / "BACnet_BDT.xml"));
     const gw::BdtLoad back = gw::read_bdt(dir / "BACnet_BDT.xml");
     ASSERT_EQ(back.status, gw::xml::LoadStatus::Loaded);
-    EXPECT_EQ(back.table.cells[0], t.cells[0]);
-    EXPECT_EQ(back.table.cells[1], t.cells[1]);
-    EXPECT_EQ(back.table.cells[3], BdtTable{}.cells[3]);
+    BdtTable stored; // up to the gap
+    stored.cells[0] = t.cells[0];
+    stored.cells[1] = t.cells[1];
+    EXPECT_TRUE(gw::test::same_table(back.table, stored));
 }
 
 TEST(BdtDocument, ReadingKeepsResetValuesForWhatCannotBeRead) {
@@ -158,13 +160,13 @@ TEST(BdtDocument, MissingAndMalformedFiles) {
     gw::test::TempDir dir;
     const gw::BdtLoad missing = gw::read_bdt(dir / "BACnet_BDT.xml");
     EXPECT_EQ(missing.status, gw::xml::LoadStatus::Missing);
-    EXPECT_EQ(missing.table.cells, BdtTable{}.cells);
+    EXPECT_TRUE(gw::test::same_table(missing.table, BdtTable{}));
 
     gw::test::write_file(dir / "BACnet_BDT.xml", "<BACnet_BDT><row Enable=\"Y\"></BACnet_BDT>");
     const gw::BdtLoad bad = gw::read_bdt(dir / "BACnet_BDT.xml");
     EXPECT_EQ(bad.status, gw::xml::LoadStatus::Malformed);
     EXPECT_NE(bad.error.find("BACnet_BDT.xml"), std::string::npos);
-    EXPECT_EQ(bad.table.cells, BdtTable{}.cells);
+    EXPECT_TRUE(gw::test::same_table(bad.table, BdtTable{}));
 }
 
 TEST(BdtDocument, AFailedWriteGivesTheSystemError) {

@@ -9,6 +9,7 @@
 #include "bacnet/bdt_window.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
+#include "support/record_printers.hpp"
 
 namespace {
 
@@ -24,7 +25,9 @@ struct BdtWindowTest : gw::test::GuiFixture {
         w = std::make_unique<gw::TFBACnet_BDT>(ctx);
     }
     std::string text(int i) const { return state.LanguageTable[i]; }
-    QTableWidget* grid() const { return w->ACG; }
+    template <typename T> T* c(const char* name) const { return control<T>(w.get(), name); }
+    void click(const char* name) const { c<QPushButton>(name)->click(); }
+    QTableWidget* grid() const { return c<QTableWidget>("ACG"); }
     std::string cell(int row, int column) const { return grid()->item(row, column)->text().toStdString(); }
     void type(int row, int column, const char* value) {
         grid()->item(row, column)->setText(QString::fromUtf8(value));
@@ -46,7 +49,7 @@ struct BdtWindowTest : gw::test::GuiFixture {
 TEST_F(BdtWindowTest, LayoutAndTexts) {
     EXPECT_EQ(w->size(), QSize(824, 337));
     EXPECT_EQ(w->windowTitle().toStdString(), text(2100));
-    EXPECT_EQ(control<QLabel>(w.get(), "L_SW_Desc")->text().toStdString(), text(2101));
+    EXPECT_EQ(c<QLabel>("L_SW_Desc")->text().toStdString(), text(2101));
     ASSERT_EQ(grid()->rowCount(), 10);
     ASSERT_EQ(grid()->columnCount(), 6);
     const int widths[] = {40, 50, 130, 130, 100, 350};
@@ -63,7 +66,7 @@ TEST_F(BdtWindowTest, LayoutAndTexts) {
                              "Btn_InsRow", "Btn_CopyRow", "Btn_PasteRow"};
     int left = -1;
     for (int i = 0; i < 6; ++i) {
-        auto* b = control<QPushButton>(w.get(), buttons[i]);
+        auto* b = c<QPushButton>(buttons[i]);
         ASSERT_NE(b, nullptr) << buttons[i];
         EXPECT_EQ(b->size(), QSize(110, 28));
         EXPECT_GT(b->x(), left); // left to right in this order
@@ -75,14 +78,14 @@ TEST_F(BdtWindowTest, LayoutAndTexts) {
     const std::string ok = text(2102);
     state.LanguageTable.set(2102, "Changed");
     w->FormShow();
-    EXPECT_EQ(w->Btn_OK->text().toStdString(), ok);
+    EXPECT_EQ(c<QPushButton>("Btn_OK")->text().toStdString(), ok);
 }
 
 TEST_F(BdtWindowTest, ShowResetsThenLoads) {
     save_table({{"N", "10.0.0.1", "255.0.0.0", "47808", "first"}});
     w->FormShow();
     type(4, 5, "typed and cancelled");
-    w->Btn_CopyRow->click();
+    click("Btn_CopyRow");
     w->FormShow();
     EXPECT_FALSE(w->Do_Copy);
     EXPECT_EQ(grid()->item(0, 1)->checkState(), Qt::Unchecked);
@@ -108,7 +111,7 @@ TEST_F(BdtWindowTest, OkValidatesThenSavesEveryRowWithAnAddressMovedUp) {
     fill(5, "999.1.1.1", "", "", ""); // disabled and invalid: not checked
     grid()->item(5, 1)->setCheckState(Qt::Unchecked);
     type(1, 4, ""); // enabled with an empty port
-    w->Btn_OK->click();
+    click("Btn_OK");
     EXPECT_EQ(prompts.errors(), std::vector<std::string>{text(2125) + "2" + text(2128)});
     EXPECT_EQ(prompts.errors()[0], "Error row 2!! Port must be between 0 and 65535");
     EXPECT_FALSE(fs::exists(state.BdtFile));
@@ -118,23 +121,20 @@ TEST_F(BdtWindowTest, OkValidatesThenSavesEveryRowWithAnAddressMovedUp) {
     prompts.clear();
     type(1, 4, "47809");
     type(3, 4, "70000");
-    w->Btn_OK->click();
+    click("Btn_OK");
     EXPECT_EQ(prompts.errors(), std::vector<std::string>{text(2125) + "4" + text(2128)});
 
     prompts.clear();
     type(3, 4, "47810");
-    w->Btn_OK->click();
+    click("Btn_OK");
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(w->result(), QDialog::Accepted);
-    const BdtTable saved = gw::read_bdt(state.BdtFile).table;
-    EXPECT_EQ(saved.stored_rows(), 4u);
-    EXPECT_EQ(saved.cells[0],
-              (std::vector<std::string>{"Y", "192.168.1.10", "255.255.255.0", "47808", "one"}));
-    EXPECT_EQ(saved.cells[1],
-              (std::vector<std::string>{"Y", "192.168.2.10", "255.255.255.0", "47809", "two"}));
-    EXPECT_EQ(saved.cells[2],
-              (std::vector<std::string>{"Y", "192.168.4.10", "255.255.255.0", "47810", "four"}));
-    EXPECT_EQ(saved.cells[3], (std::vector<std::string>{"N", "999.1.1.1", "", "", ""}));
+    BdtTable expected;
+    expected.cells[0] = {"Y", "192.168.1.10", "255.255.255.0", "47808", "one"};
+    expected.cells[1] = {"Y", "192.168.2.10", "255.255.255.0", "47809", "two"};
+    expected.cells[2] = {"Y", "192.168.4.10", "255.255.255.0", "47810", "four"};
+    expected.cells[3] = {"N", "999.1.1.1", "", "", ""};
+    EXPECT_TRUE(gw::test::same_table(gw::read_bdt(state.BdtFile).table, expected));
 
     // Shown again: the rows as saved, without the gaps.
     w->FormShow();
@@ -152,7 +152,7 @@ TEST_F(BdtWindowTest, TextInRowsWithoutAnAddressIsDroppedOnlyAfterAsking) {
     const std::string before = gw::test::read_file(state.BdtFile);
 
     prompts.answers = {gw::Answer::No};
-    w->Btn_OK->click();
+    click("Btn_OK");
     const std::string question =
         "Rows without an IP Address cannot be saved: 3, 7. Do you want to save the table without them?";
     ASSERT_EQ(prompts.shown.size(), 1u);
@@ -164,7 +164,7 @@ TEST_F(BdtWindowTest, TextInRowsWithoutAnAddressIsDroppedOnlyAfterAsking) {
     EXPECT_EQ(cell(2, 5), "spare port, address to follow");
 
     prompts.answers = {gw::Answer::Yes};
-    w->Btn_OK->click();
+    click("Btn_OK");
     EXPECT_EQ(w->result(), QDialog::Accepted);
     const BdtTable saved = gw::read_bdt(state.BdtFile).table;
     EXPECT_EQ(saved.stored_rows(), 2u);
@@ -175,7 +175,7 @@ TEST_F(BdtWindowTest, UnwritableFileIsReportedAndTheWindowStays) {
     w->FormShow();
     fs::create_directories(state.BdtFile); // a directory in the way
     fill(0, "10.0.0.1", "255.0.0.0", "1", "");
-    w->Btn_OK->click();
+    click("Btn_OK");
     ASSERT_EQ(prompts.errors().size(), 1u);
     EXPECT_NE(prompts.errors()[0].find("BACnet_BDT.xml"), std::string::npos);
     EXPECT_NE(w->result(), QDialog::Accepted);
@@ -197,14 +197,7 @@ TEST_F(BdtWindowTest, AFileTheTableCannotHoldIsReportedAndTheWindowDoesNotOpen) 
     for (const auto& c : cases) {
         prompts.clear();
         gw::test::write_file(state.BdtFile, c.document);
-        bool opened = false;
-        gw::test::when_modal([&](QWidget* m) {
-            opened = true;
-            m->close();
-        });
-        EXPECT_EQ(w->showModal(), QDialog::Rejected);
-        QApplication::processEvents();
-        EXPECT_FALSE(opened);
+        EXPECT_EQ(gw::test::expect_no_modal([&] { return w->showModal(); }), QDialog::Rejected);
         ASSERT_EQ(prompts.errors().size(), 1u);
         EXPECT_NE(prompts.errors()[0].find(c.said), std::string::npos) << prompts.errors()[0];
         EXPECT_EQ(gw::test::read_file(state.BdtFile), c.document);
@@ -213,13 +206,14 @@ TEST_F(BdtWindowTest, AFileTheTableCannotHoldIsReportedAndTheWindowDoesNotOpen) 
     // Once the file is repaired the window opens again.
     prompts.clear();
     gw::test::write_file(state.BdtFile, "<BACnet_BDT/>");
-    bool opened = false;
-    gw::test::when_modal([&](QWidget* m) {
-        opened = true;
-        control<QPushButton>(m, "Btn_Cancel")->click();
-    });
-    EXPECT_EQ(w->showModal(), QDialog::Rejected);
-    EXPECT_TRUE(opened);
+    QWidget* opened = nullptr;
+    EXPECT_EQ(gw::test::answer_modal([&] { return w->showModal(); },
+                                     [&](QWidget* m) {
+                                         opened = m;
+                                         control<QPushButton>(m, "Btn_Cancel")->click();
+                                     }),
+              QDialog::Rejected);
+    EXPECT_EQ(opened, w.get());
     EXPECT_TRUE(prompts.shown.empty());
 }
 
@@ -234,15 +228,15 @@ TEST_F(BdtWindowTest, OkKeepsWhatTheGridDoesNotShow) {
                                  "</BACnet_BDT><!--SW_VERSION = 1.612-->";
     gw::test::write_file(state.BdtFile, document);
     w->FormShow();
-    w->Btn_OKClick();
+    click("Btn_OK");
     EXPECT_EQ(w->result(), QDialog::Accepted);
     EXPECT_EQ(gw::test::read_file(state.BdtFile), document);
 
     w->FormShow();
     grid()->setCurrentCell(0, 2);
     prompts.answers = {gw::Answer::Yes};
-    w->Btn_DelRowClick();
-    w->Btn_OKClick();
+    click("Btn_DelRow");
+    click("Btn_OK");
     EXPECT_EQ(gw::test::read_file(state.BdtFile),
               "<BACnet_BDT Owner=\"plant\"><!--first-->"
               "<row Enable=\"Y\" IP_Address=\"10.0.0.2\" SubNet_Mask=\"255.0.0.0\" Port=\"2\" Mnemonic=\"b\" "
@@ -271,9 +265,9 @@ TEST_F(BdtWindowTest, DeleteAsksWithTheRowNumber) {
     grid()->setCurrentCell(1, 3);
 
     prompts.answers = {gw::Answer::No, gw::Answer::Yes};
-    w->Btn_DelRow->click();
+    click("Btn_DelRow");
     EXPECT_EQ(cell(1, 2), "10.0.0.2");
-    w->Btn_DelRow->click();
+    click("Btn_DelRow");
     EXPECT_EQ(prompts.texts(), std::vector<std::string>(2, text(2129) + "2"));
     EXPECT_EQ(prompts.texts()[0], "Are you sure to delete the Row number 2");
     EXPECT_EQ(prompts.default_buttons(), std::vector<gw::Answer>(2, gw::Answer::No))
@@ -292,14 +286,14 @@ TEST_F(BdtWindowTest, InsertOnTheFirstRowOfAFullTableLosesTheLast) {
     save_table(rows);
     w->FormShow();
     grid()->setCurrentCell(0, 2);
-    w->Btn_InsRow->click();
+    click("Btn_InsRow");
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(w->table().cells[0], (std::vector<std::string>{"", "", "", "", ""}));
     EXPECT_EQ(cell(1, 2), "10.0.0.1");
     EXPECT_EQ(cell(9, 2), "10.0.0.9");
 
     grid()->setCurrentCell(9, 2);
-    w->Btn_InsRow->click();
+    click("Btn_InsRow");
     EXPECT_EQ(w->table().cells[9], (std::vector<std::string>{"", "", "", "", ""}));
 }
 
@@ -310,20 +304,20 @@ TEST_F(BdtWindowTest, CopyAndPaste) {
     w->FormShow();
 
     grid()->setCurrentCell(4, 1);
-    w->Btn_PasteRow->click();
+    click("Btn_PasteRow");
     EXPECT_EQ(prompts.errors(), std::vector<std::string>{text(1043)});
     EXPECT_EQ(cell(4, 2), "");
 
     prompts.clear();
     grid()->setCurrentCell(0, 3);
-    w->Btn_CopyRow->click();
+    click("Btn_CopyRow");
     EXPECT_TRUE(w->Do_Copy);
     EXPECT_EQ(state.RowClipboard,
               (std::vector<std::string>{"N", "10.0.0.1", "255.0.0.0", "47808", "source"}));
 
     // A row holding only its Enable mark takes the paste without a question.
     grid()->setCurrentCell(4, 1);
-    w->Btn_PasteRow->click();
+    click("Btn_PasteRow");
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(w->table().cells[4], state.RowClipboard);
     EXPECT_EQ(grid()->item(4, 1)->checkState(), Qt::Unchecked);
@@ -331,9 +325,9 @@ TEST_F(BdtWindowTest, CopyAndPaste) {
     // A used row asks first.
     grid()->setCurrentCell(1, 2);
     prompts.answers = {gw::Answer::No, gw::Answer::Yes};
-    w->Btn_PasteRow->click();
+    click("Btn_PasteRow");
     EXPECT_EQ(cell(1, 5), "used");
-    w->Btn_PasteRow->click();
+    click("Btn_PasteRow");
     EXPECT_EQ(prompts.texts(), std::vector<std::string>(2, text(1041)));
     EXPECT_EQ(prompts.default_buttons(), std::vector<gw::Answer>(2, gw::Answer::No));
     EXPECT_EQ(cell(1, 5), "source");
@@ -341,7 +335,7 @@ TEST_F(BdtWindowTest, CopyAndPaste) {
     // A clipboard of another shape.
     prompts.clear();
     state.RowClipboard = {"a", "b"};
-    w->Btn_PasteRow->click();
+    click("Btn_PasteRow");
     EXPECT_EQ(prompts.errors(), std::vector<std::string>{text(1042)});
 }
 

@@ -1,42 +1,21 @@
 // Runs the built gatewright-cli.
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <regex>
 
 #include <gtest/gtest.h>
 
 #include "common/product.hpp"
+#include "support/programs.hpp"
 #include "support/temp_dir.hpp"
+#include "support/text_lines.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using gw::test::read_file;
-
-int run(const std::string& arguments, const fs::path& err) {
-    const std::string command =
-        std::string("'") + GW_CLI_PATH + "' " + arguments + " 2>'" + err.string() + "'";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string quoted(const fs::path& p) {
-    return "'" + p.string() + "'";
-}
+using gw::test::run_cli;
 
 std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.find("\r\n", at);
-        if (end == std::string::npos) {
-            out.push_back(text.substr(at));
-            break;
-        }
-        out.push_back(text.substr(at, end - at));
-        at = end + 2;
-    }
-    return out;
+    return gw::test::lines_of(text, "\r\n");
 }
 
 struct CliEde : ::testing::Test {
@@ -50,8 +29,9 @@ struct CliEde : ::testing::Test {
 };
 
 TEST_F(CliEde, WritesTheExampleWithTheDirectoryNameAndTheCurrentTime) {
-    ASSERT_EQ(run("ede " + quoted(project / "") + " " + quoted(dir / "out.csv"), dir / "err.txt"), 0);
-    EXPECT_EQ(read_file(dir / "err.txt"), "");
+    const auto r = run_cli({"ede", (project / "").string(), (dir / "out.csv").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
     auto got = lines_of(read_file(dir / "out.csv"));
     auto want = lines_of(read_file(gw::test::fixture("bacnet/boiler_energy/expected.csv")));
     ASSERT_EQ(got.size(), want.size());
@@ -67,11 +47,11 @@ TEST_F(CliEde, WritesTheExampleWithTheDirectoryNameAndTheCurrentTime) {
 }
 
 TEST_F(CliEde, DashWritesToStandardOutput) {
-    ASSERT_EQ(run("ede " + quoted(project) + " - --name P >" + quoted(dir / "stdout.csv"), dir / "err.txt"),
-              0);
-    ASSERT_EQ(run("ede " + quoted(project) + " " + quoted(dir / "file.csv") + " --name P", dir / "err.txt"),
-              0);
-    auto from_stdout = lines_of(read_file(dir / "stdout.csv"));
+    const auto to_stdout = run_cli({"ede", project.string(), "-", "--name", "P"});
+    ASSERT_EQ(to_stdout.status, 0) << to_stdout.err;
+    ASSERT_EQ(run_cli({"ede", project.string(), (dir / "file.csv").string(), "--name", "P"}).status, 0);
+    EXPECT_FALSE(fs::exists(fs::current_path() / "-"));
+    auto from_stdout = lines_of(to_stdout.out);
     auto from_file = lines_of(read_file(dir / "file.csv"));
     ASSERT_EQ(from_stdout.size(), from_file.size());
     from_stdout.erase(from_stdout.begin() + 2); // the time stamps may differ by a second
@@ -80,29 +60,29 @@ TEST_F(CliEde, DashWritesToStandardOutput) {
 }
 
 TEST_F(CliEde, NameOptionAndErrors) {
-    ASSERT_EQ(
-        run("ede " + quoted(project) + " " + quoted(dir / "out.csv") + " --name 'Site 7'", dir / "err.txt"),
-        0);
+    ASSERT_EQ(run_cli({"ede", project.string(), (dir / "out.csv").string(), "--name", "Site 7"}).status, 0);
     const std::string text = read_file(dir / "out.csv");
     EXPECT_EQ(text.substr(0, text.find("\r\n")),
               "PROJECT_NAME; " + std::string(gw::product::MakerHost) + "-GW4011-Site 7;;;;;;");
 
     // Not a configuration directory, an unreadable document, an unwritable target: status 1, one line.
     gw::test::write_file(dir / "Broken" / "M_Bus.xml", "<M-Bus_Network>");
-    const std::pair<std::string, std::string> failures[] = {
-        {"ede " + quoted(dir / "missing") + " " + quoted(dir / "a.csv"), "missing"},
-        {"ede " + quoted(dir / "Broken") + " " + quoted(dir / "a.csv"), "M_Bus.xml"},
-        {"ede " + quoted(project) + " " + quoted(dir / "no" / "a.csv"), "a.csv"},
+    const std::pair<fs::path, fs::path> failures[] = {
+        {dir / "missing", dir / "a.csv"},
+        {dir / "Broken", dir / "a.csv"},
+        {project, dir / "no" / "a.csv"},
     };
-    for (const auto& [args, names] : failures) {
-        EXPECT_EQ(run(args, dir / "err.txt"), 1) << args;
-        const std::string err = read_file(dir / "err.txt");
-        EXPECT_NE(err.find(names), std::string::npos) << err;
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    const char* named[] = {"missing", "M_Bus.xml", "a.csv"};
+    for (std::size_t k = 0; k < std::size(failures); ++k) {
+        const auto r = run_cli({"ede", failures[k].first.string(), failures[k].second.string()});
+        EXPECT_EQ(r.status, 1) << named[k];
+        EXPECT_NE(r.err.find(named[k]), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.out, "");
     }
     EXPECT_FALSE(fs::exists(dir / "a.csv"));
 
-    EXPECT_EQ(run("ede " + quoted(project), dir / "err.txt"), 2); // OUTPUT missing
+    EXPECT_EQ(run_cli({"ede", project.string()}).status, 2); // OUTPUT missing
 }
 
 } // namespace

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "common/product.hpp"
 #include "bacnet/ede_file.hpp"
 #include "bacnet/ede_network.hpp"
 #include "bacnet/ede_rows.hpp"
+#include "common/product.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {

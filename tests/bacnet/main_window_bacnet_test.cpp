@@ -37,7 +37,7 @@ struct MainWindowBacnetTest : gw::test::GuiFixture {
         prompts.clear();
         prompts.files.push_back(chosen);
         prompts.answers.assign(answers.begin(), answers.end());
-        w->Btn_BACnet_EDE_File->click();
+        control<QPushButton>(w.get(), "Btn_BACnet_EDE_File")->click();
     }
 };
 
@@ -97,12 +97,12 @@ TEST_F(MainWindowBacnetTest, SetBdtAccessOpensTheTableWindow) {
     ASSERT_NE(w->dialogs().BACnet_BDT, nullptr);
     QWidget* shown = nullptr;
     int rows = 0;
-    gw::test::when_modal([&](QWidget* m) {
-        shown = m;
-        rows = control<QTableWidget>(m, "ACG")->rowCount();
-        control<QPushButton>(m, "Btn_Cancel")->click();
-    });
-    w->Btn_BACnet_BDT_Access->click();
+    gw::test::answer_modal([&] { control<QPushButton>(w.get(), "Btn_BACnet_BDT_Access")->click(); },
+                           [&](QWidget* m) {
+                               shown = m;
+                               rows = control<QTableWidget>(m, "ACG")->rowCount();
+                               control<QPushButton>(m, "Btn_Cancel")->click();
+                           });
     EXPECT_EQ(shown, w->dialogs().BACnet_BDT);
     EXPECT_NE(dynamic_cast<gw::TFBACnet_BDT*>(shown), nullptr);
     EXPECT_EQ(rows, 10);

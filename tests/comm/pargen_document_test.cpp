@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "comm/pargen_document.hpp"
-#include "pargen_print.hpp"
+#include "support/record_printers.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {

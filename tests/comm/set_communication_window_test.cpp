@@ -19,9 +19,9 @@
 #include "app/main_window.hpp"
 #include "comm/pargen_document.hpp"
 #include "comm/set_communication_window.hpp"
-#include "pargen_print.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
+#include "support/record_printers.hpp"
 
 namespace {
 
@@ -51,7 +51,9 @@ struct SetCommunicationTest : gw::test::GuiFixture {
         w.FormShow();
         w.show();
     }
-    QToolButton* button(const char* name) { return control<QToolButton>(&w, name); }
+    template <typename T> T* c(const char* name) { return control<T>(&w, name); }
+    void click(const char* name) { c<QAbstractButton>(name)->click(); }
+    QToolButton* button(const char* name) { return c<QToolButton>(name); }
 };
 
 // Where a group is and how tall: the layout's figures.
@@ -72,8 +74,8 @@ void expect_layout(gw::TFParGen& w, const std::vector<Placement>& shown, int but
         previous_bottom = p.top + p.height;
     }
     EXPECT_EQ(buttons_top, previous_bottom + 13);
-    EXPECT_EQ(w.Btn_OK->geometry(), QRect(74, buttons_top, 112, 28));
-    EXPECT_EQ(w.Btn_Cancel->geometry(), QRect(192, buttons_top, 112, 28));
+    EXPECT_EQ(control<QPushButton>(&w, "Btn_OK")->geometry(), QRect(74, buttons_top, 112, 28));
+    EXPECT_EQ(control<QPushButton>(&w, "Btn_Cancel")->geometry(), QRect(192, buttons_top, 112, 28));
     EXPECT_EQ(w.content_size(), QSize(312, buttons_top + 41));
 }
 
@@ -84,52 +86,71 @@ int bottom(const QWidget* w) {
 TEST_F(SetCommunicationTest, LayoutFollowsTheVariantAndTheCollapsedGroups) {
     show();
     // Natural heights: each group ends 15 below its last visible control.
-    EXPECT_EQ(222, bottom(w.CB_EN_BBMD) + 15);
-    EXPECT_EQ(250, bottom(w.CB_Ser_Desc_Chars_Limit) + 15);
-    EXPECT_EQ(279, bottom(w.CB_Reset_24H) + 15);
+    EXPECT_EQ(222, bottom(c<QCheckBox>("CB_EN_BBMD")) + 15);
+    EXPECT_EQ(250, bottom(c<QCheckBox>("CB_Ser_Desc_Chars_Limit")) + 15);
+    EXPECT_EQ(279, bottom(c<QCheckBox>("CB_Reset_24H")) + 15);
 
     // A new configuration: BACnet/IP.
-    expect_layout(w, {{w.GB_BACnet_Type, 70, 58}, {w.GB_BACnet, 134, 222}, {w.GB_MBus, 362, 279}}, 654);
-    EXPECT_TRUE(w.GB_BACnet_Serial->isHidden());
-    EXPECT_TRUE(w.GB_Eth2->isHidden());
+    expect_layout(w,
+                  {{c<QGroupBox>("GB_BACnet_Type"), 70, 58},
+                   {c<QGroupBox>("GB_BACnet"), 134, 222},
+                   {c<QGroupBox>("GB_MBus"), 362, 279}},
+                  654);
+    EXPECT_TRUE(c<QGroupBox>("GB_BACnet_Serial")->isHidden());
+    EXPECT_TRUE(c<QGroupBox>("GB_Eth2")->isHidden());
     EXPECT_FALSE(w.Is_Change);
 
     // MS/TP with Ethernet: MS/TP, M-Bus and Ethernet in that order, and a taller window.
-    w.CB_Type->setCurrentIndex(2);
+    c<QComboBox>("CB_Type")->setCurrentIndex(2);
     EXPECT_TRUE(w.Is_Change);
     expect_layout(w,
-                  {{w.GB_BACnet_Type, 70, 58},
-                   {w.GB_BACnet_Serial, 134, 250},
-                   {w.GB_MBus, 390, 279},
-                   {w.GB_Eth2, 675, 190}},
+                  {{c<QGroupBox>("GB_BACnet_Type"), 70, 58},
+                   {c<QGroupBox>("GB_BACnet_Serial"), 134, 250},
+                   {c<QGroupBox>("GB_MBus"), 390, 279},
+                   {c<QGroupBox>("GB_Eth2"), 675, 190}},
                   878);
-    EXPECT_TRUE(w.GB_BACnet->isHidden());
+    EXPECT_TRUE(c<QGroupBox>("GB_BACnet")->isHidden());
 
-    w.CB_Type->setCurrentIndex(1);
-    expect_layout(w, {{w.GB_BACnet_Type, 70, 58}, {w.GB_BACnet_Serial, 134, 250}, {w.GB_MBus, 390, 279}},
+    c<QComboBox>("CB_Type")->setCurrentIndex(1);
+    expect_layout(w,
+                  {{c<QGroupBox>("GB_BACnet_Type"), 70, 58},
+                   {c<QGroupBox>("GB_BACnet_Serial"), 134, 250},
+                   {c<QGroupBox>("GB_MBus"), 390, 279}},
                   682);
-    EXPECT_TRUE(w.GB_Eth2->isHidden());
+    EXPECT_TRUE(c<QGroupBox>("GB_Eth2")->isHidden());
 
     // Collapsing M-Bus moves the buttons up and shrinks the window.
-    w.CB_Type->setCurrentIndex(0);
+    c<QComboBox>("CB_Type")->setCurrentIndex(0);
     button("Btn_Collapse_MBus")->click();
     EXPECT_FALSE(w.GB_MBus_Visible);
-    expect_layout(w, {{w.GB_BACnet_Type, 70, 58}, {w.GB_BACnet, 134, 222}, {w.GB_MBus, 362, 26}}, 401);
+    expect_layout(w,
+                  {{c<QGroupBox>("GB_BACnet_Type"), 70, 58},
+                   {c<QGroupBox>("GB_BACnet"), 134, 222},
+                   {c<QGroupBox>("GB_MBus"), 362, 26}},
+                  401);
 
     // The type group is 57 high once expanded again; the others regain their natural height.
     button("Btn_Collapse_BACnet_Type")->click();
-    expect_layout(w, {{w.GB_BACnet_Type, 70, 26}, {w.GB_BACnet, 102, 222}, {w.GB_MBus, 330, 26}}, 369);
+    expect_layout(w,
+                  {{c<QGroupBox>("GB_BACnet_Type"), 70, 26},
+                   {c<QGroupBox>("GB_BACnet"), 102, 222},
+                   {c<QGroupBox>("GB_MBus"), 330, 26}},
+                  369);
     button("Btn_Expand_BACnet_Type")->click();
     button("Btn_Expand_MBus")->click();
     EXPECT_TRUE(w.GB_MBus_Visible);
-    expect_layout(w, {{w.GB_BACnet_Type, 70, 57}, {w.GB_BACnet, 133, 222}, {w.GB_MBus, 361, 279}}, 653);
+    expect_layout(w,
+                  {{c<QGroupBox>("GB_BACnet_Type"), 70, 57},
+                   {c<QGroupBox>("GB_BACnet"), 133, 222},
+                   {c<QGroupBox>("GB_MBus"), 361, 279}},
+                  653);
 
     // The M-Bus rows the layout places.
-    EXPECT_EQ(w.CB_Use_Fix_C_Field->pos(), QPoint(16, 179));
-    EXPECT_EQ(w.CB_Fix_C_Field_Value->pos(), QPoint(148, 177));
-    EXPECT_EQ(w.L_Ext_TimeOut->pos(), QPoint(16, 213));
-    EXPECT_EQ(w.E_Ext_TimeOut->pos(), QPoint(148, 210));
-    EXPECT_EQ(w.CB_Reset_24H->pos(), QPoint(16, 247));
+    EXPECT_EQ(c<QCheckBox>("CB_Use_Fix_C_Field")->pos(), QPoint(16, 179));
+    EXPECT_EQ(c<QComboBox>("CB_Fix_C_Field_Value")->pos(), QPoint(148, 177));
+    EXPECT_EQ(c<QLabel>("L_Ext_TimeOut")->pos(), QPoint(16, 213));
+    EXPECT_EQ(c<QLineEdit>("E_Ext_TimeOut")->pos(), QPoint(148, 210));
+    EXPECT_EQ(c<QCheckBox>("CB_Reset_24H")->pos(), QPoint(16, 247));
 }
 
 TEST_F(SetCommunicationTest, CollapseKeepsTheTitleLineAloneAndSurvivesAnotherShowing) {
@@ -141,13 +162,16 @@ TEST_F(SetCommunicationTest, CollapseKeepsTheTitleLineAloneAndSurvivesAnotherSho
         QWidget* first_row_field;
         const bool* expanded;
     };
-    w.CB_Type->setCurrentIndex(2); // every group on show
+    c<QComboBox>("CB_Type")->setCurrentIndex(2); // every group on show
     const Group groups[] = {
-        {w.GB_BACnet_Type, "BACnet_Type", w.L_Type, w.CB_Type, &w.GB_BACnet_Type_Visible},
-        {w.GB_BACnet_Serial, "BACnet_Serial", w.L_Ser_Baudrate, w.CB_Ser_Baudrate,
-         &w.GB_BACnet_Serial_Visible},
-        {w.GB_MBus, "MBus", w.L_Meter_Baud, w.CB_Meter_Baud, &w.GB_MBus_Visible},
-        {w.GB_Eth2, "Eth2", w.L_Eth2_IP, w.E_Eth2_IP[0], &w.GB_Eth2_Visible},
+        {c<QGroupBox>("GB_BACnet_Type"), "BACnet_Type", c<QLabel>("L_Type"), c<QComboBox>("CB_Type"),
+         &w.GB_BACnet_Type_Visible},
+        {c<QGroupBox>("GB_BACnet_Serial"), "BACnet_Serial", c<QLabel>("L_Ser_Baudrate"),
+         c<QComboBox>("CB_Ser_Baudrate"), &w.GB_BACnet_Serial_Visible},
+        {c<QGroupBox>("GB_MBus"), "MBus", c<QLabel>("L_Meter_Baud"), c<QComboBox>("CB_Meter_Baud"),
+         &w.GB_MBus_Visible},
+        {c<QGroupBox>("GB_Eth2"), "Eth2", c<QLabel>("L_Eth2_IP"), c<QLineEdit>("E_Eth2_IP1"),
+         &w.GB_Eth2_Visible},
     };
     for (const Group& g : groups) {
         const std::string collapse = std::string("Btn_Collapse_") + g.suffix;
@@ -172,7 +196,7 @@ TEST_F(SetCommunicationTest, CollapseKeepsTheTitleLineAloneAndSurvivesAnotherSho
     w.hide();
     show();
     EXPECT_FALSE(w.GB_MBus_Visible);
-    EXPECT_EQ(w.GB_MBus->height(), 26);
+    EXPECT_EQ(c<QGroupBox>("GB_MBus")->height(), 26);
 
     for (const Group& g : groups) {
         button((std::string("Btn_Expand_") + g.suffix).c_str())->click();
@@ -181,10 +205,10 @@ TEST_F(SetCommunicationTest, CollapseKeepsTheTitleLineAloneAndSurvivesAnotherSho
         EXPECT_FALSE(g.first_row_field->isHidden()) << g.suffix;
     }
     // The BACnet/IP group hides its address row the same way.
-    w.CB_Type->setCurrentIndex(0);
+    c<QComboBox>("CB_Type")->setCurrentIndex(0);
     button("Btn_Collapse_BACnet")->click();
-    EXPECT_TRUE(w.L_IP->isHidden());
-    EXPECT_EQ(w.GB_BACnet->height(), 26);
+    EXPECT_TRUE(c<QLabel>("L_IP")->isHidden());
+    EXPECT_EQ(c<QGroupBox>("GB_BACnet")->height(), 26);
 }
 
 TEST_F(SetCommunicationTest, ShowsTheDocumentAndOkWritesItBackUnchanged) {
@@ -227,14 +251,14 @@ TEST_F(SetCommunicationTest, ShowsTheDocumentAndOkWritesItBackUnchanged) {
     w.FormShow();
     EXPECT_FALSE(w.Is_Change);
     EXPECT_EQ(w.values(), p);
-    EXPECT_EQ(w.E_IP[0]->text(), "010");
-    EXPECT_EQ(w.CB_Ser_Baudrate->currentText(), "76800");
-    EXPECT_EQ(w.CB_Fix_C_Field_Value->currentText(), "0x7X");
-    EXPECT_TRUE(w.CB_EN_FDR->isChecked());
+    EXPECT_EQ(c<QLineEdit>("E_IP1")->text(), "010");
+    EXPECT_EQ(c<QComboBox>("CB_Ser_Baudrate")->currentText(), "76800");
+    EXPECT_EQ(c<QComboBox>("CB_Fix_C_Field_Value")->currentText(), "0x7X");
+    EXPECT_TRUE(c<QCheckBox>("CB_EN_FDR")->isChecked());
     // "Accept FDR" lies below the bottom of its group.
-    EXPECT_GE(w.CB_EN_FDR->y(), w.GB_BACnet->height());
+    EXPECT_GE(c<QCheckBox>("CB_EN_FDR")->y(), c<QGroupBox>("GB_BACnet")->height());
 
-    w.Btn_OK->click();
+    click("Btn_OK");
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(gw::test::read_file(state.ParGenFile), before);
@@ -242,14 +266,14 @@ TEST_F(SetCommunicationTest, ShowsTheDocumentAndOkWritesItBackUnchanged) {
 
 TEST_F(SetCommunicationTest, EditsAreWrittenAsTyped) {
     w.FormShow();
-    w.E_IP[0]->setText("010");
-    w.E_Port->setText("0");
-    w.CB_EN_BBMD->setChecked(true);
-    w.CB_Desc_Chars_Limit->setChecked(true);
-    w.CB_Meter_Baud->setCurrentIndex(5);
-    w.E_Req_Delay->setText("864000");
+    c<QLineEdit>("E_IP1")->setText("010");
+    c<QLineEdit>("E_Port")->setText("0");
+    c<QCheckBox>("CB_EN_BBMD")->setChecked(true);
+    c<QCheckBox>("CB_Desc_Chars_Limit")->setChecked(true);
+    c<QComboBox>("CB_Meter_Baud")->setCurrentIndex(5);
+    c<QLineEdit>("E_Req_Delay")->setText("864000");
     EXPECT_TRUE(w.Is_Change);
-    w.Btn_OK->click();
+    click("Btn_OK");
     ASSERT_EQ(w.result(), QDialog::Accepted);
 
     ParGen expected;
@@ -275,55 +299,55 @@ TEST_F(SetCommunicationTest, ValidationShowsOneMessageAndWritesNothing) {
         int message; // 0: saved
     };
     const Case cases[] = {
-        {"port 10000", 0, w.E_Port, "10000", 218},
-        {"port 47808", 0, w.E_Port, "47808", 0},
-        {"letters in an octet", 0, w.E_SM[3], "2a", 213},
-        {"MS/TP leaves BACnet/IP unchecked", 1, w.E_IP[0], "999", 0},
-        {"max master 0", 1, w.E_Ser_Max_Master, "0", 1053},
-        {"network 65535", 2, w.E_Ser_Network, "65535", 1056},
-        {"second interface", 2, w.E_Eth2_SM[1], "300", 1990},
-        {"cyclic delay", 2, w.E_Req_Delay, "864001", 241},
+        {"port 10000", 0, c<QLineEdit>("E_Port"), "10000", 218},
+        {"port 47808", 0, c<QLineEdit>("E_Port"), "47808", 0},
+        {"letters in an octet", 0, c<QLineEdit>("E_SM4"), "2a", 213},
+        {"MS/TP leaves BACnet/IP unchecked", 1, c<QLineEdit>("E_IP1"), "999", 0},
+        {"max master 0", 1, c<QLineEdit>("E_Ser_Max_Master"), "0", 1053},
+        {"network 65535", 2, c<QLineEdit>("E_Ser_Network"), "65535", 1056},
+        {"second interface", 2, c<QLineEdit>("E_Eth2_SM2"), "300", 1990},
+        {"cyclic delay", 2, c<QLineEdit>("E_Req_Delay"), "864001", 241},
     };
-    for (const Case& c : cases) {
+    for (const Case& k : cases) {
         fs::remove(state.ParGenFile);
         prompts.clear();
         w.setResult(0);
         w.FormShow();
-        w.CB_Type->setCurrentIndex(c.type);
-        c.field->setText(c.typed);
-        w.Btn_OK->click();
-        if (c.message == 0) {
-            EXPECT_TRUE(prompts.shown.empty()) << c.what;
-            EXPECT_EQ(w.result(), QDialog::Accepted) << c.what;
-            EXPECT_TRUE(fs::exists(state.ParGenFile)) << c.what;
+        c<QComboBox>("CB_Type")->setCurrentIndex(k.type);
+        k.field->setText(k.typed);
+        click("Btn_OK");
+        if (k.message == 0) {
+            EXPECT_TRUE(prompts.shown.empty()) << k.what;
+            EXPECT_EQ(w.result(), QDialog::Accepted) << k.what;
+            EXPECT_TRUE(fs::exists(state.ParGenFile)) << k.what;
         } else {
-            EXPECT_EQ(prompts.errors(), std::vector<std::string>{text(c.message)}) << c.what;
-            EXPECT_EQ(w.result(), 0) << c.what;
-            EXPECT_FALSE(fs::exists(state.ParGenFile)) << c.what;
-            EXPECT_EQ(c.field->text(), c.typed) << c.what; // values stay as typed
+            EXPECT_EQ(prompts.errors(), std::vector<std::string>{text(k.message)}) << k.what;
+            EXPECT_EQ(w.result(), 0) << k.what;
+            EXPECT_FALSE(fs::exists(state.ParGenFile)) << k.what;
+            EXPECT_EQ(k.field->text(), k.typed) << k.what; // values stay as typed
         }
     }
 
     // 4800 baud is offered, and refused.
     prompts.clear();
     w.FormShow();
-    w.CB_Type->setCurrentIndex(1);
-    w.CB_Ser_Baudrate->setCurrentIndex(w.CB_Ser_Baudrate->findText("4800"));
-    w.Btn_OK->click();
+    c<QComboBox>("CB_Type")->setCurrentIndex(1);
+    c<QComboBox>("CB_Ser_Baudrate")->setCurrentIndex(c<QComboBox>("CB_Ser_Baudrate")->findText("4800"));
+    click("Btn_OK");
     EXPECT_EQ(prompts.errors(), std::vector<std::string>{text(221)});
 }
 
 TEST_F(SetCommunicationTest, CancelAsksOnlyAfterChangesAndTheCloseBoxNever) {
     show();
-    w.Btn_Cancel->click(); // right after showing: no question
+    click("Btn_Cancel"); // right after showing: no question
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), QDialog::Rejected);
 
     show();
-    w.E_Port->setText("1234");
+    c<QLineEdit>("E_Port")->setText("1234");
     prompts.answers.push_back(gw::Answer::No);
-    w.Btn_Cancel->click();
+    click("Btn_Cancel");
     EXPECT_EQ(prompts.texts(), std::vector<std::string>{text(267)});
     EXPECT_EQ(prompts.default_buttons(), std::vector<gw::Answer>{gw::Answer::No}); // Enter keeps the edits
     EXPECT_TRUE(w.isVisible());
@@ -336,7 +360,7 @@ TEST_F(SetCommunicationTest, CancelAsksOnlyAfterChangesAndTheCloseBoxNever) {
 
     prompts.clear();
     show();
-    w.CB_EN_GAT->setChecked(true);
+    c<QCheckBox>("CB_EN_GAT")->setChecked(true);
     w.close();
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_FALSE(w.isVisible());
@@ -352,8 +376,9 @@ TEST_F(SetCommunicationTest, DotMovesThroughTheOctetsOfItsGroup) {
         QLineEdit* to;
     };
     const Step steps[] = {
-        {w.E_IP[0], w.E_IP[1]},   {w.E_IP[3], w.E_SM[0]},   {w.E_SM[3], w.E_GAT[0]},
-        {w.E_GAT[2], w.E_GAT[3]}, {w.E_GAT[3], w.E_GAT[3]}, // the last field keeps the focus
+        {c<QLineEdit>("E_IP1"), c<QLineEdit>("E_IP2")},   {c<QLineEdit>("E_IP4"), c<QLineEdit>("E_SM1")},
+        {c<QLineEdit>("E_SM4"), c<QLineEdit>("E_GAT1")},  {c<QLineEdit>("E_GAT3"), c<QLineEdit>("E_GAT4")},
+        {c<QLineEdit>("E_GAT4"), c<QLineEdit>("E_GAT4")}, // the last field keeps the focus
     };
     for (const Step& s : steps) {
         s.from->setFocus();
@@ -363,42 +388,42 @@ TEST_F(SetCommunicationTest, DotMovesThroughTheOctetsOfItsGroup) {
         EXPECT_EQ(QApplication::focusWidget(), s.to) << s.from->objectName().toStdString();
     }
     // Other keys pass; validation catches letters.
-    w.E_IP[2]->setFocus();
-    w.E_IP[2]->clear();
-    QTest::keyClicks(w.E_IP[2], "1a");
-    EXPECT_EQ(w.E_IP[2]->text(), "1a");
+    c<QLineEdit>("E_IP3")->setFocus();
+    c<QLineEdit>("E_IP3")->clear();
+    QTest::keyClicks(c<QLineEdit>("E_IP3"), "1a");
+    EXPECT_EQ(c<QLineEdit>("E_IP3")->text(), "1a");
 
-    w.CB_Type->setCurrentIndex(2);
-    w.E_Eth2_IP[3]->setFocus();
-    QTest::keyClick(w.E_Eth2_IP[3], '.');
-    EXPECT_EQ(QApplication::focusWidget(), w.E_Eth2_SM[0]);
-    EXPECT_EQ(w.E_Eth2_IP[3]->text(), "10");
+    c<QComboBox>("CB_Type")->setCurrentIndex(2);
+    c<QLineEdit>("E_Eth2_IP4")->setFocus();
+    QTest::keyClick(c<QLineEdit>("E_Eth2_IP4"), '.');
+    EXPECT_EQ(QApplication::focusWidget(), c<QLineEdit>("E_Eth2_SM1"));
+    EXPECT_EQ(c<QLineEdit>("E_Eth2_IP4")->text(), "10");
 }
 
 TEST_F(SetCommunicationTest, DeviceNamesTakeAtMost32And31CharactersButLongerStoredNamesStayWhole) {
     show();
     const QString forty(40, QChar('n'));
-    w.E_Name_Sta->clear();
-    QTest::keyClicks(w.E_Name_Sta, forty);
-    EXPECT_EQ(w.E_Name_Sta->text().size(), 32);
-    w.CB_Type->setCurrentIndex(1);
-    w.E_Ser_Name_Sta->clear();
-    QTest::keyClicks(w.E_Ser_Name_Sta, "Mixed Case " + forty);
-    EXPECT_EQ(w.E_Ser_Name_Sta->text(), QString("Mixed Case " + forty).left(31));
+    c<QLineEdit>("E_Name_Sta")->clear();
+    QTest::keyClicks(c<QLineEdit>("E_Name_Sta"), forty);
+    EXPECT_EQ(c<QLineEdit>("E_Name_Sta")->text().size(), 32);
+    c<QComboBox>("CB_Type")->setCurrentIndex(1);
+    c<QLineEdit>("E_Ser_Name_Sta")->clear();
+    QTest::keyClicks(c<QLineEdit>("E_Ser_Name_Sta"), "Mixed Case " + forty);
+    EXPECT_EQ(c<QLineEdit>("E_Ser_Name_Sta")->text(), QString("Mixed Case " + forty).left(31));
 
     ParGen p;
     p.BACnet_NAME_STA = std::string(40, 'x');
     write(p);
     w.FormShow();
-    EXPECT_EQ(w.E_Name_Sta->text().size(), 40);
-    w.Btn_OK->click();
+    EXPECT_EQ(c<QLineEdit>("E_Name_Sta")->text().size(), 40);
+    click("Btn_OK");
     EXPECT_EQ(written().BACnet_NAME_STA, std::string(40, 'x'));
 }
 
 TEST_F(SetCommunicationTest, DocumentThatIsNotWellFormedIsReportedAndNotOverwritten) {
     const std::string broken = "<Par_Gen><BACnet_IP1>1</BACnet_IP2></Par_Gen>";
     gw::test::write_file(state.ParGenFile, broken);
-    EXPECT_EQ(w.showModal(), QDialog::Rejected); // returns without opening the window
+    EXPECT_EQ(gw::test::expect_no_modal([&] { return w.showModal(); }), QDialog::Rejected);
     ASSERT_EQ(prompts.errors().size(), 1u);
     EXPECT_NE(prompts.errors()[0].find("ParGen.xml"), std::string::npos) << prompts.errors()[0];
     EXPECT_EQ(gw::test::read_file(state.ParGenFile), broken);
@@ -406,15 +431,17 @@ TEST_F(SetCommunicationTest, DocumentThatIsNotWellFormedIsReportedAndNotOverwrit
     // Repaired, it opens again.
     fs::remove(state.ParGenFile);
     prompts.clear();
-    gw::test::when_modal([](QWidget* modal) { control<QPushButton>(modal, "Btn_Cancel")->click(); });
-    EXPECT_EQ(w.showModal(), QDialog::Rejected);
+    EXPECT_EQ(
+        gw::test::answer_modal([&] { return w.showModal(); },
+                               [](QWidget* modal) { control<QPushButton>(modal, "Btn_Cancel")->click(); }),
+        QDialog::Rejected);
     EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST_F(SetCommunicationTest, FailedWriteIsReportedAndTheWindowStaysOpen) {
     show();
     fs::remove_all(state.ProjectDir); // removed outside the program
-    w.Btn_OK->click();
+    click("Btn_OK");
     ASSERT_EQ(prompts.errors().size(), 1u);
     EXPECT_NE(prompts.errors()[0].find("ParGen.xml"), std::string::npos) << prompts.errors()[0];
     EXPECT_TRUE(w.isVisible());
@@ -440,17 +467,17 @@ TEST_F(SetCommunicationTest, GrowingKeepsTheWindowWhollyOnTheScreen) {
     auto scroll_bar = [&] { return control<QScrollArea>(&w, "SB_Content")->verticalScrollBar(); };
 
     // The tallest variant next to the shortest: the screen the tests run on must lie between the two.
-    w.CB_Type->setCurrentIndex(0);
+    c<QComboBox>("CB_Type")->setCurrentIndex(0);
     button("Btn_Collapse_MBus")->click();
     const int short_height = w.content_size().height();
-    w.CB_Type->setCurrentIndex(2);
+    c<QComboBox>("CB_Type")->setCurrentIndex(2);
     button("Btn_Expand_MBus")->click();
     const int tall_height = w.content_size().height();
     ASSERT_LT(short_height, area.height() - 100);
     ASSERT_GT(tall_height, area.height());
 
     // Grown near the bottom of the screen: moved up, whole, and not scrolled.
-    w.CB_Type->setCurrentIndex(0);
+    c<QComboBox>("CB_Type")->setCurrentIndex(0);
     button("Btn_Collapse_MBus")->click();
     w.move(area.left() + 20, area.bottom() - short_height - 10);
     button("Btn_Expand_MBus")->click();
@@ -459,97 +486,36 @@ TEST_F(SetCommunicationTest, GrowingKeepsTheWindowWhollyOnTheScreen) {
     EXPECT_EQ(w.x(), area.left() + 20);
 
     // Taller than the screen: as tall as the screen, a scroll bar beside the groups, OK within reach.
-    w.CB_Type->setCurrentIndex(2);
+    c<QComboBox>("CB_Type")->setCurrentIndex(2);
     EXPECT_TRUE(on_screen());
     EXPECT_EQ(w.frameGeometry().height(), area.height());
     EXPECT_TRUE(scroll_bar()->isVisibleTo(&w));
     EXPECT_GE(w.width(), 312 + scroll_bar()->width());
-    control<QScrollArea>(&w, "SB_Content")->ensureWidgetVisible(w.Btn_OK);
-    const QRect ok(w.Btn_OK->mapTo(&w, QPoint(0, 0)), w.Btn_OK->size());
+    control<QScrollArea>(&w, "SB_Content")->ensureWidgetVisible(c<QPushButton>("Btn_OK"));
+    const QRect ok(c<QPushButton>("Btn_OK")->mapTo(&w, QPoint(0, 0)), c<QPushButton>("Btn_OK")->size());
     EXPECT_TRUE(w.rect().contains(ok));
 
     // Back to a short variant: the whole window again, without a scroll bar.
-    w.CB_Type->setCurrentIndex(0);
+    c<QComboBox>("CB_Type")->setCurrentIndex(0);
     EXPECT_EQ(w.size(), w.content_size());
     EXPECT_FALSE(scroll_bar()->isVisibleTo(&w));
     EXPECT_TRUE(on_screen());
 }
 
-TEST_F(SetCommunicationTest, TextsFromTheLanguageTable) {
-    auto label = [](QWidget* c) {
-        if (auto* l = qobject_cast<QLabel*>(c)) return l->text().toStdString();
-        if (auto* b = qobject_cast<QAbstractButton*>(c)) return b->text().toStdString();
-        return qobject_cast<QGroupBox*>(c)->title().toStdString();
-    };
-    struct Text {
-        QWidget* control;
-        int index;
-    };
-    const Text texts[] = {
-        {w.L_SW_Desc, 124},
-        {w.Btn_OK, 125},
-        {w.Btn_Cancel, 126},
-        {w.GB_BACnet, 128},
-        {w.L_IP, 129},
-        {w.L_SM, 130},
-        {w.CB_EN_GAT, 131},
-        {w.L_Port, 132},
-        {w.L_Name_Sta, 133},
-        {w.L_Dev_Ide, 134},
-        {w.GB_BACnet_Serial, 135},
-        {w.L_Ser_Baudrate, 136},
-        {w.L_Ser_Parity, 137},
-        {w.L_Ser_ID, 138},
-        {w.L_Ser_Name_Sta, 139},
-        {w.GB_BACnet_Type, 140},
-        {w.L_Type, 141},
-        {w.GB_MBus, 198},
-        {w.L_Meter_Baud, 199},
-        {w.L_Meter_Par, 200},
-        {w.L_Req_Delay, 201},
-        {w.L_Ser_Dev_Ide, 1049},
-        {w.L_Ser_Max_Master, 1051},
-        {w.L_Ser_Max_Info_Frames, 1052},
-        {w.L_Ser_Network, 1055},
-        {w.CB_Desc_Chars_Limit, 1152},
-        {w.CB_Ser_Desc_Chars_Limit, 1153},
-        {w.CB_EN_BBMD, 1920},
-        {w.CB_EN_FDR, 1921},
-        {w.GB_Eth2, 1981},
-        {w.L_Eth2_IP, 1982},
-        {w.L_Eth2_SM, 1983},
-        {w.CB_Eth2_EN_GAT, 1984},
-        {w.CB_Use_Fix_C_Field, 2316},
-        {w.L_Ext_TimeOut, 2338},
-        {w.CB_Reset_24H, 2344},
-    };
-    auto check = [&] {
-        EXPECT_EQ(w.windowTitle().toStdString(), text(123));
-        EXPECT_EQ(w.L_SW_Code->text(), "CFG4011");
-        EXPECT_EQ(label(w.L_NS_Error_Code), text(202) + "\n" + text(203));
-        for (const Text& t : texts)
-            EXPECT_EQ(label(t.control), text(t.index)) << t.index;
-    };
-    check();
+// The texts whose form matters beyond their index; that every text follows the language in use is
+// checked over all windows at once.
+TEST_F(SetCommunicationTest, TextsAndTheListsThatAreNotTranslated) {
     EXPECT_EQ(w.windowTitle(), "Set Communication");
-    EXPECT_EQ(w.GB_BACnet_Type->title(), " BACnet Type ");
-    EXPECT_EQ(w.L_NS_Error_Code->text(), "Node State value when slave device is not \npresent");
-    EXPECT_EQ(w.L_Ext_TimeOut->text(), "Extention TimeOut ms");
+    EXPECT_EQ(c<QLabel>("L_SW_Code")->text(), "CFG4011");
+    EXPECT_EQ(c<QGroupBox>("GB_BACnet_Type")->title(), " BACnet Type ");
+    EXPECT_EQ(c<QLabel>("L_NS_Error_Code")->text(), "Node State value when slave device is not \npresent");
+    EXPECT_EQ(c<QLabel>("L_Ext_TimeOut")->text(), "Extention TimeOut ms");
 
-    // Another language: Set_Lang takes every text again.
-    for (const Text& t : texts)
-        state.LanguageTable.set(t.index, "T" + std::to_string(t.index));
-    for (int i : {123, 202, 203})
-        state.LanguageTable.set(i, "T" + std::to_string(i));
-    w.Set_Lang();
-    check();
-
-    // The lists are not translated.
-    EXPECT_EQ(w.CB_Type->itemText(2), "BACnet MS/TP (NEW K310)");
-    EXPECT_EQ(w.CB_Ser_Baudrate->count(), 9);
-    EXPECT_EQ(w.CB_Ser_Baudrate->itemText(8), "76800");
-    EXPECT_EQ(w.CB_Meter_Baud->itemText(7), "38400");
-    EXPECT_EQ(w.CB_Meter_Par->itemText(2), "EVEN");
+    EXPECT_EQ(c<QComboBox>("CB_Type")->itemText(2), "BACnet MS/TP (NEW K310)");
+    EXPECT_EQ(c<QComboBox>("CB_Ser_Baudrate")->count(), 9);
+    EXPECT_EQ(c<QComboBox>("CB_Ser_Baudrate")->itemText(8), "76800");
+    EXPECT_EQ(c<QComboBox>("CB_Meter_Baud")->itemText(7), "38400");
+    EXPECT_EQ(c<QComboBox>("CB_Meter_Par")->itemText(2), "EVEN");
 }
 
 // Start-up as the program does it; Set Communication opens the window on the open configuration.
@@ -563,11 +529,11 @@ TEST_F(SetCommunicationTest, MainWindowOpensItForTheOpenConfiguration) {
     write(p);
 
     QString seen_port;
-    gw::test::when_modal([&](QWidget* modal) {
-        seen_port = control<QLineEdit>(modal, "E_Port")->text();
-        control<QPushButton>(modal, "Btn_Cancel")->click();
-    });
-    main_window.Btn_Prm_Gen->click();
+    gw::test::answer_modal([&] { control<QPushButton>(&main_window, "Btn_Prm_Gen")->click(); },
+                           [&](QWidget* modal) {
+                               seen_port = control<QLineEdit>(modal, "E_Port")->text();
+                               control<QPushButton>(modal, "Btn_Cancel")->click();
+                           });
     EXPECT_EQ(seen_port, "47810");
     EXPECT_TRUE(prompts.shown.empty());
 }

@@ -1,4 +1,5 @@
 // The main window's M-Bus step, with the windows created as at start-up.
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
@@ -14,8 +15,9 @@
 namespace gw {
 namespace {
 
+using test::answer_modal;
 using test::control;
-using test::when_modal;
+using test::expect_no_modal;
 using test::write_file;
 
 struct MainWindowMBus : test::GuiFixture {
@@ -31,27 +33,23 @@ TEST_F(MainWindowMBus, TheStepOpensTheNetworkWithItsPasteDialog) {
     start();
     write_file(state.MBusFile,
                "<M-Bus_Network><Nodo Descrizione=\"Heat\" ID_Primary=\"5\"/></M-Bus_Network>");
-    bool shown = false;
-    when_modal([&](QWidget* m) {
-        auto* net = qobject_cast<TFMeter_Bus*>(m);
-        ASSERT_NE(net, nullptr);
-        shown = true;
-        EXPECT_EQ(net->model().nodes().size(), 1u);
-        net->TV_Network->setCurrentIndex(net->model().node_index(0));
-        net->MI_Copy_NodeClick();
-        // Paste Node opens the New Node ID dialog created after this window.
-        when_modal([](QWidget* d) {
-            auto* id = qobject_cast<TFNewIDNode*>(d);
-            ASSERT_NE(id, nullptr);
-            id->E_Primary->setText("6");
-            id->Btn_OK->click();
-        });
-        net->MI_Paste_NodeClick();
-        EXPECT_EQ(net->model().nodes().size(), 2u);
-        net->Btn_OK->click();
-    });
-    control<QPushButton>(w.get(), "Btn_MBus")->click();
-    EXPECT_TRUE(shown);
+    answer_modal([&] { control<QPushButton>(w.get(), "Btn_MBus")->click(); },
+                 [&](QWidget* m) {
+                     auto* net = qobject_cast<TFMeter_Bus*>(m);
+                     ASSERT_NE(net, nullptr);
+                     EXPECT_EQ(net->model().nodes().size(), 1u);
+                     control<QTreeView>(net, "TV_Network")->setCurrentIndex(net->model().node_index(0));
+                     control<QAction>(net, "MI_Copy_Node")->trigger();
+                     // Paste Node opens the New Node ID dialog created after this window.
+                     answer_modal([&] { control<QAction>(net, "MI_Paste_Node")->trigger(); },
+                                  [](QWidget* d) {
+                                      ASSERT_NE(qobject_cast<TFNewIDNode*>(d), nullptr);
+                                      control<QLineEdit>(d, "E_Primary")->setText("6");
+                                      control<QPushButton>(d, "Btn_OK")->click();
+                                  });
+                     EXPECT_EQ(net->model().nodes().size(), 2u);
+                     control<QPushButton>(net, "Btn_OK")->click();
+                 });
     EXPECT_NE(test::read_file(state.MBusFile).find("ID_Primary=\"6\""), std::string::npos);
 }
 
@@ -59,7 +57,7 @@ TEST_F(MainWindowMBus, AnUnreadableNetworkIsReportedAndNotOpened) {
     start();
     const std::string bad = "<M-Bus_Network><Nodo/></M-Bus_Network>";
     write_file(state.MBusFile, bad);
-    control<QPushButton>(w.get(), "Btn_MBus")->click(); // returns: no modal loop runs
+    expect_no_modal([&] { control<QPushButton>(w.get(), "Btn_MBus")->click(); });
     ASSERT_EQ(prompts.errors().size(), 1u);
     EXPECT_NE(prompts.errors()[0].find("\"Descrizione\" is missing"), std::string::npos);
     EXPECT_EQ(test::read_file(state.MBusFile), bad);

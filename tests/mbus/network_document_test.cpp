@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/xml_document.hpp"
+#include "support/record_printers.hpp"
 #include "support/temp_dir.hpp"
 
 namespace gw {

@@ -18,14 +18,16 @@
 #include "mbus/wide_drop_down.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
+#include "support/model_checks.hpp"
+#include "support/record_printers.hpp"
 
 namespace gw {
 namespace {
 
+using test::answer_modal;
 using test::control;
 using test::fixture;
 using test::read_file;
-using test::when_modal;
 using test::write_file;
 using Kind = test::ScriptedPrompts::Kind;
 
@@ -47,6 +49,7 @@ struct NetworkWindow : test::GuiFixture {
     TFMeter_Bus w{ctx};
     TFNewIDNode new_id{ctx};
     TFBACnet_Eng_Unit eng_unit{ctx};
+    test::ModelChecks checks{&w.model()}; // on the tree through every edit
 
     NetworkWindow() {
         open_new_project("Site");
@@ -389,15 +392,15 @@ TEST_F(NetworkWindow, EngineeringUnitFollowsTheTypeAndTheVife) {
 TEST_F(NetworkWindow, UnitPickerGivesItsFieldToTheVariable) {
     show_with(small_network);
     select_variable(0, 0);
-    when_modal([](QWidget* m) {
-        auto* picker = qobject_cast<TFBACnet_Eng_Unit*>(m);
-        ASSERT_NE(picker, nullptr);
-        EXPECT_EQ(picker->unit_text(), "18");
-        EXPECT_EQ(picker->L_Eng_Unit_Name->text(), "-> watt-hours");
-        picker->E_Eng_Unit->setText("70000");
-        picker->Btn_OK->click();
-    });
-    click("Btn_Eng_Unit");
+    answer_modal([&] { click("Btn_Eng_Unit"); },
+                 [](QWidget* m) {
+                     auto* picker = qobject_cast<TFBACnet_Eng_Unit*>(m);
+                     ASSERT_NE(picker, nullptr);
+                     EXPECT_EQ(picker->unit_text(), "18");
+                     EXPECT_EQ(control<QLabel>(picker, "L_Eng_Unit_Name")->text(), "-> watt-hours");
+                     control<QLineEdit>(picker, "E_Eng_Unit")->setText("70000");
+                     control<QPushButton>(picker, "Btn_OK")->click();
+                 });
     EXPECT_EQ(text_of("E_Eng_Unit"), "70000");
     click("Btn_Add_Var");
     EXPECT_EQ(
@@ -405,14 +408,11 @@ TEST_F(NetworkWindow, UnitPickerGivesItsFieldToTheVariable) {
         std::vector<std::string>{"Error!! Variable BACnet Engineering Units must be between 0 and 65535 "});
 
     // A double click on the field opens the picker too.
-    bool opened = false;
-    when_modal([&opened](QWidget* m) {
-        opened = true;
-        EXPECT_EQ(qobject_cast<TFBACnet_Eng_Unit*>(m)->unit_text(), "70000");
-        qobject_cast<TFBACnet_Eng_Unit*>(m)->Btn_Cancel->click();
-    });
-    QTest::mouseDClick(c<QLineEdit>("E_Eng_Unit"), Qt::LeftButton);
-    EXPECT_TRUE(opened);
+    answer_modal([&] { QTest::mouseDClick(c<QLineEdit>("E_Eng_Unit"), Qt::LeftButton); },
+                 [](QWidget* m) {
+                     EXPECT_EQ(qobject_cast<TFBACnet_Eng_Unit*>(m)->unit_text(), "70000");
+                     control<QPushButton>(m, "Btn_Cancel")->click();
+                 });
     EXPECT_EQ(text_of("E_Eng_Unit"), "70000");
 }
 
@@ -463,18 +463,18 @@ TEST_F(NetworkWindow, PasteNodeAsksForAFreeAddress) {
     w.MI_Copy_NodeClick();
     EXPECT_TRUE(c<QAction>("MI_Paste_Node")->isEnabled());
 
-    when_modal([this](QWidget* m) {
-        auto* d = qobject_cast<TFNewIDNode*>(m);
-        ASSERT_NE(d, nullptr);
-        EXPECT_TRUE(d->RB_Primary->isChecked());
-        EXPECT_EQ(d->E_Primary->text(), "5");
-        d->Btn_OK->click(); // 5 is in use: the dialog stays open
-        EXPECT_EQ(prompts.errors(), std::vector<std::string>{already_used});
-        EXPECT_TRUE(d->isVisible());
-        d->E_Primary->setText("7"); // only the secondary 7 is used
-        d->Btn_OK->click();
-    });
-    menu("MI_Paste_Node");
+    answer_modal([&] { menu("MI_Paste_Node"); },
+                 [this](QWidget* m) {
+                     auto* d = qobject_cast<TFNewIDNode*>(m);
+                     ASSERT_NE(d, nullptr);
+                     EXPECT_TRUE(control<QRadioButton>(d, "RB_Primary")->isChecked());
+                     EXPECT_EQ(control<QLineEdit>(d, "E_Primary")->text(), "5");
+                     control<QPushButton>(d, "Btn_OK")->click(); // 5 is in use: the dialog stays open
+                     EXPECT_EQ(prompts.errors(), std::vector<std::string>{already_used});
+                     EXPECT_TRUE(d->isVisible());
+                     control<QLineEdit>(d, "E_Primary")->setText("7"); // only the secondary 7 is used
+                     control<QPushButton>(d, "Btn_OK")->click();
+                 });
     ASSERT_EQ(w.model().nodes().size(), 4u);
     TNodo expected = w.model().nodes()[0];
     expected.Node_ID_Primary = 7;
@@ -482,8 +482,8 @@ TEST_F(NetworkWindow, PasteNodeAsksForAFreeAddress) {
     EXPECT_EQ(labels().back(), "VAR - Energy");
     EXPECT_TRUE(w.Is_Change);
 
-    when_modal([](QWidget* m) { qobject_cast<TFNewIDNode*>(m)->Btn_Cancel->click(); });
-    menu("MI_Paste_Node");
+    answer_modal([&] { menu("MI_Paste_Node"); },
+                 [](QWidget* m) { control<QPushButton>(m, "Btn_Cancel")->click(); });
     EXPECT_EQ(w.model().nodes().size(), 4u);
 }
 
@@ -499,8 +499,8 @@ TEST_F(NetworkWindow, CopyBuffersOutliveTheShowingAndTheConfiguration) {
     EXPECT_TRUE(w.model().nodes().empty());
     EXPECT_TRUE(c<QAction>("MI_Paste_Node")->isEnabled());
     EXPECT_TRUE(c<QAction>("MI_Paste_Var")->isEnabled());
-    when_modal([](QWidget* m) { qobject_cast<TFNewIDNode*>(m)->Btn_OK->click(); });
-    menu("MI_Paste_Node");
+    answer_modal([&] { menu("MI_Paste_Node"); },
+                 [](QWidget* m) { control<QPushButton>(m, "Btn_OK")->click(); });
     ASSERT_EQ(w.model().nodes().size(), 1u);
     EXPECT_EQ(w.model().nodes()[0].Description, "Water");
     EXPECT_EQ(w.model().nodes()[0].Var_List.size(), 1u);

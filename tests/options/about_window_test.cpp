@@ -25,32 +25,33 @@ TEST_F(AboutTest, FixedTextsLogoAndLinks) {
     start();
     auto* about = static_cast<gw::TFAbout*>(w->dialogs().About);
 
-    gw::test::when_modal([&](QWidget* modal) {
-        ASSERT_EQ(modal, about);
-        EXPECT_EQ(about->size(), QSize(406, 148));
-        EXPECT_EQ(about->windowTitle(), "About...");
-        const std::pair<const char*, const char*> texts[] = {
-            {"Label1", "Software Gatewright "},
-            {"Label2", "M-Bus / BACnet - Converter"},
-            {"Label6", "Software Code : "},
-            {"Label9", "CFG4011"},
-            {"Label3", "Version :"},
-            {"Label10", "1.612"},
-            {"Label8", "Document Code :"},
-            {"Label12", "DOC4011"},
-        };
-        for (auto [name, expected] : texts)
-            EXPECT_EQ(control<QLabel>(about, name)->text(), expected) << name;
-        EXPECT_TRUE(about->Label1->font().bold());
-        EXPECT_EQ(about->Label4->text().toStdString(), gw::product::MakerHost);
-        EXPECT_TRUE(about->Label4->font().underline());
-        EXPECT_FALSE(about->Image2->pixmap().isNull());
+    gw::test::answer_modal([&] { click_main("Btn_Info"); },
+                           [&](QWidget* modal) {
+                               ASSERT_EQ(modal, about);
+                               EXPECT_EQ(about->size(), QSize(406, 148));
+                               EXPECT_EQ(about->windowTitle(), "About...");
+                               const std::pair<const char*, const char*> texts[] = {
+                                   {"Label1", "Software Gatewright "},
+                                   {"Label2", "M-Bus / BACnet - Converter"},
+                                   {"Label6", "Software Code : "},
+                                   {"Label9", "CFG4011"},
+                                   {"Label3", "Version :"},
+                                   {"Label10", "1.612"},
+                                   {"Label8", "Document Code :"},
+                                   {"Label12", "DOC4011"},
+                               };
+                               for (auto [name, expected] : texts)
+                                   EXPECT_EQ(control<QLabel>(about, name)->text(), expected) << name;
+                               EXPECT_TRUE(control<QLabel>(about, "Label1")->font().bold());
+                               EXPECT_EQ(control<QLabel>(about, "Label4")->text().toStdString(),
+                                         gw::product::MakerHost);
+                               EXPECT_TRUE(control<QLabel>(about, "Label4")->font().underline());
+                               EXPECT_FALSE(control<QLabel>(about, "Image2")->pixmap().isNull());
 
-        QTest::mouseClick(about->Image2, Qt::LeftButton);
-        QTest::mouseClick(about->Label4, Qt::LeftButton);
-        about->Btn_OK->click();
-    });
-    w->Btn_Info->click();
+                               QTest::mouseClick(control<QLabel>(about, "Image2"), Qt::LeftButton);
+                               QTest::mouseClick(control<QLabel>(about, "Label4"), Qt::LeftButton);
+                               control<QPushButton>(about, "Btn_OK")->click();
+                           });
     EXPECT_EQ(urls.opened, (std::vector<std::string>{gw::product_page_url(), gw::product_page_url()}));
     EXPECT_TRUE(gw::product_page_url().ends_with("/HOME/default.asp?frompg=CFG4011"));
 }

@@ -27,7 +27,7 @@ struct BackgroundCheckTest : gw::test::OptionsFixture {
 };
 
 TEST_F(BackgroundCheckTest, ShowsTheLinkWhileANewerVersionExists) {
-    EXPECT_EQ(w->Timer_Update->interval(), 60000);
+    EXPECT_EQ(in_main<QTimer>("Timer_Update")->interval(), 60000);
     LocalHttpServer server;
     server.reply_body("VER. 1.613");
     {
@@ -36,38 +36,38 @@ TEST_F(BackgroundCheckTest, ShowsTheLinkWhileANewerVersionExists) {
         // The window did not wait: the request is still out, and the next check is two hours away.
         EXPECT_TRUE(w->update_check_running());
         EXPECT_TRUE(server.requests.empty());
-        EXPECT_TRUE(w->Timer_Update->isActive());
-        EXPECT_EQ(w->Timer_Update->interval(), 7200000);
+        EXPECT_TRUE(in_main<QTimer>("Timer_Update")->isActive());
+        EXPECT_EQ(in_main<QTimer>("Timer_Update")->interval(), 7200000);
         EXPECT_TRUE(wait_until([&] { return !w->update_check_running(); }));
     }
-    EXPECT_FALSE(w->LL_Update->isHidden());
-    EXPECT_EQ(w->LL_Update->text().toStdString(),
+    EXPECT_FALSE(in_main<QLabel>("LL_Update")->isHidden());
+    EXPECT_EQ(in_main<QLabel>("LL_Update")->text().toStdString(),
               "<a href=\"" + gw::download_page_url() +
                   "\">New Version Available. Click Here for more Details</a>");
 
     // A later check that finds nothing newer hides it again; so do a silent server and an absent one.
     server.reply_body("VER. 1.612");
     check_against(server);
-    EXPECT_TRUE(w->LL_Update->isHidden());
+    EXPECT_TRUE(in_main<QLabel>("LL_Update")->isHidden());
 
     server.reply_body("ver. 2.000");
     check_against(server);
-    EXPECT_FALSE(w->LL_Update->isHidden());
+    EXPECT_FALSE(in_main<QLabel>("LL_Update")->isHidden());
     LocalHttpServer silent;
     silent.never_answer();
     w->update_check_timeout_ms = 300;
     check_against(silent);
     EXPECT_EQ(silent.requests.size(), 1u);
-    EXPECT_TRUE(w->LL_Update->isHidden());
+    EXPECT_TRUE(in_main<QLabel>("LL_Update")->isHidden());
 
-    EXPECT_TRUE(w->Timer_Update->isActive());
-    EXPECT_EQ(w->Timer_Update->interval(), 7200000);
+    EXPECT_TRUE(in_main<QTimer>("Timer_Update")->isActive());
+    EXPECT_EQ(in_main<QTimer>("Timer_Update")->interval(), 7200000);
     EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST_F(BackgroundCheckTest, TheLinkOpensOnlyTheDownloadPage) {
-    emit w->LL_Update->linkActivated(QString::fromStdString(gw::download_page_url()));
-    emit w->LL_Update->linkActivated(QStringLiteral("https://elsewhere.example/x"));
+    emit in_main<QLabel>("LL_Update")->linkActivated(QString::fromStdString(gw::download_page_url()));
+    emit in_main<QLabel>("LL_Update")->linkActivated(QStringLiteral("https://elsewhere.example/x"));
     EXPECT_EQ(urls.opened, std::vector<std::string>{gw::download_page_url()});
 }
 

@@ -14,6 +14,7 @@
 #include "project/new_project_dialog.hpp"
 #include "settings/settings_file.hpp"
 #include "support/gui_fixture.hpp"
+#include "support/modal.hpp"
 
 namespace gw::test {
 
@@ -26,6 +27,10 @@ struct OptionsFixture : GuiFixture {
         w->attach(create_dialogs(ctx, w.get()));
     }
     TFSoftOptions* options() const { return static_cast<TFSoftOptions*>(w->dialogs().SoftOptions); }
+    template <typename T> T* in_main(const char* name) const { return control<T>(w.get(), name); }
+    template <typename T> T* in_options(const char* name) const { return control<T>(options(), name); }
+    void click_main(const char* name) const { in_main<QAbstractButton>(name)->click(); }
+    void click_options(const char* name) const { in_options<QAbstractButton>(name)->click(); }
     const std::string& text(int i) const { return state.LanguageTable[i]; }
 
     void write_settings(const Settings& s) { ASSERT_FALSE(gw::write_settings(home / "Gatewright.xml", s)); }

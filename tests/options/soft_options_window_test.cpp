@@ -17,20 +17,23 @@ namespace fs = std::filesystem;
 using gw::test::control;
 
 struct SoftOptionsTest : gw::test::OptionsFixture {
+    // The flag and the name of a language slot (1 to 6).
+    QLabel* slot_flag(int slot) const { return in_options<QLabel>(("I_L" + std::to_string(slot)).c_str()); }
+    QLabel* slot_name(int slot) const { return in_options<QLabel>(("L_L" + std::to_string(slot)).c_str()); }
     std::vector<std::string> shown_slots() const {
         std::vector<std::string> names;
         for (int slot = 1; slot <= 6; ++slot) {
-            const bool picture = !options()->I_L[slot]->isHidden();
-            EXPECT_EQ(picture, !options()->L_L[slot]->isHidden()) << slot;
-            if (picture) names.push_back(options()->L_L[slot]->text().toStdString());
+            const bool picture = !slot_flag(slot)->isHidden();
+            EXPECT_EQ(picture, !slot_name(slot)->isHidden()) << slot;
+            if (picture) names.push_back(slot_name(slot)->text().toStdString());
         }
         return names;
     }
     QRgb flag_colour(int slot) const {
-        const QPixmap pm = options()->I_L[slot]->pixmap();
+        const QPixmap pm = slot_flag(slot)->pixmap();
         return pm.isNull() ? 0 : pm.toImage().pixel(0, 0);
     }
-    std::string page_label() const { return options()->L_Page_Lang->text().toStdString(); }
+    std::string page_label() const { return in_options<QLabel>("L_Page_Lang")->text().toStdString(); }
 
     // German texts for the question and the windows.
     void write_deutsch() {
@@ -44,9 +47,9 @@ struct SoftOptionsTest : gw::test::OptionsFixture {
     // Picks the language named `name` on the first page, answering the question with `answer`.
     void pick(const std::string& name, gw::Answer answer) {
         for (int slot = 1; slot <= 6; ++slot)
-            if (options()->L_L[slot]->text().toStdString() == name && !options()->L_L[slot]->isHidden()) {
+            if (slot_name(slot)->text().toStdString() == name && !slot_name(slot)->isHidden()) {
                 prompts.answers.push_back(answer);
-                QTest::mouseClick(options()->L_L[slot], Qt::LeftButton);
+                QTest::mouseClick(slot_name(slot), Qt::LeftButton);
                 return;
             }
         ADD_FAILURE() << "no slot shows " << name;
@@ -61,41 +64,41 @@ TEST_F(SoftOptionsTest, SevenLanguagesMakeTwoPages) {
     start();
     options()->FormShow();
 
-    EXPECT_EQ(options()->L_Sel_Lang->text().toStdString(), "Selected Language : English");
+    EXPECT_EQ(in_options<QLabel>("L_Sel_Lang")->text().toStdString(), "Selected Language : English");
     EXPECT_EQ(shown_slots(),
               (std::vector<std::string>{"Cesky", "Dansk", "deutsch", "English", "Espanol", "Francais"}));
     EXPECT_EQ(page_label(), "Page 1 / 2");
-    EXPECT_TRUE(options()->Btn_Prev->isHidden());
-    EXPECT_FALSE(options()->Btn_Next->isHidden());
+    EXPECT_TRUE(in_options<QPushButton>("Btn_Prev")->isHidden());
+    EXPECT_FALSE(in_options<QPushButton>("Btn_Next")->isHidden());
     EXPECT_EQ(flag_colour(1), QColor(Qt::blue).rgb()); // the default flag
 
-    options()->Btn_Next->click();
+    click_options("Btn_Next");
     EXPECT_EQ(shown_slots(), std::vector<std::string>{"Italiano"});
     EXPECT_EQ(page_label(), "Page 2 / 2");
-    EXPECT_FALSE(options()->Btn_Prev->isHidden());
-    EXPECT_TRUE(options()->Btn_Next->isHidden());
+    EXPECT_FALSE(in_options<QPushButton>("Btn_Prev")->isHidden());
+    EXPECT_TRUE(in_options<QPushButton>("Btn_Next")->isHidden());
     EXPECT_EQ(flag_colour(1), QColor(Qt::red).rgb()); // its own flag
 
-    options()->Btn_NextClick(options()->Btn_Next); // no third page
+    options()->Btn_NextClick(in_options<QPushButton>("Btn_Next")); // no third page
     EXPECT_EQ(options()->Show_Page, 2);
-    options()->Btn_Prev->click();
+    click_options("Btn_Prev");
     EXPECT_EQ(page_label(), "Page 1 / 2");
     EXPECT_EQ(shown_slots().size(), 6u);
-    options()->Btn_NextClick(options()->Btn_Prev); // no page 0
+    options()->Btn_NextClick(in_options<QPushButton>("Btn_Prev")); // no page 0
     EXPECT_EQ(options()->Show_Page, 1);
 
     // Without the default flag a language has no picture; every show reads the folder again.
     fs::remove(home / "LANGUAGE" / "DefaultFlag.bmp");
     options()->FormShow();
-    EXPECT_EQ(options()->I_L[1]->pixmap().isNull(), true);
+    EXPECT_EQ(slot_flag(1)->pixmap().isNull(), true);
 }
 
 TEST_F(SoftOptionsTest, NoLanguageFilesShowNoSlot) {
     start();
     options()->FormShow();
     EXPECT_TRUE(shown_slots().empty());
-    EXPECT_TRUE(options()->Btn_Prev->isHidden());
-    EXPECT_TRUE(options()->Btn_Next->isHidden()); // no page to go to
+    EXPECT_TRUE(in_options<QPushButton>("Btn_Prev")->isHidden());
+    EXPECT_TRUE(in_options<QPushButton>("Btn_Next")->isHidden()); // no page to go to
     EXPECT_EQ(page_label(), "Page 1 / 0");
 }
 
@@ -104,29 +107,31 @@ TEST_F(SoftOptionsTest, PickThenCancelKeepsTheNewTextsButNotTheSetting) {
     write_deutsch();
     start();
 
-    gw::test::when_modal([this](QWidget* modal) {
-        ASSERT_EQ(modal, options());
-        pick("Deutsch", gw::Answer::No); // No: nothing changes
-        EXPECT_EQ(options()->Language_In_Use, "English");
-        EXPECT_EQ(w->Btn_New->text(), "New Configuration");
+    gw::test::answer_modal(
+        [&] { click_main("Btn_Opz"); },
+        [this](QWidget* modal) {
+            ASSERT_EQ(modal, options());
+            pick("Deutsch", gw::Answer::No); // No: nothing changes
+            EXPECT_EQ(options()->Language_In_Use, "English");
+            EXPECT_EQ(in_main<QPushButton>("Btn_New")->text(), "New Configuration");
 
-        pick("Deutsch", gw::Answer::Yes);
-        EXPECT_EQ(options()->Language_In_Use, "Deutsch");
-        EXPECT_EQ(w->Btn_New->text(), "Neue Konfiguration"); // every window at once
-        EXPECT_EQ(w->dialogs().New_Project->windowTitle(), "Neue Konfiguration anlegen");
-        EXPECT_EQ(options()->PC_Options->tabText(0), "Sprache");
-        EXPECT_EQ(options()->L_Sel_Lang->text().toStdString(), "Gew\xC3\xA4hlte Sprache : Deutsch");
-        EXPECT_EQ(page_label(), "Seite 1 / 1");
-        options()->Btn_Cancel->click();
-    });
-    w->Btn_Opz->click();
+            pick("Deutsch", gw::Answer::Yes);
+            EXPECT_EQ(options()->Language_In_Use, "Deutsch");
+            EXPECT_EQ(in_main<QPushButton>("Btn_New")->text(), "Neue Konfiguration"); // every window at once
+            EXPECT_EQ(w->dialogs().New_Project->windowTitle(), "Neue Konfiguration anlegen");
+            EXPECT_EQ(in_options<QTabWidget>("PC_Options")->tabText(0), "Sprache");
+            EXPECT_EQ(in_options<QLabel>("L_Sel_Lang")->text().toStdString(),
+                      "Gew\xC3\xA4hlte Sprache : Deutsch");
+            EXPECT_EQ(page_label(), "Seite 1 / 1");
+            click_options("Btn_Cancel");
+        });
 
     EXPECT_EQ(prompts.texts(),
               (std::vector<std::string>{"Do you want to change the Language from English to Deutsch?",
                                         "Do you want to change the Language from English to Deutsch?"}));
     EXPECT_EQ(state.LanguageName, "English");
-    EXPECT_FALSE(fs::exists(home / "Gatewright.xml"));   // nothing written
-    EXPECT_EQ(w->Btn_New->text(), "Neue Konfiguration"); // for the rest of the run
+    EXPECT_FALSE(fs::exists(home / "Gatewright.xml"));                        // nothing written
+    EXPECT_EQ(in_main<QPushButton>("Btn_New")->text(), "Neue Konfiguration"); // for the rest of the run
 
     // The next showing starts from the stored language.
     options()->FormShow();
@@ -137,22 +142,22 @@ TEST_F(SoftOptionsTest, PickThenOkStoresAndWritesTheLanguage) {
     write_deutsch();
     write_language("Gone");
     start();
-    gw::test::when_modal([this](QWidget*) {
-        pick("Deutsch", gw::Answer::Yes);
-        options()->Btn_OK->click();
-    });
-    w->Btn_Opz->click();
+    gw::test::answer_modal([&] { click_main("Btn_Opz"); },
+                           [this](QWidget*) {
+                               pick("Deutsch", gw::Answer::Yes);
+                               click_options("Btn_OK");
+                           });
     EXPECT_EQ(state.LanguageName, "Deutsch");
     EXPECT_EQ(gw::read_settings(home / "Gatewright.xml").LanguageName, "Deutsch");
 
     // A language whose file went after the list was read: the English texts, and the pick is stored.
-    gw::test::when_modal([this](QWidget*) {
-        fs::remove(home / "LANGUAGE" / "Gone.lng");
-        pick("Gone", gw::Answer::Yes);
-        EXPECT_EQ(w->Btn_New->text(), "New Configuration");
-        options()->Btn_OK->click();
-    });
-    w->Btn_Opz->click();
+    gw::test::answer_modal([&] { click_main("Btn_Opz"); },
+                           [this](QWidget*) {
+                               fs::remove(home / "LANGUAGE" / "Gone.lng");
+                               pick("Gone", gw::Answer::Yes);
+                               EXPECT_EQ(in_main<QPushButton>("Btn_New")->text(), "New Configuration");
+                               click_options("Btn_OK");
+                           });
     EXPECT_EQ(gw::read_settings(home / "Gatewright.xml").LanguageName, "Gone");
 }
 
@@ -162,49 +167,51 @@ TEST_F(SoftOptionsTest, ConnectionBoxesAndSettingsReachTheFileOnOk) {
     s.EnableUpdate = true;
     write_settings(s);
     start();
-    ASSERT_TRUE(w->Timer_Update->isActive());
+    ASSERT_TRUE(in_main<QTimer>("Timer_Update")->isActive());
 
-    gw::test::when_modal([this](QWidget*) {
-        gw::TFSoftOptions* o = options();
-        EXPECT_EQ(o->PC_Options->currentWidget(), o->TS_Language);
-        EXPECT_TRUE(o->LL_Check_Update->isHidden());
-        EXPECT_EQ(o->PC_Options->tabText(2), "Software Settings");
-        EXPECT_TRUE(o->CB_Update->isEnabled());
-        EXPECT_TRUE(o->Btn_Check_Update->isEnabled());
+    gw::test::answer_modal(
+        [&] { click_main("Btn_Opz"); },
+        [this](QWidget*) {
+            gw::TFSoftOptions* o = options();
+            EXPECT_EQ(control<QTabWidget>(o, "PC_Options")->currentWidget(),
+                      control<QWidget>(o, "TS_Language"));
+            EXPECT_TRUE(control<QLabel>(o, "LL_Check_Update")->isHidden());
+            EXPECT_EQ(control<QTabWidget>(o, "PC_Options")->tabText(2), "Software Settings");
+            EXPECT_TRUE(control<QCheckBox>(o, "CB_Update")->isEnabled());
+            EXPECT_TRUE(control<QPushButton>(o, "Btn_Check_Update")->isEnabled());
 
-        // Unchecking Enable Internet Connection disables the two below, which keep their state.
-        o->CB_En_Con->click();
-        EXPECT_FALSE(o->CB_Update->isEnabled());
-        EXPECT_TRUE(o->CB_Update->isChecked());
-        EXPECT_FALSE(o->Btn_Check_Update->isEnabled());
-        o->CB_En_Con->click();
-        EXPECT_TRUE(o->CB_Update->isEnabled());
-        EXPECT_TRUE(o->Btn_Check_Update->isEnabled());
-        o->CB_Update->click(); // unchecked: nothing to check on demand
-        EXPECT_FALSE(o->Btn_Check_Update->isEnabled());
-        o->CB_Update->click();
-        o->CB_En_Con->click();
+            // Unchecking Enable Internet Connection disables the two below, which keep their state.
+            control<QCheckBox>(o, "CB_En_Con")->click();
+            EXPECT_FALSE(control<QCheckBox>(o, "CB_Update")->isEnabled());
+            EXPECT_TRUE(control<QCheckBox>(o, "CB_Update")->isChecked());
+            EXPECT_FALSE(control<QPushButton>(o, "Btn_Check_Update")->isEnabled());
+            control<QCheckBox>(o, "CB_En_Con")->click();
+            EXPECT_TRUE(control<QCheckBox>(o, "CB_Update")->isEnabled());
+            EXPECT_TRUE(control<QPushButton>(o, "Btn_Check_Update")->isEnabled());
+            control<QCheckBox>(o, "CB_Update")->click(); // unchecked: nothing to check on demand
+            EXPECT_FALSE(control<QPushButton>(o, "Btn_Check_Update")->isEnabled());
+            control<QCheckBox>(o, "CB_Update")->click();
+            control<QCheckBox>(o, "CB_En_Con")->click();
 
-        o->CB_Soft_Set_Jump_Table->click();
-        o->CB_DoubleClick_Auto_Size->click();
-        o->Btn_OK->click();
-    });
-    w->Btn_Opz->click();
+            control<QCheckBox>(o, "CB_Soft_Set_Jump_Table")->click();
+            control<QCheckBox>(o, "CB_DoubleClick_Auto_Size")->click();
+            control<QPushButton>(o, "Btn_OK")->click();
+        });
 
     const gw::Settings stored = gw::read_settings(home / "Gatewright.xml");
     EXPECT_FALSE(stored.EnableInternet);
     EXPECT_TRUE(stored.EnableUpdate); // checked while disabled still counts
     EXPECT_TRUE(stored.EnableJumpFieldTables);
     EXPECT_TRUE(stored.DoubleClickAutoSize);
-    EXPECT_FALSE(w->Timer_Update->isActive());
+    EXPECT_FALSE(in_main<QTimer>("Timer_Update")->isActive());
 
     // Enabled again: the timer runs again.
-    gw::test::when_modal([this](QWidget*) {
-        options()->CB_En_Con->click();
-        options()->Btn_OK->click();
-    });
-    w->Btn_Opz->click();
-    EXPECT_TRUE(w->Timer_Update->isActive());
+    gw::test::answer_modal([&] { click_main("Btn_Opz"); },
+                           [this](QWidget*) {
+                               in_options<QCheckBox>("CB_En_Con")->click();
+                               click_options("Btn_OK");
+                           });
+    EXPECT_TRUE(in_main<QTimer>("Timer_Update")->isActive());
     EXPECT_TRUE(gw::read_settings(home / "Gatewright.xml").EnableInternet);
 }
 
@@ -232,23 +239,24 @@ TEST_F(SoftOptionsTest, CheckAvailableUpdateAsksTheVersionService) {
         else
             server.never_answer();
         gw::test::ScopedVersionUrl at(server.url());
-        options()->LL_Check_Update->hide();
-        options()->Btn_Check_Update->click();
-        EXPECT_FALSE(options()->LL_Check_Update->isHidden());
-        EXPECT_EQ(options()->LL_Check_Update->text().toStdString(), c.shown)
+        in_options<QLabel>("LL_Check_Update")->hide();
+        click_options("Btn_Check_Update");
+        EXPECT_FALSE(in_options<QLabel>("LL_Check_Update")->isHidden());
+        EXPECT_EQ(in_options<QLabel>("LL_Check_Update")->text().toStdString(), c.shown)
             << (c.reply ? c.reply : "silent");
         EXPECT_EQ(server.requests.size(), 1u);
     }
     {
         gw::test::ScopedVersionUrl at(gw::test::absent_server_url());
-        options()->Btn_Check_Update->click();
-        EXPECT_EQ(options()->LL_Check_Update->text().toStdString(), none);
+        click_options("Btn_Check_Update");
+        EXPECT_EQ(in_options<QLabel>("LL_Check_Update")->text().toStdString(), none);
     }
     EXPECT_TRUE(prompts.shown.empty()); // failures show nothing
 
     // The link opens the download page and nothing else.
-    emit options()->LL_Check_Update->linkActivated(QString::fromStdString(gw::download_page_url()));
-    emit options()->LL_Check_Update->linkActivated(QStringLiteral("file:///etc/passwd"));
+    emit in_options<QLabel>("LL_Check_Update")
+        ->linkActivated(QString::fromStdString(gw::download_page_url()));
+    emit in_options<QLabel>("LL_Check_Update")->linkActivated(QStringLiteral("file:///etc/passwd"));
     EXPECT_EQ(urls.opened, std::vector<std::string>{gw::download_page_url()});
 }
 
@@ -260,8 +268,8 @@ TEST_F(SoftOptionsTest, UpdateLinkShowsLanguageTextsAsPlainText) {
     gw::test::ScopedVersionUrl at(server.url());
     state.EnableInternet = state.EnableUpdate = true;
     options()->FormShow();
-    options()->Btn_Check_Update->click();
-    EXPECT_EQ(options()->LL_Check_Update->text().toStdString(),
+    click_options("Btn_Check_Update");
+    EXPECT_EQ(in_options<QLabel>("LL_Check_Update")->text().toStdString(),
               "<a href=\"" + gw::download_page_url() + "\">&lt;img src=x&gt;New &amp; improved</a>");
 }
 

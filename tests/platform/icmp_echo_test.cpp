@@ -85,7 +85,7 @@ TEST(IcmpEcho, ThePingProgramIsRunWithAnArgumentListAndItsStatusIsTheReply) {
 
     gw::test::write_file(status, "0\n");
     ASSERT_EQ(client->send("0x0A.0.0.7", ConnectionCheck::Payload), std::nullopt);
-    EXPECT_EQ(reply_within(3000), 24);
+    EXPECT_EQ(reply_within(30000), 24); // a bound on a slow start, not a measure
     EXPECT_EQ(gw::test::read_file(args), "-n\n-c\n1\n-W\n1\n-s\n24\n10.0.0.7\n");
 
     gw::test::write_file(status, "1\n");

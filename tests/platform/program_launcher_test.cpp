@@ -1,5 +1,7 @@
-#include <chrono>
+// The launcher of the updaters, with a stand-in program that records what it was given and when it ended
+// in marker files: what the launcher did is read from the markers, never from a clock.
 #include <filesystem>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -8,48 +10,67 @@
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
-using std::chrono::milliseconds;
+namespace fs = std::filesystem;
 
-TEST(ProgramLauncher, WaitsForTheProgramAndPassesItsParametersWithoutAShell) {
+struct ProgramLauncher : ::testing::Test {
     gw::test::TempDir dir;
-    const auto out = dir / "out.txt";
+    fs::path program = dir / "Updater.exe";
     gw::QtProgramLauncher launcher;
-    // The parameters are one command-line text; quotes group, and no shell interprets ";" or "$".
-    EXPECT_EQ(launcher.start("/bin/sh", "-c \"sleep 0.2; echo done > '" + out.string() + "'\" ignored;$HOME",
-                             true, 10000),
-              std::nullopt);
-    // The program has ended when start returns.
-    EXPECT_EQ(gw::test::read_file(out), "done\n");
+
+    // Writes its arguments, one a line, to args.txt; once "release" exists (at the latest after a
+    // minute), and a pause later, it writes finished.txt and ends.
+    ProgramLauncher() {
+        gw::test::write_file(program, "#!/bin/sh\n"
+                                      "dir=$(dirname \"$0\")\n"
+                                      "printf '%s\\n' \"$@\" > \"$dir/args.txt\"\n"
+                                      "i=0\n"
+                                      "while [ ! -e \"$dir/release\" ] && [ $i -lt 6000 ]; do\n"
+                                      "  sleep 0.01; i=$((i + 1))\n"
+                                      "done\n"
+                                      "sleep 0.3\n"
+                                      "echo finished > \"$dir/finished.txt\"\n");
+        fs::permissions(program, fs::perms::owner_all);
+    }
+    void release() const { gw::test::write_file(dir / "release", ""); }
+    bool finished() const { return fs::exists(dir / "finished.txt"); }
+};
+
+// The parameters are one command-line text: double quotes group, and nothing else is interpreted.
+TEST_F(ProgramLauncher, WaitsForTheEndAndPassesTheParametersAsArguments) {
+    release();
+    EXPECT_EQ(
+        launcher.start(program, R"(\\.\COM3 "C:\Program Files\bank 1.bin" FW;$HOME 'q' `id`)", true, 60000),
+        std::nullopt);
+    EXPECT_TRUE(finished()) << "start returned before the program ended";
+    EXPECT_EQ(gw::test::read_file(dir / "args.txt"),
+              "\\\\.\\COM3\nC:\\Program Files\\bank 1.bin\nFW;$HOME\n'q'\n`id`\n");
 }
 
-TEST(ProgramLauncher, LeavesAProgramRunningAfterTheWait) {
-    gw::test::TempDir dir;
-    const auto marker = dir / "late.txt";
-    gw::QtProgramLauncher launcher;
-    const auto t0 = clock_type::now();
-    launcher.start("/bin/sh", "-c \"sleep 0.6; touch '" + marker.string() + "'\"", true, 100);
-    EXPECT_LT(clock_type::now() - t0, milliseconds(550));
-    EXPECT_FALSE(std::filesystem::exists(marker));
-    // Not killed: it finishes on its own.
-    for (int i = 0; i < 100 && !std::filesystem::exists(marker); ++i)
-        std::this_thread::sleep_for(milliseconds(50));
-    EXPECT_TRUE(std::filesystem::exists(marker));
+// A program still running when the wait is over is neither waited for any longer nor ended.
+TEST_F(ProgramLauncher, LeavesAProgramRunningAfterTheWait) {
+    EXPECT_EQ(launcher.start(program, "", true, 200), std::nullopt);
+    EXPECT_FALSE(finished()) << "start waited until the program ended";
+
+    release();
+    for (int i = 0; i < 6000 && !finished(); ++i) // a bound on a hang, not a measure
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(finished()) << "the program was ended";
 }
 
-TEST(ProgramLauncher, AProgramThatCannotStartIsReportedByItsPath) {
-    gw::test::TempDir dir;
-    gw::QtProgramLauncher launcher;
+TEST_F(ProgramLauncher, AProgramThatCannotStartIsReportedByItsPath) {
     EXPECT_EQ(launcher.start(dir / "Ethernet_Update.exe", "", false, 1000),
               "Cannot start \"" + (dir / "Ethernet_Update.exe").string() + "\": the program does not exist.");
+    EXPECT_EQ(launcher.start(dir.path(), "", false, 1000),
+              "Cannot start \"" + dir.path().string() + "\": the program does not exist.");
 
     // Present but not runnable, as a copied Windows program would be here.
     gw::test::write_file(dir / "Ser_4011_Update.exe", "MZ");
-    std::filesystem::permissions(dir / "Ser_4011_Update.exe", std::filesystem::perms::owner_read);
+    fs::permissions(dir / "Ser_4011_Update.exe", fs::perms::owner_read);
     auto err = launcher.start(dir / "Ser_4011_Update.exe", "", false, 1000);
     ASSERT_TRUE(err);
     EXPECT_TRUE(err->starts_with("Cannot start \"" + (dir / "Ser_4011_Update.exe").string() + "\": "))
         << *err;
+    EXPECT_FALSE(fs::exists(dir / "args.txt"));
 }
 
 } // namespace

@@ -37,28 +37,29 @@ TEST(QtPrompts, QuestionsOfferTheNamedDefaultButton) {
     };
     for (const Case& c : cases) {
         QPushButton* offered = nullptr;
-        gw::test::when_modal([&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            if (!box) return;
-            offered = box->defaultButton();
-            if (offered)
-                offered->click();
-            else
-                box->reject();
-        });
-        const Answer answer = c.ask(c.default_button);
+        const Answer answer = gw::test::answer_modal([&] { return c.ask(c.default_button); },
+                                                     [&](QWidget* modal) {
+                                                         auto* box = qobject_cast<QMessageBox*>(modal);
+                                                         ASSERT_NE(box, nullptr);
+                                                         offered = box->defaultButton();
+                                                         if (offered)
+                                                             offered->click();
+                                                         else
+                                                             box->reject();
+                                                     });
         ASSERT_NE(offered, nullptr) << c.what;
         EXPECT_EQ(answer, c.default_button) << c.what;
     }
 
     // Without a name, Yes stays the default.
     QPushButton* offered = nullptr;
-    gw::test::when_modal([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        offered = box ? box->defaultButton() : nullptr;
-        if (offered) offered->click();
-    });
-    EXPECT_TRUE(prompts.confirm_yes_no("Go on?"));
+    EXPECT_TRUE(gw::test::answer_modal([&] { return prompts.confirm_yes_no("Go on?"); },
+                                       [&](QWidget* modal) {
+                                           auto* box = qobject_cast<QMessageBox*>(modal);
+                                           offered = box ? box->defaultButton() : nullptr;
+                                           if (offered) offered->click();
+                                       }));
+    EXPECT_NE(offered, nullptr);
 }
 
 } // namespace

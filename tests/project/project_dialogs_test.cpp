@@ -8,6 +8,7 @@
 #include "project/new_project_dialog.hpp"
 #include "project/open_configuration_dialog.hpp"
 #include "support/gui_fixture.hpp"
+#include "support/modal.hpp"
 
 namespace {
 
@@ -16,18 +17,20 @@ namespace fs = std::filesystem;
 struct NewProjectTest : gw::test::GuiFixture {
     NewProjectTest() { fs::create_directories(state.ProjectsDir); }
     gw::TFNew_Project dialog{ctx};
+    template <typename T> T* c(const char* name) { return gw::test::control<T>(&dialog, name); }
+    void click(const char* name) { c<QPushButton>(name)->click(); }
 
     void type_and_ok(const QString& name) {
         dialog.FormShow();
-        dialog.E_New_Proj->setText(name);
-        dialog.Btn_OK->click();
+        c<QLineEdit>("E_New_Proj")->setText(name);
+        click("Btn_OK");
     }
 };
 
 TEST_F(NewProjectTest, CreatesTheConfigurationWithTheNameAsTyped) {
-    dialog.E_New_Proj->setText("left over");
+    c<QLineEdit>("E_New_Proj")->setText("left over");
     dialog.FormShow();
-    EXPECT_TRUE(dialog.E_New_Proj->text().isEmpty());
+    EXPECT_TRUE(c<QLineEdit>("E_New_Proj")->text().isEmpty());
 
     type_and_ok(" Plant 1 ");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -69,14 +72,15 @@ TEST_F(NewProjectTest, RefusedNamesKeepTheDialogOpen) {
 TEST_F(NewProjectTest, EnterInTheNameFieldActsAsOk) {
     dialog.FormShow();
     dialog.show();
-    QTest::keyClicks(dialog.E_New_Proj, "Typed");
-    QTest::keyClick(dialog.E_New_Proj, Qt::Key_Return);
+    QTest::keyClicks(c<QLineEdit>("E_New_Proj"), "Typed");
+    QTest::keyClick(c<QLineEdit>("E_New_Proj"), Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(state.ProjectName, "Typed");
 }
 
 struct OpenConfTest : gw::test::GuiFixture {
     gw::TFOpenConf dialog{ctx};
+    QListWidget* list() { return gw::test::control<QListWidget>(&dialog, "ListBox1"); }
 };
 
 TEST_F(OpenConfTest, PreselectsTheActiveConfigurationIgnoringLetterCase) {
@@ -85,13 +89,13 @@ TEST_F(OpenConfTest, PreselectsTheActiveConfigurationIgnoringLetterCase) {
     fs::create_directories(state.ProjectsDir / ".hidden");
     state.ProjectDir = state.ProjectsDir / "PLANT"; // as stored with another letter case
     dialog.FormShow();
-    ASSERT_EQ(dialog.ListBox1->count(), 2);
-    EXPECT_EQ(dialog.ListBox1->currentItem()->text(), "Plant");
+    ASSERT_EQ(list()->count(), 2);
+    EXPECT_EQ(list()->currentItem()->text(), "Plant");
     EXPECT_EQ(dialog.Name_Conf, "Plant");
 
     // A click chooses another entry.
-    QListWidgetItem* other = dialog.ListBox1->findItems("Alpha", Qt::MatchExactly).front();
-    dialog.ListBox1->setCurrentItem(other);
+    QListWidgetItem* other = list()->findItems("Alpha", Qt::MatchExactly).front();
+    list()->setCurrentItem(other);
     EXPECT_EQ(dialog.Name_Conf, "Alpha");
 }
 
@@ -99,10 +103,10 @@ TEST_F(OpenConfTest, ANameThatIsNotUtf8IsKeptAsTheFileSystemsBytes) {
     const std::string name = "Caf\xE9"; // Latin-1, as an older tool or a copied archive leaves it
     fs::create_directories(state.ProjectsDir / name);
     dialog.FormShow();
-    ASSERT_EQ(dialog.ListBox1->count(), 1);
+    ASSERT_EQ(list()->count(), 1);
     EXPECT_EQ(dialog.Name_Conf, name);
-    dialog.ListBox1->setCurrentRow(-1);
-    dialog.ListBox1->setCurrentRow(0);
+    list()->setCurrentRow(-1);
+    list()->setCurrentRow(0);
     EXPECT_EQ(dialog.Name_Conf, name);
 
     // Opened, it is that directory: documents are saved there and it is preselected next time.
@@ -117,14 +121,14 @@ TEST_F(OpenConfTest, ANameThatIsNotUtf8IsKeptAsTheFileSystemsBytes) {
 
 TEST_F(OpenConfTest, WithoutTheActiveOneTheFirstIsChosenAndAnEmptyListChoosesNothing) {
     dialog.FormShow();
-    EXPECT_EQ(dialog.ListBox1->count(), 0);
+    EXPECT_EQ(list()->count(), 0);
     EXPECT_EQ(dialog.Name_Conf, "");
 
     fs::create_directories(state.ProjectsDir / "Only");
     state.ProjectDir = state.ProjectsDir / "Gone";
     dialog.FormShow();
     EXPECT_EQ(dialog.Name_Conf, "Only");
-    EXPECT_EQ(dialog.ListBox1->currentRow(), 0);
+    EXPECT_EQ(list()->currentRow(), 0);
 }
 
 } // namespace

@@ -4,12 +4,13 @@
 #include <nlohmann/json.hpp>
 
 #include <csignal>
-#include <sstream>
 
-#include "child_process.hpp"
 #include "demo_line.hpp"
 #include "mbus/network_document.hpp"
+#include "support/programs.hpp"
+#include "support/sim_process.hpp"
 #include "support/temp_dir.hpp"
+#include "support/text_lines.hpp"
 
 namespace gw {
 namespace {
@@ -20,28 +21,14 @@ using test::SimProcess;
 // The engine's clock 25 times faster, which the CLI allows only towards a loopback address.
 const std::map<std::string, std::string> fast = {{"GATEWRIGHT_SIM_TIME_SCALE", "25"}};
 
-struct CliResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-CliResult run(const std::vector<std::string>& args) {
-    test::TempDir dir;
-    test::ChildProcess cli(GW_CLI_PATH, args, fast, (dir / "err.txt").string());
-    CliResult r;
-    r.out = cli.read_rest();
-    r.status = cli.wait();
-    r.err = test::read_file(dir / "err.txt");
-    return r;
+test::ProcessResult run(const std::vector<std::string>& args) {
+    test::ProcessOptions options;
+    options.environment = fast;
+    return test::run_cli(args, options);
 }
 
 std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
+    return test::lines_of(text);
 }
 
 // The tree as decode prints it, for the demo line's meters in this order.
@@ -185,11 +172,14 @@ TEST(CliScan, SilentConverterIsAnError) {
 
 TEST(CliScan, CtrlCLeavesAnalyzerModeAndPrintsWhatWasRead) {
     test::TempDir dir;
-    SimProcess sim(GW_DEMO_LINE, {"-v"}, (dir / "sim.log").string());
+    SimProcess sim(GW_DEMO_LINE, {"-v"}, dir / "sim.log");
     fs::create_directories(dir / "Site");
-    test::ChildProcess cli(GW_CLI_PATH,
-                           {"scan", "--ip", sim.address(), "--remote", "--save", (dir / "Site").string()},
-                           fast, (dir / "err.txt").string());
+    test::Process::Options options;
+    options.environment = fast;
+    options.error_file = dir / "err.txt";
+    test::Process cli(test::cli_program(),
+                      {"scan", "--ip", sim.address(), "--remote", "--save", (dir / "Site").string()},
+                      options);
     std::vector<std::string> out;
     while (auto line = cli.read_line(std::chrono::minutes(2))) {
         out.push_back(*line);

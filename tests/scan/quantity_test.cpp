@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "scan/data_records.hpp"
+#include "support/record_printers.hpp"
 #include "telegram_builder.hpp"
 
 namespace gw::scan {
@@ -28,6 +29,7 @@ void check(const std::vector<QuantityCase>& cases, int type) {
     for (const QuantityCase& c : cases) {
         SCOPED_TRACE(c.records);
         const TVariable_MBus v = decode_one(c.records);
+        SCOPED_TRACE(testing::PrintToString(v));
         EXPECT_EQ(v.Desc_Type_Data, c.desc);
         EXPECT_EQ(v.Type_Data_Vife, c.vife_code);
         EXPECT_EQ(v.ValueStr, c.value);
@@ -191,6 +193,7 @@ TEST(Quantity, DateAndTimeTexts) {
     for (const DateCase& c : cases) {
         SCOPED_TRACE(c.records);
         const TVariable_MBus v = decode_one(c.records);
+        SCOPED_TRACE(testing::PrintToString(v));
         EXPECT_EQ(v.Desc_Type_Data, c.desc);
         EXPECT_EQ(v.ValueStr, c.value);
         EXPECT_EQ(v.value_kind, c.kind);

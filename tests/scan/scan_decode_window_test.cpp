@@ -21,7 +21,6 @@
 
 #include "app/dialogs.hpp"
 #include "app/main_window.hpp"
-#include "lang/language_file.hpp"
 #include "mbus/eng_unit_dialog.hpp"
 #include "mbus/network_tree_model.hpp"
 #include "mbus/network_window.hpp"
@@ -33,9 +32,10 @@
 #include "scan/slave_telegram.hpp"
 #include "settings/settings_file.hpp"
 #include "sim/line_description.hpp"
-#include "sim_process.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
+#include "support/model_checks.hpp"
+#include "support/sim_process.hpp"
 #include "telegram_builder.hpp"
 
 namespace gw {
@@ -65,25 +65,26 @@ std::map<std::string, scan::TSlave_MBus> demo_slaves() {
     return out;
 }
 
-// One meter whose values take 1, 2, 2, 4 and 0 registers: a 16-bit integer, a 32-bit real, variable
-// lengths of 4 and 6 bytes, an 8-bit integer.
-constexpr const char* register_meter =
-    "68 2F 2F 68 08 01 72 78 56 34 12 F2 1E 01 04 2A 00 00 00 02 13 E8 03 05 2B 00 00 48 44 0D FD 0E 04 31 "
-    "32 33 34 0D FD 0E 06 31 32 33 34 35 36 01 FD 17 00 D8 16";
+using test::register_meter;
 
 struct ScanWindow : test::GuiFixture {
     std::unique_ptr<TFScanDecode> w;
+    std::optional<test::ModelChecks> checks; // on the result tree through every scan
 
     ScanWindow() {
         setenv("GATEWRIGHT_SIM_TIME_SCALE", "8", 1);
         open_new_project("Site");
         w = std::make_unique<TFScanDecode>(ctx);
+        checks.emplace(&w->model());
         w->FileName_MBus = state.MBusFile;
         w->FormShow();
     }
     ~ScanWindow() override { unsetenv("GATEWRIGHT_SIM_TIME_SCALE"); }
 
     std::string text(int i) const { return state.LanguageTable[i]; }
+    template <typename T> T* c(const char* name) const { return control<T>(w.get(), name); }
+    void click(const char* name) const { c<QPushButton>(name)->click(); }
+    QLineEdit* octet(int i) const { return c<QLineEdit>(("E_IP" + std::to_string(i + 1)).c_str()); }
 
     // Processes events until `done` holds; false after `ms` without.
     static bool wait_for(const std::function<bool()>& done, int ms = 180000) {
@@ -98,9 +99,9 @@ struct ScanWindow : test::GuiFixture {
 
     void aim_at(const std::string& address) {
         std::size_t from = 0;
-        for (QLineEdit* e : w->E_IP) {
+        for (int i = 0; i < 4; ++i) {
             const std::size_t dot = address.find('.', from);
-            e->setText(QString::fromStdString(address.substr(from, dot - from)));
+            octet(i)->setText(QString::fromStdString(address.substr(from, dot - from)));
             from = dot + 1;
         }
     }
@@ -108,16 +109,27 @@ struct ScanWindow : test::GuiFixture {
     // Starts a scan through the window and waits for its end.
     void scan(const std::string& address, bool secondary) {
         aim_at(address);
-        w->CB_ScanBy->setCurrentIndex(secondary ? 1 : 0);
-        w->Btn_StartScan->click();
+        c<QComboBox>("CB_ScanBy")->setCurrentIndex(secondary ? 1 : 0);
+        click("Btn_StartScan");
         ASSERT_EQ(w->view(), TFScanDecode::View::Scanning) << testing::PrintToString(prompts.texts());
         ASSERT_TRUE(wait_for([&] { return w->view() != TFScanDecode::View::Scanning; }));
     }
 
+    // A scan by secondary address of a line with the register meter alone.
+    void scan_register_meter() {
+        test::TempDir dir;
+        write_file(dir / "meter.hex", register_meter);
+        write_file(
+            dir / "line.json",
+            R"({"slaves": [{"name": "m", "primary": 1, "id": "12345678", "telegrams": ["meter.hex"]}]})");
+        SimProcess sim(dir / "line.json");
+        scan(sim.address(), true);
+    }
+
     std::vector<std::string> device_lines() const {
         std::vector<std::string> out;
-        for (int i = 0; i < w->LB_AvailableDevice->count(); ++i)
-            out.push_back(w->LB_AvailableDevice->item(i)->text().toStdString());
+        for (int i = 0; i < c<DeviceListView>("LB_AvailableDevice")->count(); ++i)
+            out.push_back(c<DeviceListView>("LB_AvailableDevice")->item(i)->text().toStdString());
         return out;
     }
 
@@ -135,10 +147,10 @@ struct ScanWindow : test::GuiFixture {
 TEST_F(ScanWindow, OptionsAreLaidOutWithTheirDefaultsAndTexts) {
     EXPECT_EQ(w->size(), QSize(922, 523));
     EXPECT_EQ(w->windowTitle(), "Scan & Decode");
-    EXPECT_EQ(w->L_SW_Code->text(), "SCAN & DECODE");
-    EXPECT_EQ(w->L_SW_Desc->text(), "Scan & Decode M-Bus Network");
-    EXPECT_EQ(w->L_SW_Code->pos(), QPoint(16, 8));
-    EXPECT_EQ(w->L_SW_Desc->pos(), QPoint(16, 42));
+    EXPECT_EQ(c<QLabel>("L_SW_Code")->text(), "SCAN & DECODE");
+    EXPECT_EQ(c<QLabel>("L_SW_Desc")->text(), "Scan & Decode M-Bus Network");
+    EXPECT_EQ(c<QLabel>("L_SW_Code")->pos(), QPoint(16, 8));
+    EXPECT_EQ(c<QLabel>("L_SW_Desc")->pos(), QPoint(16, 42));
 
     // Positions in the client area below the 69-pixel title panel.
     struct Placed {
@@ -179,7 +191,9 @@ TEST_F(ScanWindow, OptionsAreLaidOutWithTheirDefaultsAndTexts) {
         QWidget* c = control<QWidget>(w.get(), p.name);
         ASSERT_NE(c, nullptr) << p.name;
         EXPECT_EQ(c->mapTo(w.get(), QPoint(0, 0)), p.at + QPoint(0, 69)) << p.name;
-        if (p.width) EXPECT_EQ(c->width(), p.width) << p.name;
+        if (p.width) {
+            EXPECT_EQ(c->width(), p.width) << p.name;
+        }
     }
 
     auto items = [](QComboBox* c) {
@@ -188,26 +202,26 @@ TEST_F(ScanWindow, OptionsAreLaidOutWithTheirDefaultsAndTexts) {
             out << c->itemText(i);
         return out;
     };
-    EXPECT_EQ(items(w->CB_ScanBy), (QStringList{"Primary Address", "Secondary Address"}));
-    EXPECT_EQ(w->CB_ScanBy->currentIndex(), 0);
-    EXPECT_EQ(items(w->CB_HardwareType), (QStringList{"Ethernet", "Serial"}));
-    EXPECT_EQ(w->CB_HardwareType->currentIndex(), 0);
-    EXPECT_FALSE(w->CB_HardwareType->isEnabled());
-    EXPECT_EQ(items(w->CB_MBus_Baud),
+    EXPECT_EQ(items(c<QComboBox>("CB_ScanBy")), (QStringList{"Primary Address", "Secondary Address"}));
+    EXPECT_EQ(c<QComboBox>("CB_ScanBy")->currentIndex(), 0);
+    EXPECT_EQ(items(c<QComboBox>("CB_HardwareType")), (QStringList{"Ethernet", "Serial"}));
+    EXPECT_EQ(c<QComboBox>("CB_HardwareType")->currentIndex(), 0);
+    EXPECT_FALSE(c<QComboBox>("CB_HardwareType")->isEnabled());
+    EXPECT_EQ(items(c<QComboBox>("CB_MBus_Baud")),
               (QStringList{"300", "600", "1200", "2400", "4800", "9600", "19200", "38400"}));
-    EXPECT_EQ(w->CB_MBus_Baud->currentText(), "2400");
-    EXPECT_EQ(items(w->CB_MBus_Parity), (QStringList{"NONE", "EVEN", "ODD"}));
-    EXPECT_EQ(w->CB_MBus_Parity->currentText(), "EVEN");
-    EXPECT_EQ(items(w->CB_Opt_Use_Fix_C_Field_Value), (QStringList{"0x5X", "0x7X"}));
-    EXPECT_EQ(w->CB_Opt_Use_Fix_C_Field_Value->currentIndex(), 0);
-    for (QCheckBox* b : {w->CB_Opt_App_Reset, w->CB_Opt_SND_NKE, w->CB_Opt_Use_Fix_C_Field,
-                         w->CB_Opt_Check_BCD_to_Int, w->CB_Opt_Enable_Remote_Scan})
+    EXPECT_EQ(c<QComboBox>("CB_MBus_Baud")->currentText(), "2400");
+    EXPECT_EQ(items(c<QComboBox>("CB_MBus_Parity")), (QStringList{"NONE", "EVEN", "ODD"}));
+    EXPECT_EQ(c<QComboBox>("CB_MBus_Parity")->currentText(), "EVEN");
+    EXPECT_EQ(items(c<QComboBox>("CB_Opt_Use_Fix_C_Field_Value")), (QStringList{"0x5X", "0x7X"}));
+    EXPECT_EQ(c<QComboBox>("CB_Opt_Use_Fix_C_Field_Value")->currentIndex(), 0);
+    for (QCheckBox* b : {c<QCheckBox>("CB_Opt_App_Reset"), c<QCheckBox>("CB_Opt_SND_NKE"),
+                         c<QCheckBox>("CB_Opt_Use_Fix_C_Field"), c<QCheckBox>("CB_Opt_Check_BCD_to_Int"),
+                         c<QCheckBox>("CB_Opt_Enable_Remote_Scan")})
         EXPECT_FALSE(b->isChecked()) << b->objectName().toStdString();
-    EXPECT_EQ(w->E_Opt_App_Reset_Byte->text(), "");
-    EXPECT_EQ(w->E_Opt_Cut_After->text(), "3");
+    EXPECT_EQ(c<QLineEdit>("E_Opt_App_Reset_Byte")->text(), "");
+    EXPECT_EQ(c<QLineEdit>("E_Opt_Cut_After")->text(), "3");
     // No ParGen.xml: the built-in address.
-    EXPECT_EQ(w->E_IP[0]->text() + "." + w->E_IP[1]->text() + "." + w->E_IP[2]->text() + "." +
-                  w->E_IP[3]->text(),
+    EXPECT_EQ(octet(0)->text() + "." + octet(1)->text() + "." + octet(2)->text() + "." + octet(3)->text(),
               "192.168.2.205");
 
     const std::pair<const char*, const char*> texts[] = {
@@ -224,27 +238,28 @@ TEST_F(ScanWindow, OptionsAreLaidOutWithTheirDefaultsAndTexts) {
     for (const auto& [name, t] : texts)
         EXPECT_EQ(control<QLabel>(w.get(), name)->text().toStdString(), t) << name;
     const std::pair<QAbstractButton*, const char*> buttons[] = {
-        {w->CB_Opt_App_Reset, "Send Application Reset"},
-        {w->CB_Opt_SND_NKE, "Send SND NKE"},
-        {w->CB_Opt_Use_Fix_C_Field, "Use Fix C Field"},
-        {w->CB_Opt_Check_BCD_to_Int, "Check BCD to int if Variable is BCD"},
-        {w->CB_Opt_Enable_Remote_Scan, "Enable Remote Scan (Enlarge TimeOut)"},
-        {w->Btn_StartScan, "Start Scan"},
-        {w->Btn_StopScan, "Stop Scan"},
-        {w->Btn_AbortScan, "Abort Scan"},
-        {w->Btn_NewScan, "New Scan"},
-        {w->Btn_SaveConf, "Save Conf."},
-        {w->Btn_SaveConfManual, "Save Node Add. Conf."},
+        {c<QCheckBox>("CB_Opt_App_Reset"), "Send Application Reset"},
+        {c<QCheckBox>("CB_Opt_SND_NKE"), "Send SND NKE"},
+        {c<QCheckBox>("CB_Opt_Use_Fix_C_Field"), "Use Fix C Field"},
+        {c<QCheckBox>("CB_Opt_Check_BCD_to_Int"), "Check BCD to int if Variable is BCD"},
+        {c<QCheckBox>("CB_Opt_Enable_Remote_Scan"), "Enable Remote Scan (Enlarge TimeOut)"},
+        {c<QPushButton>("Btn_StartScan"), "Start Scan"},
+        {c<QPushButton>("Btn_StopScan"), "Stop Scan"},
+        {c<QPushButton>("Btn_AbortScan"), "Abort Scan"},
+        {c<QPushButton>("Btn_NewScan"), "New Scan"},
+        {c<QPushButton>("Btn_SaveConf"), "Save Conf."},
+        {c<QPushButton>("Btn_SaveConfManual"), "Save Node Add. Conf."},
     };
     for (const auto& [b, t] : buttons)
         EXPECT_EQ(b->text().toStdString(), t) << b->objectName().toStdString();
 
     // View 1: the options and only "Start Scan", at 16,6 of the bottom panel, 145 by 28.
-    EXPECT_TRUE(w->P_Options->isVisibleTo(w.get()));
-    EXPECT_FALSE(w->P_Result->isVisibleTo(w.get()));
-    EXPECT_EQ(w->Btn_StartScan->geometry(), QRect(16, 6, 145, 28));
+    EXPECT_TRUE(c<QWidget>("P_Options")->isVisibleTo(w.get()));
+    EXPECT_FALSE(c<QWidget>("P_Result")->isVisibleTo(w.get()));
+    EXPECT_EQ(c<QPushButton>("Btn_StartScan")->geometry(), QRect(16, 6, 145, 28));
     for (QPushButton* b :
-         {w->Btn_StopScan, w->Btn_AbortScan, w->Btn_NewScan, w->Btn_SaveConf, w->Btn_SaveConfManual})
+         {c<QPushButton>("Btn_StopScan"), c<QPushButton>("Btn_AbortScan"), c<QPushButton>("Btn_NewScan"),
+          c<QPushButton>("Btn_SaveConf"), c<QPushButton>("Btn_SaveConfManual")})
         EXPECT_FALSE(b->isVisibleTo(w.get())) << b->objectName().toStdString();
 }
 
@@ -252,12 +267,12 @@ TEST_F(ScanWindow, ShowingTakesTheConverterAddressFromParGen) {
     // A missing octet keeps what the field holds.
     write_file(state.ParGenFile, "<Par_Gen><BACnet_IP1>10</BACnet_IP1><BACnet_IP2>1</BACnet_IP2>"
                                  "<BACnet_IP4>77</BACnet_IP4></Par_Gen><!--SW_VERSION = 1.612-->");
-    w->E_IP[2]->setText("9");
+    octet(2)->setText("9");
     w->FormShow();
-    EXPECT_EQ(w->E_IP[0]->text(), "10");
-    EXPECT_EQ(w->E_IP[1]->text(), "1");
-    EXPECT_EQ(w->E_IP[2]->text(), "9");
-    EXPECT_EQ(w->E_IP[3]->text(), "77");
+    EXPECT_EQ(octet(0)->text(), "10");
+    EXPECT_EQ(octet(1)->text(), "1");
+    EXPECT_EQ(octet(2)->text(), "9");
+    EXPECT_EQ(octet(3)->text(), "77");
     EXPECT_TRUE(prompts.shown.empty());
 
     // A document that does not parse is reported; the address stays for the user to type.
@@ -265,7 +280,7 @@ TEST_F(ScanWindow, ShowingTakesTheConverterAddressFromParGen) {
     w->FormShow();
     ASSERT_EQ(prompts.errors().size(), 1u);
     EXPECT_NE(prompts.errors()[0].find("ParGen.xml"), std::string::npos) << prompts.errors()[0];
-    EXPECT_EQ(w->E_IP[0]->text(), "10");
+    EXPECT_EQ(octet(0)->text(), "10");
     EXPECT_EQ(w->view(), TFScanDecode::View::Options);
 }
 
@@ -273,17 +288,17 @@ TEST_F(ScanWindow, DotKeyMovesThroughTheOctetsAndNeverEntersAField) {
     w->show();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    w->E_IP[0]->setFocus();
-    w->E_IP[0]->setText("");
-    QTest::keyClicks(w->E_IP[0], "10.");
-    EXPECT_EQ(w->E_IP[0]->text(), "10");
-    EXPECT_TRUE(w->E_IP[1]->hasFocus());
-    w->E_IP[3]->setFocus();
-    QTest::keyClicks(w->E_IP[3], "5.");
-    EXPECT_EQ(w->E_IP[3]->text(), "2055");
-    EXPECT_TRUE(w->E_IP[3]->hasFocus());
-    QTest::keyClicks(w->E_Opt_App_Reset_Byte, "1.2");
-    EXPECT_EQ(w->E_Opt_App_Reset_Byte->text(), "12");
+    octet(0)->setFocus();
+    octet(0)->setText("");
+    QTest::keyClicks(octet(0), "10.");
+    EXPECT_EQ(octet(0)->text(), "10");
+    EXPECT_TRUE(octet(1)->hasFocus());
+    octet(3)->setFocus();
+    QTest::keyClicks(octet(3), "5.");
+    EXPECT_EQ(octet(3)->text(), "2055");
+    EXPECT_TRUE(octet(3)->hasFocus());
+    QTest::keyClicks(c<QLineEdit>("E_Opt_App_Reset_Byte"), "1.2");
+    EXPECT_EQ(c<QLineEdit>("E_Opt_App_Reset_Byte")->text(), "12");
 }
 
 // --- Scans against the simulator ------------------------------------------------------------------
@@ -291,26 +306,26 @@ TEST_F(ScanWindow, DotKeyMovesThroughTheOctetsAndNeverEntersAField) {
 TEST_F(ScanWindow, PrimaryScanOfTheDemoLine) {
     SimProcess sim(demo_line);
     aim_at(sim.address());
-    w->Btn_StartScan->click();
+    click("Btn_StartScan");
 
     // View 2: the device list, "Stop Scan" and "Abort Scan" in the places of the first two buttons.
     ASSERT_EQ(w->view(), TFScanDecode::View::Scanning);
-    EXPECT_EQ(w->L_ScanProgress->text(), "Scan in Progress...");
-    EXPECT_TRUE(w->LB_AvailableDevice->isVisibleTo(w.get()));
-    EXPECT_TRUE(w->L_AvailableDevice->isVisibleTo(w.get()));
-    EXPECT_FALSE(w->TV_ScanResult->isVisibleTo(w.get()));
-    EXPECT_EQ(w->Btn_StopScan->geometry(), QRect(16, 6, 145, 28));
-    EXPECT_EQ(w->Btn_AbortScan->geometry(), QRect(169, 6, 145, 28));
-    EXPECT_TRUE(w->Btn_StopScan->isVisibleTo(w.get()));
-    EXPECT_TRUE(w->Btn_AbortScan->isVisibleTo(w.get()));
-    EXPECT_FALSE(w->Btn_StartScan->isVisibleTo(w.get()));
-    EXPECT_TRUE(w->T_InScan->isActive());
-    EXPECT_EQ(w->T_InScan->interval(), 1000);
+    EXPECT_EQ(c<QLabel>("L_ScanProgress")->text(), "Scan in Progress...");
+    EXPECT_TRUE(c<DeviceListView>("LB_AvailableDevice")->isVisibleTo(w.get()));
+    EXPECT_TRUE(c<QLabel>("L_AvailableDevice")->isVisibleTo(w.get()));
+    EXPECT_FALSE(c<QTreeView>("TV_ScanResult")->isVisibleTo(w.get()));
+    EXPECT_EQ(c<QPushButton>("Btn_StopScan")->geometry(), QRect(16, 6, 145, 28));
+    EXPECT_EQ(c<QPushButton>("Btn_AbortScan")->geometry(), QRect(169, 6, 145, 28));
+    EXPECT_TRUE(c<QPushButton>("Btn_StopScan")->isVisibleTo(w.get()));
+    EXPECT_TRUE(c<QPushButton>("Btn_AbortScan")->isVisibleTo(w.get()));
+    EXPECT_FALSE(c<QPushButton>("Btn_StartScan")->isVisibleTo(w.get()));
+    EXPECT_TRUE(c<QTimer>("T_InScan")->isActive());
+    EXPECT_EQ(c<QTimer>("T_InScan")->interval(), 1000);
 
     // The list follows its last line while the scan runs.
     w->show();
-    ASSERT_TRUE(wait_for([&] { return w->LB_AvailableDevice->count() > 60; }));
-    QScrollBar* bar = w->LB_AvailableDevice->verticalScrollBar();
+    ASSERT_TRUE(wait_for([&] { return c<DeviceListView>("LB_AvailableDevice")->count() > 60; }));
+    QScrollBar* bar = c<DeviceListView>("LB_AvailableDevice")->verticalScrollBar();
     EXPECT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), bar->maximum());
 
@@ -325,15 +340,15 @@ TEST_F(ScanWindow, PrimaryScanOfTheDemoLine) {
 
     // View 3: the count, the tree, "New Scan" and "Save Conf.".
     ASSERT_EQ(w->view(), TFScanDecode::View::Finished);
-    EXPECT_EQ(w->L_ScanProgress->text(), "Number of Slaves");
-    EXPECT_EQ(w->L_Num_Slave->text(), "6");
-    EXPECT_TRUE(w->TV_ScanResult->isVisibleTo(w.get()));
-    EXPECT_FALSE(w->LB_AvailableDevice->isVisibleTo(w.get()));
-    EXPECT_EQ(w->Btn_NewScan->geometry(), QRect(16, 6, 145, 28));
-    EXPECT_EQ(w->Btn_SaveConf->geometry(), QRect(169, 6, 145, 28));
-    EXPECT_TRUE(w->Btn_NewScan->isVisibleTo(w.get()));
-    EXPECT_TRUE(w->Btn_SaveConf->isVisibleTo(w.get()));
-    EXPECT_FALSE(w->Btn_StopScan->isVisibleTo(w.get()));
+    EXPECT_EQ(c<QLabel>("L_ScanProgress")->text(), "Number of Slaves");
+    EXPECT_EQ(c<QLabel>("L_Num_Slave")->text(), "6");
+    EXPECT_TRUE(c<QTreeView>("TV_ScanResult")->isVisibleTo(w.get()));
+    EXPECT_FALSE(c<DeviceListView>("LB_AvailableDevice")->isVisibleTo(w.get()));
+    EXPECT_EQ(c<QPushButton>("Btn_NewScan")->geometry(), QRect(16, 6, 145, 28));
+    EXPECT_EQ(c<QPushButton>("Btn_SaveConf")->geometry(), QRect(169, 6, 145, 28));
+    EXPECT_TRUE(c<QPushButton>("Btn_NewScan")->isVisibleTo(w.get()));
+    EXPECT_TRUE(c<QPushButton>("Btn_SaveConf")->isVisibleTo(w.get()));
+    EXPECT_FALSE(c<QPushButton>("Btn_StopScan")->isVisibleTo(w.get()));
 
     // Every meter with every value, in the order of their addresses.
     const auto expected = demo_slaves();
@@ -349,7 +364,7 @@ TEST_F(ScanWindow, PrimaryScanOfTheDemoLine) {
     }
 
     // New Scan empties the result and goes back to the options.
-    w->Btn_NewScan->click();
+    click("Btn_NewScan");
     EXPECT_EQ(w->view(), TFScanDecode::View::Options);
     EXPECT_TRUE(w->WiredScanList.empty());
     EXPECT_EQ(w->model().slave_count(), 0);
@@ -363,7 +378,7 @@ TEST_F(ScanWindow, SecondaryScanOfTheDemoLineAndSavingIt) {
               (std::vector<std::string>{"Start Scan By Secondary Address", "ID = 12345678", "ID = 12349876",
                                         "ID = 12349877", "ID = 31000042", "ID = 50120007", "ID = 71110245",
                                         "Finish Scan By Secondary Address"}));
-    ASSERT_EQ(w->L_Num_Slave->text(), "6");
+    ASSERT_EQ(c<QLabel>("L_Num_Slave")->text(), "6");
     const auto expected = demo_slaves();
     for (int s = 0; s < 6; ++s) {
         const scan::TSlave_MBus& found = w->WiredScanList[static_cast<std::size_t>(s)];
@@ -373,7 +388,7 @@ TEST_F(ScanWindow, SecondaryScanOfTheDemoLineAndSavingIt) {
     // One value of the first meter unticked: the meter is mixed and saved disabled, that value disabled.
     w->model().set_variable_checked(0, 1, false);
     ASSERT_EQ(w->model().slave_check(0), Qt::PartiallyChecked);
-    w->Btn_SaveConf->click(); // no file yet: no question
+    click("Btn_SaveConf"); // no file yet: no question
     EXPECT_EQ(prompts.texts(), std::vector<std::string>{text(1330)});
     EXPECT_EQ(prompts.shown.back().kind, Kind::Information);
     {
@@ -400,7 +415,7 @@ TEST_F(ScanWindow, SecondaryScanOfTheDemoLineAndSavingIt) {
     const std::string first = read_file(state.MBusFile);
     prompts.clear();
     prompts.answers.push_back(Answer::Cancel);
-    w->Btn_SaveConf->click();
+    click("Btn_SaveConf");
     EXPECT_EQ(prompts.texts(), std::vector<std::string>{text(1337)});
     EXPECT_EQ(prompts.shown[0].kind, Kind::ConfirmCancel);
     EXPECT_EQ(read_file(state.MBusFile), first);
@@ -408,7 +423,7 @@ TEST_F(ScanWindow, SecondaryScanOfTheDemoLineAndSavingIt) {
     // Yes appends the slaves once more, their registers counted from 1 again.
     prompts.clear();
     prompts.answers.push_back(Answer::Yes);
-    w->Btn_SaveConf->click();
+    click("Btn_SaveConf");
     EXPECT_EQ(prompts.texts(), (std::vector<std::string>{text(1337), text(1330)}));
     {
         const auto doc = saved();
@@ -428,7 +443,7 @@ TEST_F(ScanWindow, SecondaryScanOfTheDemoLineAndSavingIt) {
     // No replaces the file; the network window then shows every node and value.
     prompts.clear();
     prompts.answers.push_back(Answer::No);
-    w->Btn_SaveConf->click();
+    click("Btn_SaveConf");
     EXPECT_EQ(prompts.texts(), (std::vector<std::string>{text(1337), text(1330)}));
     TFMeter_Bus network(ctx);
     TFNewIDNode new_id(ctx);
@@ -452,16 +467,11 @@ TEST_F(ScanWindow, SecondaryScanOfTheDemoLineAndSavingIt) {
 }
 
 TEST_F(ScanWindow, RegistersFollowTheSizeOfEachValue) {
-    test::TempDir dir;
-    write_file(dir / "meter.hex", register_meter);
-    write_file(dir / "line.json",
-               R"({"slaves": [{"name": "m", "primary": 1, "id": "12345678", "telegrams": ["meter.hex"]}]})");
-    SimProcess sim(dir / "line.json");
-    scan(sim.address(), true);
+    scan_register_meter();
     ASSERT_EQ(w->model().slave_count(), 1);
-    w->CB_ScanBy->setCurrentIndex(0); // the choice at the time of saving counts
-    w->E_Opt_Cut_After->setText("5");
-    w->Btn_SaveConf->click();
+    c<QComboBox>("CB_ScanBy")->setCurrentIndex(0); // the choice at the time of saving counts
+    c<QLineEdit>("E_Opt_Cut_After")->setText("5");
+    click("Btn_SaveConf");
 
     const auto doc = saved();
     const pugi::xml_node nodo = doc.document_element().child("Nodo");
@@ -486,19 +496,14 @@ TEST_F(ScanWindow, RegistersFollowTheSizeOfEachValue) {
 }
 
 TEST_F(ScanWindow, SaveErrorsConfirmNothingAndKeepTheFile) {
-    test::TempDir dir;
-    write_file(dir / "meter.hex", register_meter);
-    write_file(dir / "line.json",
-               R"({"slaves": [{"name": "m", "primary": 1, "id": "12345678", "telegrams": ["meter.hex"]}]})");
-    SimProcess sim(dir / "line.json");
-    scan(sim.address(), true);
+    scan_register_meter();
     ASSERT_EQ(w->model().slave_count(), 1);
 
     // A file that cannot take nodes: its error, nothing confirmed, the file as it was.
     const std::string broken = "<M-Bus_Network><Nodo></M-Bus_Network>";
     write_file(state.MBusFile, broken);
     prompts.answers.push_back(Answer::Yes);
-    w->Btn_SaveConf->click();
+    click("Btn_SaveConf");
     ASSERT_EQ(prompts.shown.size(), 2u);
     EXPECT_EQ(prompts.shown[1].kind, Kind::Error);
     EXPECT_NE(prompts.shown[1].text.find("M_Bus.xml"), std::string::npos) << prompts.shown[1].text;
@@ -507,7 +512,7 @@ TEST_F(ScanWindow, SaveErrorsConfirmNothingAndKeepTheFile) {
     // A file that cannot be written.
     prompts.clear();
     w->FileName_MBus = state.MBusFile / "M_Bus.xml"; // below a file
-    w->Btn_SaveConf->click();
+    click("Btn_SaveConf");
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].kind, Kind::Error);
     EXPECT_EQ(read_file(state.MBusFile), broken);
@@ -520,16 +525,16 @@ TEST_F(ScanWindow, AnEmptyLineFinishesWithNoSlavesAndNothingToSave) {
     SimProcess sim(dir / "line.json");
     scan(sim.address(), true);
     ASSERT_EQ(w->view(), TFScanDecode::View::Finished);
-    EXPECT_EQ(w->L_Num_Slave->text(), "0");
+    EXPECT_EQ(c<QLabel>("L_Num_Slave")->text(), "0");
     EXPECT_EQ(w->model().rowCount(), 0);
-    w->Btn_SaveConf->click();
+    click("Btn_SaveConf");
     EXPECT_TRUE(prompts.shown.empty()) << testing::PrintToString(prompts.texts());
     EXPECT_EQ(read_file(state.MBusFile), "<M-Bus_Network/>");
 }
 
 TEST_F(ScanWindow, ASilentConverterGivesTheAnalyzerErrorAndTheOptions) {
     aim_at(test::silent_loopback_address());
-    w->Btn_StartScan->click();
+    click("Btn_StartScan");
     ASSERT_EQ(w->view(), TFScanDecode::View::Scanning);
 
     // Start while the engine scans (the button is hidden then; the window may be reopened meanwhile).
@@ -543,8 +548,8 @@ TEST_F(ScanWindow, ASilentConverterGivesTheAnalyzerErrorAndTheOptions) {
 
     // An address that is not one fails the same way, and says why.
     prompts.clear();
-    w->E_IP[3]->setText("256");
-    w->Btn_StartScan->click();
+    octet(3)->setText("256");
+    click("Btn_StartScan");
     ASSERT_TRUE(wait_for([&] { return w->view() != TFScanDecode::View::Scanning; }));
     ASSERT_EQ(prompts.texts().size(), 1u);
     EXPECT_TRUE(prompts.texts()[0].starts_with(text(1329) + "\n\n")) << prompts.texts()[0];
@@ -563,21 +568,21 @@ TEST_F(ScanWindow, ApplicationResetByteIsAByteOrEmpty) {
         {true, "0x1f", true}, {true, " 7", true}, {true, "256", false}, {true, "-1", false},
         {true, "12a", false}, {true, " ", false}, {false, "xyz", true},
     };
-    for (const Case& c : cases) {
+    for (const Case& k : cases) {
         prompts.clear();
-        w->CB_Opt_App_Reset->setChecked(c.checked);
-        w->E_Opt_App_Reset_Byte->setText(c.byte);
-        w->Btn_StartScan->click();
-        if (c.starts) {
-            EXPECT_EQ(w->view(), TFScanDecode::View::Scanning) << c.byte;
-            w->Btn_AbortScan->click();
+        c<QCheckBox>("CB_Opt_App_Reset")->setChecked(k.checked);
+        c<QLineEdit>("E_Opt_App_Reset_Byte")->setText(k.byte);
+        click("Btn_StartScan");
+        if (k.starts) {
+            EXPECT_EQ(w->view(), TFScanDecode::View::Scanning) << k.byte;
+            click("Btn_AbortScan");
             ASSERT_TRUE(wait_for([&] { return w->view() != TFScanDecode::View::Scanning; }));
-            w->Btn_NewScan->click();
-            EXPECT_TRUE(prompts.shown.empty()) << c.byte << testing::PrintToString(prompts.texts());
+            click("Btn_NewScan");
+            EXPECT_TRUE(prompts.shown.empty()) << k.byte << testing::PrintToString(prompts.texts());
         } else {
-            EXPECT_EQ(prompts.texts(), std::vector<std::string>{text(1343)}) << c.byte;
-            EXPECT_EQ(w->view(), TFScanDecode::View::Options) << c.byte;
-            EXPECT_FALSE(w->engine().InScan()) << c.byte;
+            EXPECT_EQ(prompts.texts(), std::vector<std::string>{text(1343)}) << k.byte;
+            EXPECT_EQ(w->view(), TFScanDecode::View::Options) << k.byte;
+            EXPECT_FALSE(w->engine().InScan()) << k.byte;
         }
     }
 }
@@ -585,13 +590,13 @@ TEST_F(ScanWindow, ApplicationResetByteIsAByteOrEmpty) {
 TEST_F(ScanWindow, ClosingAbortsTheScanAndPausesTheEngine) {
     SimProcess sim(demo_line);
     aim_at(sim.address());
-    w->CB_ScanBy->setCurrentIndex(1);
-    w->Btn_StartScan->click();
-    ASSERT_TRUE(wait_for([&] { return w->LB_AvailableDevice->count() >= 1; }));
+    c<QComboBox>("CB_ScanBy")->setCurrentIndex(1);
+    click("Btn_StartScan");
+    ASSERT_TRUE(wait_for([&] { return c<DeviceListView>("LB_AvailableDevice")->count() >= 1; }));
     EXPECT_TRUE(w->engine_running());
 
     w->FormClose();
-    EXPECT_FALSE(w->T_InScan->isActive());
+    EXPECT_FALSE(c<QTimer>("T_InScan")->isActive());
     // The engine leaves analyzer mode, then pauses.
     ASSERT_TRUE(wait_for([&] { return !w->engine().InScan() && !w->engine_running(); }, 30000));
 
@@ -599,152 +604,18 @@ TEST_F(ScanWindow, ClosingAbortsTheScanAndPausesTheEngine) {
     w->FormShow();
     EXPECT_EQ(w->view(), TFScanDecode::View::Options);
     EXPECT_TRUE(w->engine_running());
-    w->CB_ScanBy->setCurrentIndex(0);
-    w->Btn_StartScan->click();
+    c<QComboBox>("CB_ScanBy")->setCurrentIndex(0);
+    click("Btn_StartScan");
     EXPECT_EQ(w->view(), TFScanDecode::View::Scanning);
     EXPECT_TRUE(prompts.shown.empty()) << testing::PrintToString(prompts.texts());
-    ASSERT_TRUE(wait_for([&] { return w->LB_AvailableDevice->count() >= 2; }));
+    ASSERT_TRUE(wait_for([&] { return c<DeviceListView>("LB_AvailableDevice")->count() >= 2; }));
     EXPECT_EQ(device_lines()[0], "ID = 0\t[NOT FOUND]"); // nothing left of the aborted scan
-    w->Btn_StopScan->click();
+    click("Btn_StopScan");
     ASSERT_TRUE(wait_for([&] { return w->view() == TFScanDecode::View::Finished; }));
     EXPECT_EQ(w->model().slave_count(), static_cast<int>(w->WiredScanList.size()));
 }
 
 // --- The device list and the result tree ---------------------------------------------------------------
-
-TEST(DeviceList, LinesAreBlueAndAnAddressWithoutAnswerRedInTwoColumns) {
-    DeviceListView list;
-    list.resize(300, 120);
-    list.add_line("ID = 17\t[NOT FOUND]");
-    list.add_line("ID = 5\t");
-    list.show();
-    const QImage image = list.viewport()->grab().toImage();
-
-    const QRect missing = list.visualRect(list.model()->index(0, 0));
-    const QRect found = list.visualRect(list.model()->index(1, 0));
-    auto count = [&](const QRect& r, int from, int to, QRgb colour) {
-        int n = 0;
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left() + from; x < r.left() + to && x < image.width(); ++x)
-                n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
-        return n;
-    };
-    const QRgb red = qRgb(255, 0, 0);
-    const QRgb blue = qRgb(0, 0, 255);
-    EXPECT_GT(count(missing, 0, 60, red), 0);   // "ID = 17"
-    EXPECT_EQ(count(missing, 60, 70, red), 0);  // then the gap up to the second column
-    EXPECT_GT(count(missing, 70, 300, red), 0); // "[NOT FOUND]"
-    EXPECT_EQ(count(missing, 0, 300, blue), 0);
-    EXPECT_GT(count(found, 0, 300, blue), 0);
-    EXPECT_EQ(count(found, 0, 300, red), 0);
-
-    for (int i = 0; i < 100; ++i)
-        list.add_line(QString("ID = %1\t[NOT FOUND]").arg(i));
-    EXPECT_GT(list.verticalScrollBar()->maximum(), 0);
-    EXPECT_EQ(list.verticalScrollBar()->value(), list.verticalScrollBar()->maximum());
-}
-
-scan::SlaveList two_slaves() {
-    scan::SlaveList list;
-    const auto t = test::hex(register_meter);
-    scan::Decode_Slave_Telegram(list, t, true);
-    scan::Decode_Slave_Telegram(list, sim::with_address(t, 9, 0x87654321), true);
-    return list;
-}
-
-TEST(ScanResultTree, ChecksTextsAndImagesByDepth) {
-    const scan::SlaveList list = two_slaves();
-    ScanResultModel m;
-    QPixmap p0(8, 8), p1(8, 8), p2(8, 8);
-    p0.fill(Qt::red);
-    p1.fill(Qt::green);
-    p2.fill(Qt::blue);
-    const std::array<QIcon, 3> images{QIcon(p0), QIcon(p1), QIcon(p2)};
-    m.set_images(images);
-    m.reset(&list);
-
-    ASSERT_EQ(m.rowCount(), 2);
-    const QModelIndex s0 = m.index(0, 0);
-    ASSERT_EQ(m.rowCount(s0), 5);
-    const QModelIndex v1 = m.index(1, 0, s0);
-    ASSERT_EQ(m.rowCount(v1), 12);
-    EXPECT_EQ(m.parent(v1), s0);
-    EXPECT_EQ(m.parent(m.index(11, 0, v1)), v1);
-    EXPECT_FALSE(m.parent(s0).isValid());
-    EXPECT_EQ(m.rowCount(m.index(0, 0, v1)), 0);
-
-    EXPECT_EQ(m.data(s0).toString().toStdString(), scan::slave_line(list[0]));
-    EXPECT_EQ(m.data(v1).toString().toStdString(), scan::variable_line(list[0].List_Var[1]));
-    const auto details = scan::variable_details(list[0].List_Var[1]);
-    for (int d = 0; d < 12; ++d)
-        EXPECT_EQ(m.data(m.index(d, 0, v1)).toString().toStdString(), details[static_cast<std::size_t>(d)]);
-    EXPECT_EQ(m.data(m.index(0, 0, v1)).toString(), "Storage Number = 0");
-    EXPECT_EQ(m.data(m.index(8, 0, v1)).toString(), "VIF = $2B");
-    EXPECT_EQ(m.data(m.index(11, 0, v1)).toString(), "DATA = $00004844");
-
-    const QModelIndex by_depth[] = {s0, v1, m.index(4, 0, v1)};
-    for (int depth = 0; depth < 3; ++depth) {
-        EXPECT_EQ(m.depth(by_depth[depth]), depth);
-        EXPECT_EQ(m.data(by_depth[depth], Qt::DecorationRole).value<QIcon>().cacheKey(),
-                  images[static_cast<std::size_t>(depth)].cacheKey());
-    }
-    EXPECT_TRUE(m.flags(s0) & Qt::ItemIsUserCheckable);
-    EXPECT_TRUE(m.flags(v1) & Qt::ItemIsUserCheckable);
-    EXPECT_FALSE(m.flags(m.index(0, 0, v1)) & Qt::ItemIsUserCheckable);
-    EXPECT_FALSE(m.data(m.index(0, 0, v1), Qt::CheckStateRole).isValid());
-
-    // All checked at first; one value off makes its slave mixed, all off unchecked, the slave on all on.
-    EXPECT_EQ(m.data(s0, Qt::CheckStateRole).toInt(), Qt::Checked);
-    ASSERT_TRUE(m.setData(v1, Qt::Unchecked, Qt::CheckStateRole));
-    EXPECT_EQ(m.slave_check(0), Qt::PartiallyChecked);
-    EXPECT_EQ(m.slave_check(1), Qt::Checked);
-    for (int v = 0; v < 5; ++v)
-        m.set_variable_checked(0, v, false);
-    EXPECT_EQ(m.slave_check(0), Qt::Unchecked);
-    ASSERT_TRUE(m.setData(s0, Qt::Checked, Qt::CheckStateRole));
-    for (int v = 0; v < 5; ++v)
-        EXPECT_TRUE(m.variable_checked(0, v));
-    m.set_variable_checked(0, 4, false);
-    m.set_slave_checked(1, false);
-    const auto checks = m.checks();
-    ASSERT_EQ(checks.size(), 2u);
-    EXPECT_EQ(checks[0].slave, scan::NodeCheck::Mixed);
-    EXPECT_EQ(checks[0].variables, (std::vector<bool>{true, true, true, true, false}));
-    EXPECT_EQ(checks[1].slave, scan::NodeCheck::Unchecked);
-    EXPECT_EQ(checks[1].variables, std::vector<bool>(5, false));
-
-    m.clear();
-    EXPECT_EQ(m.rowCount(), 0);
-    EXPECT_TRUE(m.checks().empty());
-}
-
-TEST(ScanResultTree, AClickOnASlaveBoxTicksItsValues) {
-    const scan::SlaveList list = two_slaves();
-    ScanResultModel m;
-    m.reset(&list);
-    m.set_variable_checked(0, 2, false);
-    QTreeView view;
-    view.setHeaderHidden(true);
-    view.setModel(&m);
-    view.resize(600, 300);
-    view.show();
-    QApplication::processEvents();
-
-    auto click_box = [&](const QModelIndex& i) {
-        const QRect r = view.visualRect(i);
-        // The check box leads the row.
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(r.left() + 10, r.center().y()));
-    };
-    click_box(m.slave_index(0)); // mixed: a click ticks everything
-    EXPECT_EQ(m.slave_check(0), Qt::Checked);
-    EXPECT_TRUE(m.variable_checked(0, 2));
-    click_box(m.slave_index(0));
-    EXPECT_EQ(m.slave_check(0), Qt::Unchecked);
-    view.expand(m.slave_index(1));
-    click_box(m.variable_index(1, 3));
-    EXPECT_EQ(m.slave_check(1), Qt::PartiallyChecked);
-    EXPECT_FALSE(m.variable_checked(1, 3));
-}
 
 // --- From the main window ---------------------------------------------------------------------------
 
@@ -774,9 +645,10 @@ TEST_F(ScanFromMainWindow, OpensTheWindowAfterItsQuestionWithTheWiredLayout) {
 
     scan->XML_Code_Dev = 0;
     scan->Form_Type = 5;
-    bool opened = false;
-    test::when_modal([&](QWidget* modal) {
-        opened = modal == scan;
+    const auto open_scan = [&] { control<QPushButton>(main.get(), "Btn_ScanDecode")->click(); };
+    QWidget* opened = nullptr;
+    test::answer_modal(open_scan, [&](QWidget* modal) {
+        opened = modal;
         EXPECT_EQ(scan->XML_Code_Dev, 6);
         EXPECT_EQ(scan->Form_Type, 0);
         EXPECT_EQ(scan->FileName_MBus, state.MBusFile);
@@ -784,33 +656,19 @@ TEST_F(ScanFromMainWindow, OpensTheWindowAfterItsQuestionWithTheWiredLayout) {
         EXPECT_TRUE(scan->engine_running());
         modal->close();
     });
-    main->Btn_ScanDecode->click();
-    EXPECT_TRUE(opened);
+    EXPECT_EQ(opened, scan);
     EXPECT_FALSE(scan->engine_running()); // paused while closed
 
     // With a network already there, it opens only after Yes.
     write_file(state.MBusFile, "<M-Bus_Network/>");
     prompts.answers.push_back(Answer::Yes);
-    opened = false;
-    test::when_modal([&](QWidget* modal) {
-        opened = modal == scan;
+    opened = nullptr;
+    test::answer_modal(open_scan, [&](QWidget* modal) {
+        opened = modal;
         modal->close();
     });
-    main->Btn_ScanDecode->click();
-    EXPECT_TRUE(opened);
+    EXPECT_EQ(opened, scan);
     EXPECT_EQ(prompts.texts(), std::vector<std::string>{state.LanguageTable[1278]});
-}
-
-TEST_F(ScanFromMainWindow, KeepsItsTextsOnAChangeOfLanguage) {
-    start();
-    write_file(state.LanguageDir / "Deutsch.lng", "STR1321 =Suche starten\r\nSTR15 =Neue Konfiguration\r\n");
-    state.LanguageName = "Deutsch";
-    load_language(state.LanguageTable, state.LanguageDir, state.LanguageName);
-    main->Change_Language();
-    EXPECT_EQ(main->Btn_New->text(), "Neue Konfiguration");
-    auto* scan = qobject_cast<TFScanDecode*>(main->dialogs().ScanDecode);
-    ASSERT_NE(scan, nullptr);
-    EXPECT_EQ(scan->Btn_StartScan->text(), "Start Scan"); // until the next start of the program
 }
 
 } // namespace

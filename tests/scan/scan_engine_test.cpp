@@ -18,6 +18,7 @@ namespace {
 
 using test::hex;
 using test::LineSlave;
+using test::reply;
 using test::ScanRig;
 using Note = ScanRig::Note;
 using Strings = std::vector<std::string>;
@@ -108,7 +109,8 @@ TEST_P(ConverterRefuses, ResultTwoAfterTheCommandTimeOutAndNoSlavePolled) {
     ScanRig rig(c.start_tick);
     rig.respond = [&](std::span<const std::uint8_t> r) -> std::vector<sim::SimReply> {
         if (c.confirm_enable && scan::equals_text(r, scan::enable_analyzer_command))
-            return {{sim::Bytes(scan::analyzer_enabled_reply.begin(), scan::analyzer_enabled_reply.end())}};
+            return {
+                reply(sim::Bytes(scan::analyzer_enabled_reply.begin(), scan::analyzer_enabled_reply.end()))};
         return {};
     };
     ASSERT_TRUE(rig.start({.remote = c.remote}));
@@ -153,10 +155,11 @@ TEST(ScanEngine, AnyOtherReplyToACommandFailsAtOnce) {
     ScanRig rig;
     rig.respond = [](std::span<const std::uint8_t> r) -> std::vector<sim::SimReply> {
         if (scan::equals_text(r, scan::disable_analyzer_command))
-            return {{sim::Bytes(scan::analyzer_disabled_reply.begin(), scan::analyzer_disabled_reply.end())}};
+            return {reply(
+                sim::Bytes(scan::analyzer_disabled_reply.begin(), scan::analyzer_disabled_reply.end()))};
         const std::string_view almost = "\x0A\x0D"
                                         "Analyzer_Mode Enabled!\x0A";
-        return {{sim::Bytes(almost.begin(), almost.end())}};
+        return {reply(sim::Bytes(almost.begin(), almost.end()))};
     };
     rig.scan();
     EXPECT_EQ(rig.engine.Result(), 2);
@@ -191,7 +194,9 @@ TEST(PrimaryScan, EmptyBusPollsEveryAddressAfterItsTimeOut) {
         const std::uint64_t silent_at = rig.notes[i - 2].at - sent[i].at;
         EXPECT_GT(silent_at, 1802u);
         EXPECT_LE(silent_at, 1842u);
-        if (i > 3) EXPECT_EQ(sent[i].at - sent[i - 1].at, 1840u + 40 + 40 + 500);
+        if (i > 3) {
+            EXPECT_EQ(sent[i].at - sent[i - 1].at, 1840u + 40 + 40 + 500);
+        }
     }
     EXPECT_TRUE(rig.slaves.empty());
 }
@@ -484,7 +489,7 @@ TEST(ScanEngine, DatagramsFromOtherSendersAndOversizeOnesAreIgnored) {
             auto replies = converter.handle(r);
             if (!oversize)
                 return foreign.apply(std::move(replies)); // a phantom meter's telegram ahead of each
-            replies.insert(replies.begin(), sim::SimReply{sim::Bytes(scan::answer_buffer_size + 1, 0xE5)});
+            replies.insert(replies.begin(), reply(sim::Bytes(scan::answer_buffer_size + 1, 0xE5)));
             return replies;
         };
         rig.scan({.secondary = true});
@@ -499,7 +504,7 @@ TEST(ScanEngine, DatagramsFromOtherSendersAndOversizeOnesAreIgnored) {
 TEST(ScanEngine, AnAnswerFillingTheWholeBufferIsTaken) {
     ScanRig rig;
     rig.respond = [](std::span<const std::uint8_t>) {
-        return std::vector<sim::SimReply>{{sim::Bytes(scan::answer_buffer_size, 0x20)}};
+        return std::vector<sim::SimReply>{reply(sim::Bytes(scan::answer_buffer_size, 0x20))};
     };
     rig.scan();
     EXPECT_EQ(rig.engine.Result(), 2); // taken, and not the expected reply

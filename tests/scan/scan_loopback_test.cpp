@@ -5,11 +5,11 @@
 
 #include <thread>
 
-#include "child_process.hpp"
 #include "demo_line.hpp"
 #include "platform/udp_transport.hpp"
 #include "scan/scan_engine.hpp"
 #include "scan/scan_thread.hpp"
+#include "support/sim_process.hpp"
 
 namespace gw {
 namespace {

@@ -4,12 +4,13 @@
 
 #include <csignal>
 
-#include "child_process.hpp"
 #include "mbus/eng_unit_dialog.hpp"
 #include "mbus/network_tree_model.hpp"
 #include "mbus/network_window.hpp"
 #include "mbus/new_node_id_dialog.hpp"
 #include "support/gui_fixture.hpp"
+#include "support/programs.hpp"
+#include "support/sim_process.hpp"
 
 namespace gw {
 namespace {
@@ -28,9 +29,10 @@ struct ScanIntoNetwork : test::GuiFixture {
         std::vector<std::string> args = {
             "scan", "--ip", sim.address(), "--secondary", "--remote", "--save", state.ProjectDir.string()};
         if (append) args.push_back("--append");
-        test::ChildProcess cli(GW_CLI_PATH, args, {{"GATEWRIGHT_SIM_TIME_SCALE", "25"}});
-        cli.read_rest();
-        ASSERT_EQ(cli.wait(), 0);
+        test::ProcessOptions fast;
+        fast.environment = {{"GATEWRIGHT_SIM_TIME_SCALE", "25"}};
+        const auto r = test::run_cli(args, fast);
+        ASSERT_EQ(r.status, 0) << r.err;
     }
 
     std::vector<std::string> node_labels() {

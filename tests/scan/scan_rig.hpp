@@ -26,6 +26,13 @@ struct ScanOptions {
     std::int32_t app_reset_byte = -1;
 };
 
+// A reply of the converter, sent at once.
+inline sim::SimReply reply(sim::Bytes bytes) {
+    sim::SimReply r;
+    r.bytes = std::move(bytes);
+    return r;
+}
+
 // An engine on a virtual clock and a virtual transport: a whole scan runs in milliseconds, and every
 // datagram sent and every notification is logged with its virtual time.
 struct ScanRig {

@@ -14,6 +14,7 @@ namespace gw {
 namespace {
 
 using test::hex;
+using test::reply;
 
 std::string hex_line(const std::vector<std::uint8_t>& bytes) {
     return sim::hex_text(bytes, bytes.size());
@@ -125,7 +126,7 @@ TEST(SimLine, CollisionsAreNeitherAnAcknowledgementNorATelegram) {
     for (const auto& answers : {std::vector<sim::Bytes>{{0xE5}, {0xE5}}, std::vector<sim::Bytes>{t, t}}) {
         std::vector<sim::SimReply> replies;
         for (const auto& a : answers)
-            replies.push_back({a});
+            replies.push_back(reply(a));
         const auto bytes = sim::collision_bytes(replies);
         EXPECT_FALSE(scan::is_single_e5(bytes));
         EXPECT_FALSE(scan::is_no_slave(bytes));

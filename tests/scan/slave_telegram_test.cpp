@@ -8,6 +8,7 @@
 #include "scan/frame_check.hpp"
 #include "scan/manufacturer.hpp"
 #include "scan/slave_telegram.hpp"
+#include "support/record_printers.hpp"
 #include "telegram_builder.hpp"
 
 namespace gw::scan {
@@ -77,6 +78,7 @@ TEST(FixedHeader, FillsTheSlave) {
     Decode_Slave_Telegram(slaves, test::telegram("02 13 39 30", h), true);
     ASSERT_EQ(slaves.size(), 1u);
     const TSlave_MBus& s = slaves[0];
+    SCOPED_TRACE(testing::PrintToString(s));
     EXPECT_EQ(s.Primary_Addresss, 253);
     EXPECT_EQ(s.Secondary_Addresss, "12345");
     EXPECT_EQ(s.Manufacture, 0x0442);

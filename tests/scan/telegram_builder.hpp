@@ -6,31 +6,9 @@
 #include <vector>
 
 #include "scan/frame_check.hpp"
+#include "support/bytes.hpp"
 
 namespace gw::test {
-
-// Bytes from hex text; blanks are ignored.
-inline std::vector<std::uint8_t> hex(std::string_view text) {
-    auto nibble = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        throw std::invalid_argument("bad hex in test data");
-    };
-    std::vector<std::uint8_t> out;
-    int high = -1;
-    for (char c : text) {
-        if (c == ' ') continue;
-        if (high < 0) {
-            high = nibble(c);
-        } else {
-            out.push_back(static_cast<std::uint8_t>(high << 4 | nibble(c)));
-            high = -1;
-        }
-    }
-    if (high >= 0) throw std::invalid_argument("odd hex in test data");
-    return out;
-}
 
 // The fixed header of an RSP_UD reply.
 struct Header {
@@ -61,5 +39,11 @@ inline std::vector<std::uint8_t> telegram(std::string_view records_hex, const He
     user.insert(user.end(), records.begin(), records.end());
     return scan::make_long_frame(0x08, h.a_field, 0x72, user);
 }
+
+// One meter whose values take 1, 2, 2, 4 and 0 registers: a 16-bit integer, a 32-bit real, variable
+// lengths of 4 and 6 bytes, an 8-bit integer.
+inline constexpr const char* register_meter =
+    "68 2F 2F 68 08 01 72 78 56 34 12 F2 1E 01 04 2A 00 00 00 02 13 E8 03 05 2B 00 00 48 44 0D FD 0E 04 31 "
+    "32 33 34 0D FD 0E 06 31 32 33 34 35 36 01 FD 17 00 D8 16";
 
 } // namespace gw::test

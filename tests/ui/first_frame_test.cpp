@@ -4,7 +4,6 @@
 #include <vector>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QWidget>
 
@@ -22,11 +21,8 @@ struct PaintLog final : QWidget {
     void paintEvent(QPaintEvent*) override { log->push_back("paint"); }
 };
 
-void process_events_for(std::chrono::milliseconds span) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < span.count())
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+long count(const std::vector<const char*>& log, std::string_view what) {
+    return std::count_if(log.begin(), log.end(), [&](const char* s) { return what == s; });
 }
 
 // The work runs once, after the window's first paint, and not before the event loop runs.
@@ -39,14 +35,14 @@ TEST(AfterFirstFrame, RunsOnceRightAfterTheFirstPaint) {
         &window, [&] { log.push_back("then"); }, 10s);
     EXPECT_TRUE(log.empty() || log.back() != std::string_view("then"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    process_events_for(50ms);
-    window.update();
-    process_events_for(50ms);
-    ASSERT_GE(log.size(), 2u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count(log, "then") > 0; }, 10000));
     EXPECT_EQ(std::string_view(log[0]), "paint");
-    EXPECT_EQ(
-        std::count_if(log.begin(), log.end(), [](const char* s) { return std::string_view(s) == "then"; }),
-        1);
+
+    // Later frames do not run it again.
+    const long paints = count(log, "paint");
+    window.update();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count(log, "paint") > paints; }, 10000));
+    EXPECT_EQ(count(log, "then"), 1);
 }
 
 // A window that never shows still gets its work done, once the fallback has passed.
@@ -56,7 +52,8 @@ TEST(AfterFirstFrame, RunsAfterTheFallbackWithoutAFrame) {
     int runs = 0;
     gw::ui::after_first_frame(
         &window, [&] { ++runs; }, 20ms);
-    process_events_for(100ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runs > 0; }, 10000));
+    QTest::qWait(100); // the fallback's time again, and more: it has not run twice
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(log.empty());
 }

@@ -76,17 +76,19 @@ struct BootWindowTest : GuiFixture {
     }
     void set_address(TFBootTCP& w, const std::array<const char*, 4>& octets) {
         for (int i = 0; i < 4; ++i)
-            w.E_IP[i]->setText(octets[i]);
+            control<QLineEdit>(&w, ("E_IP" + std::to_string(i + 1)).c_str())->setText(octets[i]);
     }
     void run_check(TFBootTCP& w) {
-        w.Btn_Ping->click();
+        control<QPushButton>(&w, "Btn_Ping")->click();
         while (w.checking()) {
             now += 10;
             w.Ping_Step();
         }
     }
     bool address_step_shown(const TFBootTCP& w) const {
-        return w.E_IP[0]->isVisibleTo(&w) && w.Btn_Next->isVisibleTo(&w) && !w.Btn_Update->isVisibleTo(&w);
+        return control<QLineEdit>(&w, "E_IP1")->isVisibleTo(&w) &&
+               control<QPushButton>(&w, "Btn_Next")->isVisibleTo(&w) &&
+               !control<QPushButton>(&w, "Btn_Update")->isVisibleTo(&w);
     }
 };
 
@@ -95,13 +97,15 @@ TEST_F(BootWindowTest, EthernetWindowOpensOnTheAddressStepWithTheLastAddress) {
     auto w = tcp_window(ctx, &echo);
     EXPECT_EQ(w->size(), QSize(350, 233));
     EXPECT_EQ(w->windowTitle(), "Update Firmware from Ethernet (UDP)");
-    EXPECT_EQ(w->L_SW_Desc->text(), "Update Firmware from Ethernet (UDP)");
-    EXPECT_EQ(w->L_SW_Code->text(), QString::fromStdString(state.SoftwareCode));
-    EXPECT_EQ(w->L_IP_Address->text(), "Insert the IP Address of  GW4011");
-    for (QCheckBox* b : {w->CB_Firmware, w->CB_Read_Firm, w->CB_Conf, w->CB_Read_Conf})
+    EXPECT_EQ(control<QLabel>(w.get(), "L_SW_Desc")->text(), "Update Firmware from Ethernet (UDP)");
+    EXPECT_EQ(control<QLabel>(w.get(), "L_SW_Code")->text(), QString::fromStdString(state.SoftwareCode));
+    EXPECT_EQ(control<QLabel>(w.get(), "L_IP_Address")->text(), "Insert the IP Address of  GW4011");
+    for (QCheckBox* b :
+         {control<QCheckBox>(w.get(), "CB_Firmware"), control<QCheckBox>(w.get(), "CB_Read_Firm"),
+          control<QCheckBox>(w.get(), "CB_Conf"), control<QCheckBox>(w.get(), "CB_Read_Conf")})
         EXPECT_TRUE(b->isChecked()) << b->objectName().toStdString();
-    EXPECT_EQ(w->CB_Read_Firm->text(), "Read Firmware when finish");
-    EXPECT_EQ(w->Btn_Update->text(), "Execute update firmware");
+    EXPECT_EQ(control<QCheckBox>(w.get(), "CB_Read_Firm")->text(), "Read Firmware when finish");
+    EXPECT_EQ(control<QPushButton>(w.get(), "Btn_Update")->text(), "Execute update firmware");
 
     state.LastIpAddress = " 10.1.2.30 ";
     w->FormShow();
@@ -120,15 +124,15 @@ TEST_F(BootWindowTest, ADotTypedInAnOctetMovesToTheNext) {
     w->FormShow();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    for (QLineEdit* e : w->E_IP)
-        e->clear();
-    w->E_IP[0]->setFocus();
+    for (const char* octet : {"E_IP1", "E_IP2", "E_IP3", "E_IP4"})
+        control<QLineEdit>(w.get(), octet)->clear();
+    control<QLineEdit>(w.get(), "E_IP1")->setFocus();
     QTest::keyClicks(QApplication::focusWidget(), "192.");
     QTest::keyClicks(QApplication::focusWidget(), "168.");
     QTest::keyClicks(QApplication::focusWidget(), "7.");
     QTest::keyClicks(QApplication::focusWidget(), "12");
     EXPECT_EQ(w->address(), "192.168.7.12");
-    EXPECT_EQ(QApplication::focusWidget(), w->E_IP[3]);
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(w.get(), "E_IP4"));
 }
 
 TEST_F(BootWindowTest, AnsweringDeviceIsFoundAndNextStoresItsAddress) {
@@ -141,17 +145,17 @@ TEST_F(BootWindowTest, AnsweringDeviceIsFoundAndNextStoresItsAddress) {
     EXPECT_EQ(echo->hosts.front(), "10.1.2.30");
     EXPECT_LT(now, 400); // the first reply ends the check within the first request's wait
     EXPECT_TRUE(w->Esegui_Ping);
-    EXPECT_EQ(w->LPing->text(), "Device Found!");
-    EXPECT_TRUE(w->LPing->styleSheet().contains("#008000"));
+    EXPECT_EQ(control<QLabel>(w.get(), "LPing")->text(), "Device Found!");
+    EXPECT_TRUE(control<QLabel>(w.get(), "LPing")->styleSheet().contains("#008000"));
 
-    w->Btn_Next->click();
+    control<QPushButton>(w.get(), "Btn_Next")->click();
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_TRUE(w->in_option_step());
-    EXPECT_TRUE(w->L_Options->isVisibleTo(w.get()));
-    EXPECT_TRUE(w->Btn_Update->isVisibleTo(w.get()));
-    for (QWidget* hidden : {static_cast<QWidget*>(w->E_IP[0]), static_cast<QWidget*>(w->Btn_Ping),
-                            static_cast<QWidget*>(w->LPing), static_cast<QWidget*>(w->Btn_Next),
-                            static_cast<QWidget*>(w->Btn_Cancel)})
+    EXPECT_TRUE(control<QLabel>(w.get(), "L_Options")->isVisibleTo(w.get()));
+    EXPECT_TRUE(control<QPushButton>(w.get(), "Btn_Update")->isVisibleTo(w.get()));
+    for (QWidget* hidden : {control<QWidget>(w.get(), "E_IP1"), control<QWidget>(w.get(), "Btn_Ping"),
+                            control<QWidget>(w.get(), "LPing"), control<QWidget>(w.get(), "Btn_Next"),
+                            control<QWidget>(w.get(), "Btn_Cancel")})
         EXPECT_FALSE(hidden->isVisibleTo(w.get())) << hidden->objectName().toStdString();
     EXPECT_EQ(state.LastIpAddress, "10.1.2.30");
 
@@ -159,7 +163,7 @@ TEST_F(BootWindowTest, AnsweringDeviceIsFoundAndNextStoresItsAddress) {
     w->FormShow();
     EXPECT_TRUE(address_step_shown(*w));
     EXPECT_FALSE(w->Esegui_Ping);
-    EXPECT_TRUE(w->LPing->text().isEmpty());
+    EXPECT_TRUE(control<QLabel>(w.get(), "LPing")->text().isEmpty());
 }
 
 TEST_F(BootWindowTest, SilentDeviceIsNotFoundAfterTenSecondsAndNextRefuses) {
@@ -168,10 +172,10 @@ TEST_F(BootWindowTest, SilentDeviceIsNotFoundAfterTenSecondsAndNextRefuses) {
     w->FormShow();
     run_check(*w);
     EXPECT_GT(now, 10000);
-    EXPECT_EQ(w->LPing->text(), "Device Not Found!");
-    EXPECT_TRUE(w->LPing->styleSheet().contains("#FF0000"));
+    EXPECT_EQ(control<QLabel>(w.get(), "LPing")->text(), "Device Not Found!");
+    EXPECT_TRUE(control<QLabel>(w.get(), "LPing")->styleSheet().contains("#FF0000"));
     EXPECT_FALSE(w->Esegui_Ping);
-    w->Btn_Next->click();
+    control<QPushButton>(w.get(), "Btn_Next")->click();
     EXPECT_EQ(prompts.errors(), std::vector<std::string>{"Device not found in network"});
     EXPECT_TRUE(address_step_shown(*w));
 
@@ -179,7 +183,7 @@ TEST_F(BootWindowTest, SilentDeviceIsNotFoundAfterTenSecondsAndNextRefuses) {
     echo->answer = 0;
     run_check(*w);
     EXPECT_EQ(w->ping(), 2);
-    EXPECT_EQ(w->LPing->text(), "Device Not Found!");
+    EXPECT_EQ(control<QLabel>(w.get(), "LPing")->text(), "Device Not Found!");
 }
 
 TEST_F(BootWindowTest, EditingTheAddressAfterACheckAsksForANewOne) {
@@ -189,10 +193,10 @@ TEST_F(BootWindowTest, EditingTheAddressAfterACheckAsksForANewOne) {
     echo->answer = 24;
     run_check(*w);
     ASSERT_TRUE(w->Esegui_Ping);
-    QTest::keyClicks(w->E_IP[3], "9");
+    QTest::keyClicks(control<QLineEdit>(w.get(), "E_IP4"), "9");
     EXPECT_FALSE(w->Esegui_Ping);
-    EXPECT_TRUE(w->LPing->text().isEmpty());
-    w->Btn_Next->click();
+    EXPECT_TRUE(control<QLabel>(w.get(), "LPing")->text().isEmpty());
+    control<QPushButton>(w.get(), "Btn_Next")->click();
     EXPECT_EQ(prompts.errors(), std::vector<std::string>{"Device not found in network"});
 }
 
@@ -202,20 +206,20 @@ TEST_F(BootWindowTest, RealEchoRefusesABadAddressAndFindsLoopback) {
     TFBootTCP w(ctx);
     w.FormShow();
     set_address(w, {"300", "1", "2", "3"});
-    w.Btn_Ping->click();
+    control<QPushButton>(&w, "Btn_Ping")->click();
     EXPECT_FALSE(w.checking());
-    EXPECT_EQ(w.LPing->text(), "Error!!! Check the Ip Address");
-    EXPECT_TRUE(w.LPing->styleSheet().contains("#FF0000"));
+    EXPECT_EQ(control<QLabel>(&w, "LPing")->text(), "Error!!! Check the Ip Address");
+    EXPECT_TRUE(control<QLabel>(&w, "LPing")->styleSheet().contains("#FF0000"));
     EXPECT_FALSE(w.Esegui_Ping);
 
     if (!gw::make_icmp_echo(gw::IcmpMethod::Datagram) && !gw::make_icmp_echo(gw::IcmpMethod::Raw) &&
         !gw::make_icmp_echo(gw::IcmpMethod::PingProgram))
         GTEST_SKIP() << "this machine allows no ICMP echo requests";
     set_address(w, {"127", "0", "0", "1"});
-    w.Btn_Ping->click();
+    control<QPushButton>(&w, "Btn_Ping")->click();
     EXPECT_TRUE(w.checking()); // the check goes on in the event loop, not inside the click
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w.checking(); }, 5000));
-    EXPECT_EQ(w.LPing->text(), "Device Found!");
+    EXPECT_EQ(control<QLabel>(&w, "LPing")->text(), "Device Found!");
     EXPECT_TRUE(w.Esegui_Ping);
 }
 
@@ -228,9 +232,9 @@ TEST_F(BootWindowTest, UpdateWritesTheParameterFileThenRunsTheUpdaterAndWaits) {
     set_address(*w, {"10", "1", "2", "30"});
     echo->answer = 24;
     run_check(*w);
-    w->Btn_Next->click();
-    w->CB_Read_Firm->setChecked(false);
-    w->Btn_Update->click();
+    control<QPushButton>(w.get(), "Btn_Next")->click();
+    control<QCheckBox>(w.get(), "CB_Read_Firm")->setChecked(false);
+    control<QPushButton>(w.get(), "Btn_Update")->click();
 
     EXPECT_TRUE(prompts.shown.empty()) << prompts.texts().front();
     EXPECT_EQ(read_file(updater.string() + ".ran"), "0\ndone\n"); // no arguments, and the click waited for it
@@ -246,8 +250,8 @@ TEST_F(BootWindowTest, AMissingEthernetUpdaterIsReportedByItsPath) {
     w->FormShow();
     echo->answer = 24;
     run_check(*w);
-    w->Btn_Next->click();
-    w->Btn_Update->click();
+    control<QPushButton>(w.get(), "Btn_Next")->click();
+    control<QPushButton>(w.get(), "Btn_Update")->click();
     EXPECT_EQ(prompts.errors(), std::vector<std::string>{"Cannot start \"" +
                                                          (state.ProgramDir / "Ethernet_Update.exe").string() +
                                                          "\": the program does not exist."});
@@ -261,8 +265,8 @@ TEST_F(BootWindowTest, AParameterFileThatCannotBeWrittenStopsTheUpdate) {
     w->FormShow();
     echo->answer = 24;
     run_check(*w);
-    w->Btn_Next->click();
-    w->Btn_Update->click();
+    control<QPushButton>(w.get(), "Btn_Next")->click();
+    control<QPushButton>(w.get(), "Btn_Update")->click();
     ASSERT_EQ(prompts.errors().size(), 1u);
     EXPECT_TRUE(prompts.errors()[0].starts_with("Cannot write \"" +
                                                 (state.ProgramDir / "Ethernet_Update.xml").string() + "\": "))
@@ -280,8 +284,8 @@ struct SerialWindowTest : BootWindowTest {
     }
     std::vector<std::string> listed(const TFBootSer& w) const {
         std::vector<std::string> out;
-        for (int i = 0; i < w.CB_Com->count(); ++i)
-            out.push_back(w.CB_Com->itemText(i).toStdString());
+        for (int i = 0; i < control<QComboBox>(&w, "CB_Com")->count(); ++i)
+            out.push_back(control<QComboBox>(&w, "CB_Com")->itemText(i).toStdString());
         return out;
     }
 };
@@ -290,37 +294,40 @@ TEST_F(SerialWindowTest, PortStepWithItsInstructionsAndTheRefreshableList) {
     auto w = serial_window(ctx);
     EXPECT_EQ(w->size(), QSize(350, 233));
     EXPECT_EQ(w->windowTitle(), "Update Device by Serial");
-    EXPECT_EQ(w->L_SW_Desc->text(), "Update Device Using the Serial Port");
+    EXPECT_EQ(control<QLabel>(w.get(), "L_SW_Desc")->text(), "Update Device Using the Serial Port");
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(w->L_Steps[i]->text().toStdString(), text(75 + i));
-    EXPECT_EQ(w->Btn_COM_List->toolTip(), "Update COM Ports List");
-    for (QCheckBox* b : {w->CB_Firmware, w->CB_Read_Firm, w->CB_Conf, w->CB_Read_Conf})
+        EXPECT_EQ(control<QLabel>(w.get(), ("L_Steps" + std::to_string(i + 1)).c_str())->text().toStdString(),
+                  text(75 + i));
+    EXPECT_EQ(control<QToolButton>(w.get(), "Btn_COM_List")->toolTip(), "Update COM Ports List");
+    for (QCheckBox* b :
+         {control<QCheckBox>(w.get(), "CB_Firmware"), control<QCheckBox>(w.get(), "CB_Read_Firm"),
+          control<QCheckBox>(w.get(), "CB_Conf"), control<QCheckBox>(w.get(), "CB_Read_Conf")})
         EXPECT_TRUE(b->isChecked());
 
     w->FormShow();
     EXPECT_FALSE(w->in_option_step());
-    EXPECT_FALSE(w->Btn_Update->isVisibleTo(w.get()));
+    EXPECT_FALSE(control<QPushButton>(w.get(), "Btn_Update")->isVisibleTo(w.get()));
     EXPECT_EQ(listed(*w), (std::vector<std::string>{"ttyS0", "ttyUSB0"}));
-    EXPECT_EQ(w->CB_Com->currentIndex(), 0);
+    EXPECT_EQ(control<QComboBox>(w.get(), "CB_Com")->currentIndex(), 0);
     // The port list sits between the third and the fourth instruction.
-    EXPECT_GT(w->CB_Com->y(), w->L_Steps[3]->y());
-    EXPECT_LT(w->CB_Com->y(), w->L_Steps[4]->y());
+    EXPECT_GT(control<QComboBox>(w.get(), "CB_Com")->y(), control<QLabel>(w.get(), "L_Steps4")->y());
+    EXPECT_LT(control<QComboBox>(w.get(), "CB_Com")->y(), control<QLabel>(w.get(), "L_Steps5")->y());
 
     ports.push_back({"ttyACM0", "/dev/ttyACM0"});
-    w->CB_Com->setCurrentIndex(1);
-    w->Btn_COM_List->click();
+    control<QComboBox>(w.get(), "CB_Com")->setCurrentIndex(1);
+    control<QToolButton>(w.get(), "Btn_COM_List")->click();
     EXPECT_EQ(listed(*w), (std::vector<std::string>{"ttyS0", "ttyUSB0", "ttyACM0"}));
-    EXPECT_EQ(w->CB_Com->currentIndex(), 0);
+    EXPECT_EQ(control<QComboBox>(w.get(), "CB_Com")->currentIndex(), 0);
 }
 
 TEST_F(SerialWindowTest, NextRefusesWithoutAPort) {
     ports.clear();
     auto w = serial_window(ctx);
     w->FormShow();
-    w->Btn_Next->click();
+    control<QPushButton>(w.get(), "Btn_Next")->click();
     EXPECT_EQ(prompts.errors(), std::vector<std::string>{"Error! Select the COM port to use for the Update"});
     EXPECT_FALSE(w->in_option_step());
-    EXPECT_TRUE(w->Btn_Next->isVisibleTo(w.get()));
+    EXPECT_TRUE(control<QPushButton>(w.get(), "Btn_Next")->isVisibleTo(w.get()));
 }
 
 TEST_F(SerialWindowTest, UpdateRunsTheSerialUpdaterWithItsCommandLineAndWaits) {
@@ -328,15 +335,15 @@ TEST_F(SerialWindowTest, UpdateRunsTheSerialUpdaterWithItsCommandLineAndWaits) {
     const fs::path updater = state.ProgramDir / "Ser_4011_Update.exe";
     place_updater(updater);
     w->FormShow();
-    w->CB_Com->setCurrentIndex(1);
-    w->Btn_Next->click();
+    control<QComboBox>(w.get(), "CB_Com")->setCurrentIndex(1);
+    control<QPushButton>(w.get(), "Btn_Next")->click();
     EXPECT_TRUE(w->in_option_step());
-    for (QWidget* hidden : {static_cast<QWidget*>(w->CB_Com), static_cast<QWidget*>(w->Btn_COM_List),
-                            static_cast<QWidget*>(w->L_Steps[0]), static_cast<QWidget*>(w->Btn_Next),
-                            static_cast<QWidget*>(w->Btn_Cancel)})
+    for (QWidget* hidden : {control<QWidget>(w.get(), "CB_Com"), control<QWidget>(w.get(), "Btn_COM_List"),
+                            control<QWidget>(w.get(), "L_Steps1"), control<QWidget>(w.get(), "Btn_Next"),
+                            control<QWidget>(w.get(), "Btn_Cancel")})
         EXPECT_FALSE(hidden->isVisibleTo(w.get())) << hidden->objectName().toStdString();
-    w->CB_Conf->setChecked(false);
-    w->Btn_Update->click();
+    control<QCheckBox>(w.get(), "CB_Conf")->setChecked(false);
+    control<QPushButton>(w.get(), "Btn_Update")->click();
 
     EXPECT_TRUE(prompts.shown.empty()) << prompts.texts().front();
     // Each part arrives as one argument, the quoted paths whole with their blanks.
@@ -348,8 +355,8 @@ TEST_F(SerialWindowTest, UpdateRunsTheSerialUpdaterWithItsCommandLineAndWaits) {
 TEST_F(SerialWindowTest, AMissingSerialUpdaterIsReportedByItsPath) {
     auto w = serial_window(real_ctx);
     w->FormShow();
-    w->Btn_Next->click();
-    w->Btn_Update->click();
+    control<QPushButton>(w.get(), "Btn_Next")->click();
+    control<QPushButton>(w.get(), "Btn_Update")->click();
     EXPECT_EQ(prompts.errors(), std::vector<std::string>{"Cannot start \"" +
                                                          (state.ProgramDir / "Ser_4011_Update.exe").string() +
                                                          "\": the program does not exist."});
@@ -383,11 +390,11 @@ TEST_F(BootWindowTest, CreatedInOrderFollowTheLanguageAndOpenedByUpdateDevice) {
         write_file(state.ParGenFile,
                    std::string("<Par_Gen><BACnet_Type>") + type + "</BACnet_Type></Par_Gen>");
         QString opened;
-        when_modal([&](QWidget* modal) {
-            opened = modal->objectName();
-            static_cast<QDialog*>(modal)->reject();
-        });
-        main.Btn_CreateBin->click();
+        answer_modal([&] { control<QPushButton>(&main, "Btn_CreateBin")->click(); },
+                     [&](QWidget* modal) {
+                         opened = modal->objectName();
+                         control<QPushButton>(modal, "Btn_Cancel")->click();
+                     });
         EXPECT_EQ(opened, std::string(type) == "1" ? "TFBootSer" : "TFBootTCP") << type;
     }
 }

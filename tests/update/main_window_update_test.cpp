@@ -7,6 +7,7 @@
 #include "app/dialogs.hpp"
 #include "app/main_window.hpp"
 #include "support/gui_fixture.hpp"
+#include "support/modal.hpp"
 #include "update_test_support.hpp"
 
 namespace {
@@ -43,11 +44,12 @@ struct UpdateDeviceTest : GuiFixture {
         state.open_project("Plant");
     }
     fs::path bin() const { return state.ProjectDir / "bin"; }
+    void update_device() const { control<QPushButton>(w.get(), "Btn_CreateBin")->click(); }
 };
 
 TEST_F(UpdateDeviceTest, WritesTheBankFilesThenOpensTheUpdateWindowOfTheType) {
     start(pargen({{"BACnet_Type", "0"}}), "");
-    w->Btn_CreateBin->click();
+    update_device();
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(tcp->shown, 1);
     EXPECT_EQ(serial->shown, 0);
@@ -55,7 +57,7 @@ TEST_F(UpdateDeviceTest, WritesTheBankFilesThenOpensTheUpdateWindowOfTheType) {
         EXPECT_TRUE(fs::exists(bin() / f)) << f;
 
     write_file(state.ParGenFile, pargen({{"BACnet_Type", "1"}}));
-    w->Btn_CreateBin->click();
+    update_device();
     EXPECT_EQ(serial->shown, 1);
     EXPECT_EQ(read_file(bin() / "bank1.bin").substr(0, 4), std::string("\x0C\0\0\0", 4)); // the MS/TP image
 }
@@ -64,7 +66,7 @@ TEST_F(UpdateDeviceTest, TheSampleGivesItsGoldenBankFiles) {
     const fs::path sample = fs::path(GW_EXAMPLES_DIR) / "sample-ip";
     start(read_file(sample / "ParGen.xml"), read_file(sample / "M_Bus.xml"));
     write_file(state.BdtFile, read_file(sample / "BACnet_BDT.xml"));
-    w->Btn_CreateBin->click();
+    update_device();
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(tcp->shown, 1);
     std::size_t files = 0;
@@ -80,7 +82,7 @@ TEST_F(UpdateDeviceTest, AFileThatCannotBeWrittenStopsTheUpdate) {
     start(pargen({{"BACnet_Type", "0"}}), "");
     fs::remove_all(bin());
     write_file(bin(), "not a directory");
-    w->Btn_CreateBin->click();
+    update_device();
     ASSERT_EQ(prompts.errors().size(), 1u);
     EXPECT_NE(prompts.errors()[0].find("bank1.bin"), std::string::npos) << prompts.errors()[0];
     EXPECT_EQ(tcp->shown, 0);
@@ -93,7 +95,7 @@ TEST_F(UpdateDeviceTest, ARefusedBuildWritesNothingAndOpensNoWindow) {
         nodes.push_back(
             node({{"MBus_Type", "0"}}, {variable({{"Enable", "1"}, {"Type", "0"}, {"Dim", "2"}})}));
     start(pargen({}), network(nodes));
-    w->Btn_CreateBin->click();
+    update_device();
     EXPECT_EQ(prompts.errors(),
               std::vector<std::string>{
                   "Error!!! Too many wireless M-Bus nodes: 33; the wireless device table holds 32."});
@@ -103,7 +105,7 @@ TEST_F(UpdateDeviceTest, ARefusedBuildWritesNothingAndOpensNoWindow) {
 
 TEST_F(UpdateDeviceTest, ASectionBeyondItsPlaceStopsTheUpdateAndKeepsTheEarlierFiles) {
     start(pargen({{"BACnet_Type", "2"}}), "");
-    w->Btn_CreateBin->click();
+    update_device();
     ASSERT_EQ(serial->shown, 0);
     ASSERT_EQ(tcp->shown, 1);
     const std::string before = read_file(bin() / "bank3.bin");
@@ -116,7 +118,7 @@ TEST_F(UpdateDeviceTest, ASectionBeyondItsPlaceStopsTheUpdateAndKeepsTheEarlierF
         nodes.push_back(node({{"ID_Primary", "1"}},
                              std::vector<std::string>(vars.begin() + n * 100, vars.begin() + n * 100 + 100)));
     write_file(state.MBusFile, network(nodes));
-    w->Btn_CreateBin->click();
+    update_device();
     EXPECT_EQ(prompts.errors(), std::vector<std::string>{"Error!!! Too many varaibles selected for M-Bus\n"
                                                          "The M-Bus section needs 65444 bytes; the image "
                                                          "holds 63360."});
@@ -127,7 +129,7 @@ TEST_F(UpdateDeviceTest, ASectionBeyondItsPlaceStopsTheUpdateAndKeepsTheEarlierF
 TEST_F(UpdateDeviceTest, ARemovedConfigurationFolderIsReportedAndNotMadeAgain) {
     start(pargen({{"BACnet_Type", "0"}}), "");
     fs::remove_all(state.ProjectDir);
-    w->Btn_CreateBin->click();
+    update_device();
     EXPECT_EQ(prompts.errors(), std::vector<std::string>{"Error!!! The configuration folder \"" +
                                                          state.ProjectDir.string() + "\" does not exist."});
     EXPECT_FALSE(fs::exists(state.ProjectDir));

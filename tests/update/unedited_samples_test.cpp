@@ -22,9 +22,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using gw::test::answer_modal;
 using gw::test::control;
 using gw::test::read_file;
-using gw::test::when_modal;
 
 const fs::path Examples = GW_EXAMPLES_DIR;
 const char* const Documents[] = {"ParGen.xml", "M_Bus.xml", "BACnet_BDT.xml"};
@@ -62,16 +62,11 @@ struct UneditedSamples : gw::test::GuiFixture, ::testing::WithParamInterface<con
         return out;
     }
 
-    // Presses `step` on the main window; `act` gets the modal window it opens.
-    void step(QAbstractButton* button, std::function<void(QWidget*)> act) {
-        bool opened = false;
-        when_modal([&](QWidget* modal) {
-            opened = true;
-            act(modal);
-        });
-        button->click();
-        EXPECT_TRUE(opened) << button->objectName().toStdString();
+    // Presses the main window's step button `name`; `act` gets the modal window it opens.
+    void step(const char* name, std::function<void(QWidget*)> act) {
+        answer_modal([&] { button(name)->click(); }, std::move(act));
     }
+    QAbstractButton* button(const char* name) const { return control<QAbstractButton>(w.get(), name); }
     static void press(QWidget* modal, const char* name) { control<QPushButton>(modal, name)->click(); }
 };
 
@@ -89,21 +84,21 @@ TEST_P(UneditedSamples, EveryStepLeavesEveryByteAsItWas) {
     d.BootSer = serial = new FakeUpdateWindow(ctx, w.get());
     w->attach(d);
 
-    step(w->Btn_Open, [&](QWidget* m) {
+    step("Btn_Open", [&](QWidget* m) {
         auto* list = control<QListWidget>(m, "ListBox1");
         list->setCurrentItem(list->findItems(QString::fromStdString(sample), Qt::MatchExactly).value(0));
         press(m, "Btn_OK");
     });
     ASSERT_EQ(state.ProjectDir, project());
 
-    step(w->Btn_Prm_Gen, [](QWidget* m) { press(m, "Btn_OK"); });
-    step(w->Btn_MBus, [](QWidget* m) { press(m, "Btn_OK"); });
+    step("Btn_Prm_Gen", [](QWidget* m) { press(m, "Btn_OK"); });
+    step("Btn_MBus", [](QWidget* m) { press(m, "Btn_OK"); });
     EXPECT_TRUE(prompts.shown.empty()) << prompts.texts().front();
     EXPECT_EQ(documents(), before);
 
     // sample-ip holds an invalid address in its third BDT row on purpose: OK is refused and nothing written.
     int bdt_result = -1;
-    step(w->Btn_BACnet_BDT_Access, [&](QWidget* m) {
+    step("Btn_BACnet_BDT_Access", [&](QWidget* m) {
         press(m, "Btn_OK");
         if (m->isVisible()) press(m, "Btn_Cancel");
         bdt_result = static_cast<QDialog*>(m)->result();
@@ -120,7 +115,7 @@ TEST_P(UneditedSamples, EveryStepLeavesEveryByteAsItWas) {
     EXPECT_EQ(documents(), before);
 
     prompts.clear();
-    w->Btn_CreateBin->click();
+    button("Btn_CreateBin")->click();
     EXPECT_TRUE(prompts.shown.empty()) << prompts.texts().front();
     EXPECT_EQ(tcp->shown, 1); // both samples are updated over Ethernet
     EXPECT_EQ(serial->shown, 0);
@@ -135,7 +130,7 @@ TEST_P(UneditedSamples, EveryStepLeavesEveryByteAsItWas) {
         EXPECT_EQ(read_file(project() / "bin" / bank), read_file(Examples / sample / "bin" / bank)) << bank;
 
     prompts.files.push_back(home / "window.csv");
-    w->Btn_BACnet_EDE_File->click();
+    button("Btn_BACnet_EDE_File")->click();
     EXPECT_TRUE(prompts.shown.size() == 1 &&
                 prompts.shown[0].kind == gw::test::ScriptedPrompts::Kind::SaveFile);
     const std::string command = std::string("'") + GW_CLI_PATH + "' ede '" + project().string() + "' '" +

@@ -5,57 +5,6 @@
 
 namespace gw::test {
 
-Bytes hex(std::string_view text) {
-    Bytes out;
-    int high = -1;
-    for (char c : text) {
-        int v;
-        if (c >= '0' && c <= '9')
-            v = c - '0';
-        else if (c >= 'A' && c <= 'F')
-            v = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f')
-            v = c - 'a' + 10;
-        else
-            continue;
-        if (high < 0)
-            high = v;
-        else {
-            out.push_back(static_cast<std::uint8_t>(high << 4 | v));
-            high = -1;
-        }
-    }
-    if (high >= 0) throw std::invalid_argument("odd number of hex digits");
-    return out;
-}
-
-Bytes ascii(std::string_view text) {
-    return Bytes(text.begin(), text.end());
-}
-Bytes le16(std::uint32_t v) {
-    return {std::uint8_t(v), std::uint8_t(v >> 8)};
-}
-Bytes le32(std::uint32_t v) {
-    return {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)};
-}
-Bytes zeros(std::size_t n) {
-    return Bytes(n, 0);
-}
-
-Bytes cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-std::uint64_t le(std::span<const std::uint8_t> b, std::size_t offset, unsigned width) {
-    std::uint64_t v = 0;
-    for (unsigned i = 0; i < width; ++i)
-        v |= std::uint64_t(b[offset + i]) << (8 * i);
-    return v;
-}
-
 Bytes region(std::size_t size, std::initializer_list<Piece> pieces) {
     Bytes out(size, 0);
     for (const Piece& p : pieces) {

@@ -10,23 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include "support/bytes.hpp"
 #include "support/temp_dir.hpp"
 #include "update/image_builder.hpp"
 
 namespace gw::test {
-
-using Bytes = std::vector<std::uint8_t>;
-
-// "20 0D 88 00" -> bytes; blanks are ignored.
-Bytes hex(std::string_view text);
-// The characters of a text as bytes.
-Bytes ascii(std::string_view text);
-Bytes le16(std::uint32_t v);
-Bytes le32(std::uint32_t v);
-Bytes zeros(std::size_t n);
-Bytes cat(std::initializer_list<Bytes> parts);
-
-std::uint64_t le(std::span<const std::uint8_t> b, std::size_t offset, unsigned width);
 
 // Bytes placed at offsets of an otherwise zero region.
 struct Piece {

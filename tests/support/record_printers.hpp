@@ -1,0 +1,33 @@
+#pragma once
+
+// How GoogleTest prints the document records: every field by name, so that a failed comparison shows
+// which one differs. Include this wherever such records are compared (the printers are found by
+// argument-dependent lookup, and every comparison of a record should see the same printer).
+#include <ostream>
+
+#include <gtest/gtest.h>
+
+#include "bacnet/bdt_table.hpp"
+#include "comm/pargen.hpp"
+#include "mbus/network_model.hpp"
+#include "scan/mbus_records.hpp"
+
+namespace gw {
+
+void PrintTo(const ParGen& p, std::ostream* os);
+void PrintTo(const KeptFromDocument& k, std::ostream* os);
+void PrintTo(const TVariabile& v, std::ostream* os);
+void PrintTo(const TNodo& n, std::ostream* os);
+void PrintTo(const BdtTable& t, std::ostream* os);
+
+namespace scan {
+void PrintTo(const TVariable_MBus& v, std::ostream* os);
+void PrintTo(const TSlave_MBus& s, std::ostream* os);
+} // namespace scan
+
+namespace test {
+// The tables hold the same rows; otherwise the rows that differ, with their columns named.
+::testing::AssertionResult same_table(const BdtTable& actual, const BdtTable& expected);
+} // namespace test
+
+} // namespace gw

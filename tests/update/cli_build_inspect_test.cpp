@@ -1,0 +1,118 @@
+// gatewright-cli build and inspect as scripts use them: exit status 0 / 1 / 2, byte-exact output files,
+// one-line errors.
+#include <algorithm>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "support/programs.hpp"
+#include "support/temp_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gw::test::read_file;
+using gw::test::run_cli;
+using gw::test::write_file;
+
+const fs::path Examples = GW_EXAMPLES_DIR;
+
+std::set<std::string> bank_files(const fs::path& dir) {
+    std::set<std::string> out;
+    if (fs::is_directory(dir))
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().extension() == ".bin") out.insert(e.path().filename().string());
+    return out;
+}
+
+TEST(CliBuildInspect, TheSamplesBuildToTheirGoldenFilesAndInspectAsSound) {
+    gw::test::TempDir work;
+    for (const char* sample : {"sample-ip", "sample-mstp"}) {
+        SCOPED_TRACE(sample);
+        const fs::path site = work / sample;
+        fs::create_directories(site);
+        for (const char* doc : {"ParGen.xml", "M_Bus.xml", "BACnet_BDT.xml"})
+            fs::copy(Examples / sample / doc, site / doc);
+        const auto built = run_cli({"build", site.string()});
+        ASSERT_EQ(built.status, 0) << built.err;
+
+        const fs::path golden = Examples / sample / "bin";
+        const auto files = bank_files(golden);
+        ASSERT_FALSE(files.empty());
+        EXPECT_EQ(bank_files(site / "bin"), files);
+        for (const std::string& f : files) {
+            EXPECT_TRUE(read_file(site / "bin" / f) == read_file(golden / f))
+                << f << " differs from the golden file";
+            EXPECT_EQ(run_cli({"inspect", (golden / f).string()}).status, 0) << f;
+            const auto json = run_cli({"inspect", "--json", (golden / f).string()});
+            EXPECT_EQ(json.status, 0) << f;
+            EXPECT_NE(json.out.find("\"sound\": true"), std::string::npos) << f << "\n" << json.out;
+        }
+        if (std::string(sample) == "sample-ip") {
+            EXPECT_NE(built.out.find("Total                 20 of 2048 records"), std::string::npos)
+                << built.out;
+            EXPECT_NE(built.out.find("M-Bus section         360 of 63360 bytes"), std::string::npos)
+                << built.out;
+        }
+    }
+}
+
+// Errors: one line on standard error naming the file or value at fault, status 1, and no bank files.
+TEST(CliBuildInspect, ErrorsAreOneLineNamingWhatIsWrong) {
+    gw::test::TempDir work;
+    write_file(work / "broken" / "ParGen.xml", "<Par_Gen><BACnet_Type>");
+    write_file(work / "cut" / "bank3.bin", "x");
+    write_file(work / "bank7.bin", "x");
+    // Nothing larger than the largest bank file is read.
+    write_file(work / "big" / "bank1.bin", std::string(196610, 'x'));
+    // A directory that holds no document is no configuration: no default bank files for a mistyped path.
+    fs::create_directories(work / "not-a-configuration");
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string named; // empty: only the status and the single line are checked
+    };
+    const Case cases[] = {
+        {{"build", (work / "no-such-configuration").string()}, "no-such-configuration"},
+        {{"build", (work / "broken").string()}, "ParGen.xml"},
+        {{"build", (work / "not-a-configuration").string()},
+         "holds none of ParGen.xml, M_Bus.xml, BACnet_BDT.xml"},
+        {{"inspect", (work / "cut" / "bank3.bin").string()},
+         "bank3.bin: 1 bytes, but a K310 image has 165880"},
+        {{"inspect", (work / "bank7.bin").string()}, "bank7.bin"},
+        {{"inspect", (work / "missing" / "bank1.bin").string()}, "bank1.bin"},
+        {{"inspect", (work / "big" / "bank1.bin").string()}, "196610 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const auto r = run_cli(c.args);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    for (const char* dir : {"broken", "not-a-configuration"})
+        EXPECT_FALSE(fs::exists(work / dir / "bin")) << dir;
+
+    EXPECT_EQ(run_cli({"inspect"}).status, 2);
+    EXPECT_EQ(run_cli({"build"}).status, 2);
+}
+
+// A section beyond its place in the image is refused like too many objects: one line, nothing written.
+TEST(CliBuildInspect, AnMBusSectionBeyondItsPlaceIsRefused) {
+    gw::test::TempDir work;
+    std::string vars;
+    for (int i = 0; i < 1000; ++i)
+        vars += "<Variabile Enable=\"1\" Type=\"30\" Dim=\"2\"/>";
+    std::string network = "<M-Bus_Network>";
+    for (const char* id : {"1", "2", "3"})
+        network += std::string("<Nodo ID_Primary=\"") + id + "\">" + vars + "</Nodo>";
+    write_file(work / "overflow" / "M_Bus.xml", network + "</M-Bus_Network>");
+
+    const auto r = run_cli({"build", (work / "overflow").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "error: Error!!! Too many varaibles selected for M-Bus. The M-Bus section needs 72082 "
+                     "bytes; the image holds 63360.\n");
+    EXPECT_FALSE(fs::exists(work / "overflow" / "bin"));
+}
+
+} // namespace
