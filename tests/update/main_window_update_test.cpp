@@ -6,6 +6,7 @@
 
 #include "app/dialogs.hpp"
 #include "app/main_window.hpp"
+#include "main_window_with_fake_updates.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
 #include "update_test_support.hpp"
@@ -15,32 +16,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace gw::test;
 
-// Stands in for the Ethernet and serial update windows: counts its showings and closes at once.
-class FakeUpdateWindow final : public gw::ui::GwDialog {
-public:
-    using GwDialog::GwDialog;
-    int shown = 0;
-    void FormShow() override {
-        ++shown;
-        QTimer::singleShot(0, this, &QDialog::reject);
-    }
-    void Set_Lang() override {}
-};
-
-struct UpdateDeviceTest : GuiFixture {
-    std::unique_ptr<gw::TFGatewrightFirmWare> w;
-    FakeUpdateWindow* tcp = nullptr;
-    FakeUpdateWindow* serial = nullptr;
+struct UpdateDeviceTest : GuiFixture, MainWindowWithFakeUpdates {
 
     void start(const std::string& pargen_xml, const std::string& mbus_xml) {
         open_new_project("Plant");
         if (!pargen_xml.empty()) write_file(state.ParGenFile, pargen_xml);
         if (!mbus_xml.empty()) write_file(state.MBusFile, mbus_xml);
-        w = std::make_unique<gw::TFGatewrightFirmWare>(ctx, home.path());
-        gw::Dialogs d = gw::create_dialogs(ctx, w.get());
-        d.BootTCP = tcp = new FakeUpdateWindow(ctx, w.get());
-        d.BootSer = serial = new FakeUpdateWindow(ctx, w.get());
-        w->attach(d);
+        create(ctx, home.path());
         state.open_project("Plant");
     }
     fs::path bin() const { return state.ProjectDir / "bin"; }

@@ -15,6 +15,7 @@
 
 #include "app/dialogs.hpp"
 #include "app/main_window.hpp"
+#include "main_window_with_fake_updates.hpp"
 #include "project/open_configuration_dialog.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
@@ -29,18 +30,6 @@ using gw::test::read_file;
 const fs::path Examples = GW_EXAMPLES_DIR;
 const char* const Documents[] = {"ParGen.xml", "M_Bus.xml", "BACnet_BDT.xml"};
 
-// Stands in for the update windows: counts its showings and closes at once.
-class FakeUpdateWindow final : public gw::ui::GwDialog {
-public:
-    using GwDialog::GwDialog;
-    int shown = 0;
-    void FormShow() override {
-        ++shown;
-        QTimer::singleShot(0, this, &QDialog::reject);
-    }
-    void Set_Lang() override {}
-};
-
 // The EDE file with its time of writing left out.
 std::string without_timestamp(const std::string& ede) {
     static const std::regex timestamp("TIMESTAMP_OF_LAST_CHANGE;[^\r\n]*");
@@ -48,10 +37,9 @@ std::string without_timestamp(const std::string& ede) {
     return std::regex_replace(ede, timestamp, "TIMESTAMP_OF_LAST_CHANGE;");
 }
 
-struct UneditedSamples : gw::test::GuiFixture, ::testing::WithParamInterface<const char*> {
-    std::unique_ptr<gw::TFGatewrightFirmWare> w;
-    FakeUpdateWindow* tcp = nullptr;
-    FakeUpdateWindow* serial = nullptr;
+struct UneditedSamples : gw::test::GuiFixture,
+                         gw::test::MainWindowWithFakeUpdates,
+                         ::testing::WithParamInterface<const char*> {
 
     fs::path project() const { return state.ProjectsDir / GetParam(); }
 
@@ -78,11 +66,7 @@ TEST_P(UneditedSamples, EveryStepLeavesEveryByteAsItWas) {
         fs::remove(bank.path());
     const auto before = documents();
 
-    w = std::make_unique<gw::TFGatewrightFirmWare>(ctx, home.path());
-    gw::Dialogs d = gw::create_dialogs(ctx, w.get());
-    d.BootTCP = tcp = new FakeUpdateWindow(ctx, w.get());
-    d.BootSer = serial = new FakeUpdateWindow(ctx, w.get());
-    w->attach(d);
+    create(ctx, home.path());
 
     step("Btn_Open", [&](QWidget* m) {
         auto* list = control<QListWidget>(m, "ListBox1");

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+
+#include <QTimer>
+
+#include "app/dialogs.hpp"
+#include "app/main_window.hpp"
+#include "ui/app_context.hpp"
+#include "ui/gw_dialog.hpp"
+
+namespace gw::test {
+
+// Stands in for the Ethernet and serial update windows: counts its showings and closes at once.
+class FakeUpdateWindow final : public ui::GwDialog {
+public:
+    using GwDialog::GwDialog;
+    int shown = 0;
+    void FormShow() override {
+        ++shown;
+        QTimer::singleShot(0, this, &QDialog::reject);
+    }
+    void Set_Lang() override {}
+};
+
+// The main window with every modal window, the two update windows replaced by fakes.
+struct MainWindowWithFakeUpdates {
+    std::unique_ptr<TFGatewrightFirmWare> w;
+    FakeUpdateWindow* tcp = nullptr;
+    FakeUpdateWindow* serial = nullptr;
+
+    void create(AppContext& ctx, const std::filesystem::path& home) {
+        w = std::make_unique<TFGatewrightFirmWare>(ctx, home);
+        Dialogs d = create_dialogs(ctx, w.get());
+        d.BootTCP = tcp = new FakeUpdateWindow(ctx, w.get());
+        d.BootSer = serial = new FakeUpdateWindow(ctx, w.get());
+        w->attach(d);
+    }
+};
+
+} // namespace gw::test
