@@ -11,14 +11,13 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "common/encoding.hpp"
 #include "scan/data_records.hpp"
 #include "scan/frame_check.hpp"
 #include "scan/result_json.hpp"
 #include "scan/result_texts.hpp"
 #include "scan/slave_telegram.hpp"
+#include "support/library_json.hpp"
 
 namespace {
 
@@ -37,49 +36,8 @@ void check(const TVariable_MBus& v) {
     (void)gw::scan::variable_details(v);
 }
 
-using Json = nlohmann::ordered_json;
-
-Json library_json(const gw::scan::TVariable_MBus& v) {
-    Json value = nullptr;
-    if (v.value_kind == gw::scan::ValueKind::Number) value = static_cast<double>(v.value);
-    return Json{{"dimension", v.dimension},
-                {"function_fild", v.function_fild},
-                {"storage_number", v.storage_number},
-                {"tarif", v.tarif},
-                {"device", v.device},
-                {"type_data", v.type_data},
-                {"nbyte", v.nbyte},
-                {"VIF", v.VIF},
-                {"VIFE", v.VIFE},
-                {"DIF", v.DIF},
-                {"DIFE", v.DIFE},
-                {"totdati", v.totdati},
-                {"VIF_ASCII", v.VIF_ASCII},
-                {"Type_Data_Vife", v.Type_Data_Vife},
-                {"Desc_Type_Data", v.Desc_Type_Data},
-                {"ValueStr", v.ValueStr},
-                {"FunctionFieldStr", v.FunctionFieldStr},
-                {"DataFieldStr", v.DataFieldStr},
-                {"Is_BCD", v.Is_BCD},
-                {"value", value}};
-}
-
-Json library_json(const gw::scan::TSlave_MBus& s, bool complete) {
-    Json vars = Json::array();
-    for (const auto& v : s.List_Var)
-        vars.push_back(library_json(v));
-    return Json{{"valid", true},
-                {"complete", complete},
-                {"slave",
-                 {{"Primary_Addresss", s.Primary_Addresss},
-                  {"Secondary_Addresss", s.Secondary_Addresss},
-                  {"Manufacture", s.Manufacture},
-                  {"Version", s.Version},
-                  {"Medium", s.Medium},
-                  {"Status", s.Status},
-                  {"descManufacture", s.descManufacture}}},
-                {"variables", std::move(vars)}};
-}
+using Json = gw::test::LibraryJson;
+using gw::test::library_json;
 
 void check_outputs(const gw::scan::TSlave_MBus& s, bool complete) {
     gw::scan::OutputBuffer streamed;

@@ -9,7 +9,6 @@
 // of the output's cost (the difference within each pair), the median of both times, and the median
 // ratio of decoding with output to decoding alone. Times are the thread's processor time.
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <ctime>
@@ -23,6 +22,7 @@
 #include "scan/result_json.hpp"
 #include "scan/result_texts.hpp"
 #include "scan/slave_telegram.hpp"
+#include "support/library_json.hpp"
 
 namespace {
 
@@ -62,44 +62,7 @@ enum class Format { Text, Json, JsonLibrary };
 // The element of a telegram as the JSON library builds and writes it: the floor that the streaming
 // writer is measured against (what the CLI did before it streamed, less the whole document in memory).
 void append_with_library(gw::scan::OutputBuffer& out, const gw::scan::TSlave_MBus& s, bool complete) {
-    using Json = nlohmann::ordered_json;
-    Json vars = Json::array();
-    for (const auto& v : s.List_Var) {
-        Json value = nullptr;
-        if (v.value_kind == gw::scan::ValueKind::Number) value = static_cast<double>(v.value);
-        vars.push_back(Json{{"dimension", v.dimension},
-                            {"function_fild", v.function_fild},
-                            {"storage_number", v.storage_number},
-                            {"tarif", v.tarif},
-                            {"device", v.device},
-                            {"type_data", v.type_data},
-                            {"nbyte", v.nbyte},
-                            {"VIF", v.VIF},
-                            {"VIFE", v.VIFE},
-                            {"DIF", v.DIF},
-                            {"DIFE", v.DIFE},
-                            {"totdati", v.totdati},
-                            {"VIF_ASCII", v.VIF_ASCII},
-                            {"Type_Data_Vife", v.Type_Data_Vife},
-                            {"Desc_Type_Data", v.Desc_Type_Data},
-                            {"ValueStr", v.ValueStr},
-                            {"FunctionFieldStr", v.FunctionFieldStr},
-                            {"DataFieldStr", v.DataFieldStr},
-                            {"Is_BCD", v.Is_BCD},
-                            {"value", value}});
-    }
-    const Json element{{"valid", true},
-                       {"complete", complete},
-                       {"slave",
-                        {{"Primary_Addresss", s.Primary_Addresss},
-                         {"Secondary_Addresss", s.Secondary_Addresss},
-                         {"Manufacture", s.Manufacture},
-                         {"Version", s.Version},
-                         {"Medium", s.Medium},
-                         {"Status", s.Status},
-                         {"descManufacture", s.descManufacture}}},
-                       {"variables", std::move(vars)}};
-    out.append(element.dump(2));
+    out.append(gw::test::library_json(s, complete).dump(2));
 }
 
 constexpr std::size_t batch = 256;
