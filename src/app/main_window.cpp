@@ -54,14 +54,13 @@ TFGatewrightFirmWare::TFGatewrightFirmWare(AppContext& ctx, const std::filesyste
 }
 
 void TFGatewrightFirmWare::FormCreate(const std::filesystem::path& program_dir) {
-    // 1. The language table exists (empty of a language file) with the state. 2. Layout.
     layout_for_product_type();
 
-    // 3, 4, 6, 7, 8, 11: directories, settings, product texts, language, active configuration, paths.
+    // Directories, settings, product texts, language, active configuration and document paths.
     AppState& st = ctx_.state;
     start_up(st, program_dir);
 
-    // 5. The background update check.
+    // The background update check, started when the settings allow it.
     update_check_timeout_ms = HttpGet::DefaultTimeoutMs;
     version_request_ = new HttpGet(this);
     Timer_Update = new QTimer(this);
@@ -70,17 +69,13 @@ void TFGatewrightFirmWare::FormCreate(const std::filesystem::path& program_dir) 
     connect(Timer_Update, &QTimer::timeout, this, &TFGatewrightFirmWare::Timer_UpdateTimer);
     set_update_timer();
 
-    // 6. Product texts.
     setWindowTitle(qs(st.WindowTitle));
     L_SW_Code->setText(qs(st.SoftwareCode));
     L_SW_Code->adjustSize();
     L_SW_Desc->setText(qs(st.ProductDescription));
     L_SW_Desc->adjustSize();
 
-    // 8. Which configuration is open.
     show_active_configuration();
-
-    // 10. Texts.
     Set_Lang();
     centre_on_screen(this);
 }
