@@ -11,9 +11,9 @@
 
 #include "app/bacnet_type.hpp"
 #include "app/ede_step.hpp"
-#include "common/product.hpp"
 #include "app/startup.hpp"
 #include "bacnet/ede_file.hpp"
+#include "common/product.hpp"
 #include "options/update_link.hpp"
 #include "options/version_check.hpp"
 #include "options/web_addresses.hpp"
@@ -256,7 +256,8 @@ void TFGatewrightFirmWare::BACnet_EDE_File() {
     if (!chosen) return;
     const std::filesystem::path file = ede_file_name(*chosen);
     std::error_code ec;
-    if (std::filesystem::exists(file, ec) && ctx_.prompts.confirm_yes_no_cancel(ctx_.text(21)) != Answer::Yes)
+    if (std::filesystem::exists(file, ec) &&
+        ctx_.prompts.confirm_yes_no_cancel(ctx_.text(21), Answer::Cancel) != Answer::Yes)
         return;
     if (auto err = export_ede(st.ProjectName, st.ParGenFile, st.MBusFile, file, local_time_now()))
         ctx_.prompts.error(*err);
@@ -264,7 +265,8 @@ void TFGatewrightFirmWare::BACnet_EDE_File() {
 
 void TFGatewrightFirmWare::scan_decode_launch() {
     std::error_code ec;
-    if (std::filesystem::exists(ctx_.state.MBusFile, ec) && !ctx_.prompts.warning_yes_no(ctx_.text(1278)))
+    if (std::filesystem::exists(ctx_.state.MBusFile, ec) &&
+        !ctx_.prompts.warning_yes_no(ctx_.text(1278), Answer::No))
         return;
     auto* scan = qobject_cast<TFScanDecode*>(dialogs_.ScanDecode);
     if (!scan) return;

@@ -184,6 +184,8 @@ TEST_F(MainWindowTest, EdeStepAsksBeforeOverwriting) {
         prompts.answers.push_back(a);
         w->Btn_BACnet_EDE_File->click();
         EXPECT_EQ(prompts.texts(), (std::vector<std::string>{gw::TFGatewrightFirmWare::EdeFilter, text(21)}));
+        EXPECT_EQ(prompts.default_buttons(), std::vector<gw::Answer>{gw::Answer::Cancel})
+            << "Enter overwrites nothing";
         EXPECT_EQ(prompts.last_initial_dir, state.ProjectDir);
         EXPECT_EQ(gw::test::read_file(existing), "old");
     }
@@ -203,6 +205,8 @@ TEST_F(MainWindowTest, ScanAndDecodeAsksWhenTheNetworkExists) {
     prompts.answers.push_back(gw::Answer::No);
     w->Btn_ScanDecode->click();
     EXPECT_EQ(prompts.texts(), std::vector<std::string>{text(1278)});
+    EXPECT_EQ(prompts.default_buttons(), std::vector<gw::Answer>{gw::Answer::No})
+        << "Enter keeps the network";
 }
 
 TEST_F(MainWindowTest, ChangeOfLanguageKeepsTheConfigurationLabels) {
