@@ -9,10 +9,11 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "app/bacnet_type.hpp"
 #include "app/ede_step.hpp"
 #include "app/startup.hpp"
 #include "bacnet/ede_file.hpp"
+#include "comm/bacnet_type.hpp"
+#include "comm/pargen.hpp"
 #include "common/product.hpp"
 #include "options/update_link.hpp"
 #include "options/version_check.hpp"
@@ -290,8 +291,9 @@ void TFGatewrightFirmWare::Update_Device() {
         ctx_.prompts.error(*err);
         return;
     }
+    // The variants with an Ethernet interface are updated over it.
     const int t = Get_Type_BACnet(ctx_.state.ParGenFile);
-    show_modal(t == 0 || t == 2 ? dialogs_.BootTCP : dialogs_.BootSer);
+    show_modal(t == TypeBACnetIP || t == TypeMSTPEth2 ? dialogs_.BootTCP : dialogs_.BootSer);
 }
 
 std::optional<std::string> TFGatewrightFirmWare::Save_Setting() {
