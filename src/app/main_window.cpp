@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "app/ede_step.hpp"
 #include "app/startup.hpp"
 #include "bacnet/ede_file.hpp"
 #include "comm/bacnet_type.hpp"

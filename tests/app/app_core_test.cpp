@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/ede_step.hpp"
+#include "bacnet/ede_file.hpp"
 #include "comm/bacnet_type.hpp"
 #include "support/temp_dir.hpp"
 
