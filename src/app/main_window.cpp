@@ -170,7 +170,7 @@ void TFGatewrightFirmWare::show_active_configuration() {
     const AppState& st = ctx_.state;
     if (st.project_open()) {
         set_label(L_Name_Conf, ctx_.text(11));
-        L_Name_Conf_L2->setText(qs(st.ProjectName));
+        L_Name_Conf_L2->setText(qs(st.settings.ProjectName));
     } else {
         set_label(L_Name_Conf, ctx_.text(9));
         set_label(L_Name_Conf_L2, ctx_.text(10));
@@ -259,7 +259,7 @@ void TFGatewrightFirmWare::BACnet_EDE_File() {
     if (std::filesystem::exists(file, ec) &&
         ctx_.prompts.confirm_yes_no_cancel(ctx_.text(21), Answer::Cancel) != Answer::Yes)
         return;
-    if (auto err = export_ede(st.ProjectName, st.ParGenFile, st.MBusFile, file, local_time_now()))
+    if (auto err = export_ede(st.settings.ProjectName, st.ParGenFile, st.MBusFile, file, local_time_now()))
         ctx_.prompts.error(*err);
 }
 
@@ -296,11 +296,11 @@ void TFGatewrightFirmWare::Update_Device() {
 }
 
 std::optional<std::string> TFGatewrightFirmWare::Save_Setting() {
-    return write_settings(ctx_.state.settings_file(), ctx_.state.settings());
+    return write_settings(ctx_.state.settings_file(), ctx_.state.settings);
 }
 
 void TFGatewrightFirmWare::set_update_timer() {
-    if (ctx_.state.EnableInternet && ctx_.state.EnableUpdate)
+    if (ctx_.state.settings.EnableInternet && ctx_.state.settings.EnableUpdate)
         Timer_Update->start();
     else
         Timer_Update->stop();

@@ -84,7 +84,8 @@ TFBACnet_BDT::TFBACnet_BDT(AppContext& ctx, QWidget* parent) : GwDialog(ctx, par
 
     AppState& st = ctx.state;
     conveniences = new TableConveniences(
-        ACG, [&st] { return st.EnableJumpFieldTables; }, [&st] { return st.DoubleClickAutoSize; });
+        ACG, [&st] { return st.settings.EnableJumpFieldTables; },
+        [&st] { return st.settings.DoubleClickAutoSize; });
 
     const char* names[] = {"Btn_OK", "Btn_Cancel", "Btn_DelRow", "Btn_InsRow", "Btn_CopyRow", "Btn_PasteRow"};
     QPushButton** buttons[] = {&Btn_OK, &Btn_Cancel, &Btn_DelRow, &Btn_InsRow, &Btn_CopyRow, &Btn_PasteRow};

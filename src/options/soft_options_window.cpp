@@ -142,7 +142,7 @@ void TFSoftOptions::Set_Lang() {
 
 void TFSoftOptions::FormShow() {
     const AppState& st = ctx_.state;
-    Language_In_Use = st.LanguageName;
+    Language_In_Use = st.settings.LanguageName;
 
     SL_Languages = list_languages(st.LanguageDir);
     Show_Page = 1;
@@ -151,10 +151,10 @@ void TFSoftOptions::FormShow() {
     LL_Check_Update->hide();
     PC_Options->setCurrentWidget(TS_Language);
 
-    CB_En_Con->setChecked(st.EnableInternet);
-    CB_Update->setChecked(st.EnableUpdate);
-    CB_Soft_Set_Jump_Table->setChecked(st.EnableJumpFieldTables);
-    CB_DoubleClick_Auto_Size->setChecked(st.DoubleClickAutoSize);
+    CB_En_Con->setChecked(st.settings.EnableInternet);
+    CB_Update->setChecked(st.settings.EnableUpdate);
+    CB_Soft_Set_Jump_Table->setChecked(st.settings.EnableJumpFieldTables);
+    CB_DoubleClick_Auto_Size->setChecked(st.settings.DoubleClickAutoSize);
     Update_CheckBox();
 }
 
@@ -225,11 +225,11 @@ void TFSoftOptions::Update_CheckBox() {
 
 void TFSoftOptions::Btn_OKClick() {
     AppState& st = ctx_.state;
-    st.LanguageName = Language_In_Use;
-    st.EnableInternet = CB_En_Con->isChecked();
-    st.EnableUpdate = CB_Update->isChecked(); // checked while disabled still counts
-    st.EnableJumpFieldTables = CB_Soft_Set_Jump_Table->isChecked();
-    st.DoubleClickAutoSize = CB_DoubleClick_Auto_Size->isChecked();
+    st.settings.LanguageName = Language_In_Use;
+    st.settings.EnableInternet = CB_En_Con->isChecked();
+    st.settings.EnableUpdate = CB_Update->isChecked(); // checked while disabled still counts
+    st.settings.EnableJumpFieldTables = CB_Soft_Set_Jump_Table->isChecked();
+    st.settings.DoubleClickAutoSize = CB_DoubleClick_Auto_Size->isChecked();
     // The main window writes the settings and sets its timer when this window closes with OK.
     accept();
 }

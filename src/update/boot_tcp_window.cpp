@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "common/product.hpp"
 #include "comm/octet_dot_filter.hpp"
+#include "common/product.hpp"
 #include "platform/icmp_echo.hpp"
 #include "update/device_address.hpp"
 #include "update/ethernet_update_xml.hpp"
@@ -135,7 +135,7 @@ void TFBootTCP::Set_Lang() {
 void TFBootTCP::FormShow() {
     stop_check();
     show_step(false);
-    if (auto octets = update::Valid_IP(ctx_.state.LastIpAddress))
+    if (auto octets = update::Valid_IP(ctx_.state.settings.LastIpAddress))
         for (int i = 0; i < 4; ++i)
             E_IP[i]->setText(qs((*octets)[i]));
     set_label(L_IP_Address, text(58) + " " + std::string(product::ModelCode));
@@ -235,7 +235,7 @@ void TFBootTCP::LbButton2Click() {
         return;
     }
     show_step(true);
-    ctx_.state.LastIpAddress = address();
+    ctx_.state.settings.LastIpAddress = address();
 }
 
 std::optional<std::string> TFBootTCP::Compile_XML_Parameter_4011() {

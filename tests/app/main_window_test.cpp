@@ -119,7 +119,7 @@ TEST_F(MainWindowTest, NewConfigurationOpensIt) {
         control<QPushButton>(modal, "Btn_OK")->click();
     });
     w->Btn_New->click();
-    EXPECT_EQ(state.ProjectName, "Plant 7");
+    EXPECT_EQ(state.settings.ProjectName, "Plant 7");
     EXPECT_TRUE(fs::is_directory(state.ProjectsDir / "Plant 7" / "bin"));
     EXPECT_EQ(label("L_Name_Conf"), "Opened Configuration of the Converter : ");
     EXPECT_EQ(label("L_Name_Conf_L2"), "Plant 7");
@@ -131,14 +131,14 @@ TEST_F(MainWindowTest, OpenConfigurationOpensTheChoiceOrNothing) {
     start();
     gw::test::when_modal([](QWidget* modal) { control<QPushButton>(modal, "Btn_OK")->click(); });
     w->Btn_Open->click();
-    EXPECT_EQ(state.ProjectName, "Plant");
+    EXPECT_EQ(state.settings.ProjectName, "Plant");
     EXPECT_EQ(state.ProjectDir, state.ProjectsDir / "Plant");
     EXPECT_EQ(label("L_Name_Conf_L2"), "Plant");
 
     // Cancel changes nothing.
     gw::test::when_modal([](QWidget* modal) { control<QPushButton>(modal, "Btn_Cancel")->click(); });
     w->Btn_Open->click();
-    EXPECT_EQ(state.ProjectName, "Plant");
+    EXPECT_EQ(state.settings.ProjectName, "Plant");
 
     // An empty PROJECTS and OK: no configuration open.
     fs::remove_all(state.ProjectsDir / "Plant");
@@ -213,8 +213,8 @@ TEST_F(MainWindowTest, ChangeOfLanguageKeepsTheConfigurationLabels) {
     start();
     gw::test::write_file(state.LanguageDir / "Deutsch.lng",
                          "STR15 =Neue Konfiguration\r\nSTR9 =Keine\r\nSTR25 =Neue Konfiguration anlegen\r\n");
-    state.LanguageName = "Deutsch";
-    gw::load_language(state.LanguageTable, state.LanguageDir, state.LanguageName);
+    state.settings.LanguageName = "Deutsch";
+    gw::load_language(state.LanguageTable, state.LanguageDir, state.settings.LanguageName);
     w->Change_Language();
     EXPECT_EQ(w->Btn_New->text(), "Neue Konfiguration");
     EXPECT_EQ(label("L_Name_Conf"), "None Configuration Opened "); // kept until the next New, Open or start
@@ -234,7 +234,7 @@ TEST_F(MainWindowTest, LinksTimerAndExternalPrograms) {
     w->Timer_UpdateTimer();
     EXPECT_EQ(w->Timer_Update->interval(), 7200000);
     EXPECT_TRUE(w->Timer_Update->isActive());
-    state.EnableUpdate = false;
+    state.settings.EnableUpdate = false;
     w->set_update_timer();
     EXPECT_FALSE(w->Timer_Update->isActive());
 

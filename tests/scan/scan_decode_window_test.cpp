@@ -804,8 +804,8 @@ TEST_F(ScanFromMainWindow, OpensTheWindowAfterItsQuestionWithTheWiredLayout) {
 TEST_F(ScanFromMainWindow, KeepsItsTextsOnAChangeOfLanguage) {
     start();
     write_file(state.LanguageDir / "Deutsch.lng", "STR1321 =Suche starten\r\nSTR15 =Neue Konfiguration\r\n");
-    state.LanguageName = "Deutsch";
-    load_language(state.LanguageTable, state.LanguageDir, state.LanguageName);
+    state.settings.LanguageName = "Deutsch";
+    load_language(state.LanguageTable, state.LanguageDir, state.settings.LanguageName);
     main->Change_Language();
     EXPECT_EQ(main->Btn_New->text(), "Neue Konfiguration");
     auto* scan = qobject_cast<TFScanDecode*>(main->dialogs().ScanDecode);
