@@ -12,11 +12,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/app_state.hpp"
 #include "scan/frame_check.hpp"
 #include "scan/scan_decode_window.hpp"
 #include "scan/scan_result_model.hpp"
 #include "scan/slave_telegram.hpp"
+#include "state/app_state.hpp"
 #include "support/silent_context.hpp"
 #include "ui/app_context.hpp"
 

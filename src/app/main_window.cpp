@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "app/startup.hpp"
 #include "bacnet/ede_file.hpp"
 #include "comm/bacnet_type.hpp"
 #include "comm/pargen.hpp"
@@ -21,6 +20,7 @@
 #include "project/new_project_dialog.hpp"
 #include "project/open_configuration_dialog.hpp"
 #include "scan/scan_decode_window.hpp"
+#include "state/startup.hpp"
 #include "ui/click_label.hpp"
 #include "ui/window_kit.hpp"
 

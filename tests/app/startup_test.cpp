@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/startup.hpp"
 #include "settings/settings_file.hpp"
+#include "state/startup.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {

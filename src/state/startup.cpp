@@ -1,4 +1,4 @@
-#include "app/startup.hpp"
+#include "state/startup.hpp"
 
 #include "common/paths.hpp"
 #include "common/product.hpp"
