@@ -110,7 +110,7 @@ void wait_while_scanning(const scan::TMBusScanDecode& engine, int ms) {
 } // namespace
 
 TFScanDecode::TFScanDecode(AppContext& ctx, QWidget* parent)
-    : GwDialog(ctx, parent), TR_ScanDecode(WiredScanList, transport_, clock_) {
+    : GwDialog(ctx, parent), TR_ScanDecode(ctx.state.WiredScanList, transport_, clock_) {
     setObjectName(QStringLiteral("TFScanDecode"));
     make_fixed_window(this, ClientWidth, ClientHeight);
     TitlePanel title = make_title_panel(this, ClientWidth, TitleHeight);
@@ -365,8 +365,8 @@ void TFScanDecode::set_engine_running(bool run) {
 
 void TFScanDecode::clear_result() {
     model_->clear(); // lets go of the list before it changes
-    WiredScanList.clear();
-    WiredScanList.shrink_to_fit();
+    ctx_.state.WiredScanList.clear();
+    ctx_.state.WiredScanList.shrink_to_fit();
 }
 
 void TFScanDecode::Btn_StartScanClick() {
@@ -444,9 +444,9 @@ void TFScanDecode::T_InScanTimer() {
 }
 
 void TFScanDecode::show_result() {
-    L_Num_Slave->setText(QString::number(WiredScanList.size()));
+    L_Num_Slave->setText(QString::number(ctx_.state.WiredScanList.size()));
     L_Num_Slave->adjustSize();
-    model_->reset(&WiredScanList);
+    model_->reset(&ctx_.state.WiredScanList);
     set_view(View::Finished);
 }
 
@@ -467,7 +467,7 @@ void TFScanDecode::Btn_NewScanClick() {
 void TFScanDecode::Btn_SaveConfClick() {
     if (TR_ScanDecode.InScan()) return;
     // Nothing found: nothing to write and nothing to ask.
-    if (WiredScanList.empty()) return;
+    if (ctx_.state.WiredScanList.empty()) return;
 
     scan::SaveMode mode = scan::SaveMode::Replace;
     std::error_code ec;
@@ -485,7 +485,7 @@ void TFScanDecode::Btn_SaveConfClick() {
     options.Check_BCD_to_Int = CB_Opt_Check_BCD_to_Int->isChecked();
 
     const scan::WiredSaveResult saved =
-        scan::Save_XML_Conf_Wired(FileName_MBus, mode, WiredScanList, model_->checks(), options);
+        scan::Save_XML_Conf_Wired(FileName_MBus, mode, ctx_.state.WiredScanList, model_->checks(), options);
     if (!saved.error.empty()) {
         ctx_.prompts.error(saved.error);
         return;

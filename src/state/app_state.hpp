@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "lang/language_table.hpp"
+#include "scan/mbus_records.hpp"
 #include "settings/settings_file.hpp"
 
 namespace gw {
@@ -34,6 +35,9 @@ struct AppState {
 
     gw::LanguageTable LanguageTable;
     std::vector<std::string> RowClipboard;
+    // The slaves of the last scan of the wired line, in order of discovery. The scan engine fills it on
+    // its own thread; it is read only while no scan runs.
+    scan::SlaveList WiredScanList;
 
     bool project_open() const { return !ProjectDir.empty(); }
 
