@@ -13,9 +13,9 @@
 #include <QScreen>
 #include <QToolButton>
 
-#include "comm/octet_dot_filter.hpp"
 #include "comm/pargen_check.hpp"
 #include "comm/pargen_document.hpp"
+#include "ui/octet_dot_filter.hpp"
 #include "ui/window_kit.hpp"
 
 namespace gw {

@@ -16,13 +16,13 @@
 #include <QTimer>
 #include <QTreeView>
 
-#include "comm/octet_dot_filter.hpp"
 #include "common/parse_int.hpp"
 #include "common/xml_document.hpp"
 #include "scan/device_list.hpp"
 #include "scan/device_list_view.hpp"
 #include "scan/scan_result_model.hpp"
 #include "scan/scan_save.hpp"
+#include "ui/octet_dot_filter.hpp"
 #include "ui/window_kit.hpp"
 
 namespace gw {

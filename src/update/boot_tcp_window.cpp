@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "comm/octet_dot_filter.hpp"
 #include "common/product.hpp"
 #include "platform/icmp_echo.hpp"
+#include "ui/octet_dot_filter.hpp"
 #include "update/device_address.hpp"
 #include "update/ethernet_update_xml.hpp"
 
