@@ -87,10 +87,9 @@ void TFGatewrightFirmWare::layout_for_product_type() {
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(ClientWidth, createBinTop + 152);
 
-    L_SW_Code = make_code_label(this, "L_SW_Code");
-    L_SW_Code->move(16, 8);
-    L_SW_Desc = make_grey_bold_label(this, "L_SW_Desc");
-    L_SW_Desc->move(16, 42);
+    const TitleLabels title = make_title_labels(this);
+    L_SW_Code = title.L_SW_Code;
+    L_SW_Desc = title.L_SW_Desc;
     L_Begin = make_grey_bold_label(this, "L_Begin");
     L_Begin->move(16, 84);
 

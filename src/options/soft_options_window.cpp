@@ -40,12 +40,7 @@ QCheckBox* check_box(QWidget* page, const char* name, int left, int top) {
 
 TFSoftOptions::TFSoftOptions(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
     setObjectName(QStringLiteral("TFSoftOptions"));
-    make_fixed_window(this, ClientWidth, ClientHeight);
-    TitlePanel title = make_title_panel(this, ClientWidth);
-    L_SW_Code = title.L_SW_Code;
-    L_SW_Desc = title.L_SW_Desc;
-    L_SW_Code->setText(qs(ctx.state.SoftwareCode));
-    L_SW_Code->adjustSize();
+    make_titled_window(ClientWidth, ClientHeight);
 
     PC_Options = make<QTabWidget>(this, "PC_Options");
     place(PC_Options, 8, 77, ClientWidth - 16, 258);
@@ -126,8 +121,7 @@ TFSoftOptions::TFSoftOptions(AppContext& ctx, QWidget* parent) : GwDialog(ctx, p
 
 void TFSoftOptions::Set_Lang() {
     setWindowTitle(qs(text(38)));
-    set_label(L_SW_Desc, text(39));
-    L_SW_Desc->adjustSize();
+    set_subject(text(39));
     PC_Options->setTabText(PC_Options->indexOf(TS_Language), qs(text(40)));
     PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), qs(text(41)));
     PC_Options->setTabText(PC_Options->indexOf(TS_Soft_Settings), QStringLiteral("Software Settings"));

@@ -33,9 +33,8 @@ namespace {
 
 constexpr int ClientWidth = 922;
 constexpr int ClientHeight = 523;
-constexpr int TitleHeight = 69;
 constexpr int BottomHeight = 40;
-constexpr int AreaHeight = ClientHeight - TitleHeight - BottomHeight;
+constexpr int AreaHeight = ClientHeight - TitlePanelHeight - BottomHeight;
 
 constexpr int FieldHeight = 21;
 constexpr int BoxHeight = 17;
@@ -112,10 +111,7 @@ void wait_while_scanning(const scan::TMBusScanDecode& engine, int ms) {
 TFScanDecode::TFScanDecode(AppContext& ctx, QWidget* parent)
     : GwDialog(ctx, parent), TR_ScanDecode(ctx.state.WiredScanList, transport_, clock_) {
     setObjectName(QStringLiteral("TFScanDecode"));
-    make_fixed_window(this, ClientWidth, ClientHeight);
-    TitlePanel title = make_title_panel(this, ClientWidth, TitleHeight);
-    L_SW_Code = title.L_SW_Code;
-    L_SW_Desc = title.L_SW_Desc;
+    make_titled_window(ClientWidth, ClientHeight);
 
     build_options();
     build_result();
@@ -149,7 +145,7 @@ TFScanDecode::~TFScanDecode() {
 
 void TFScanDecode::build_options() {
     P_Options = make<QWidget>(this, "P_Options");
-    P_Options->setGeometry(0, TitleHeight, ClientWidth, AreaHeight);
+    P_Options->setGeometry(0, TitlePanelHeight, ClientWidth, AreaHeight);
     QWidget* p = P_Options;
 
     L_ScanBy = label_at(p, "L_ScanBy", 16, 11);
@@ -198,7 +194,7 @@ void TFScanDecode::build_options() {
 
 void TFScanDecode::build_result() {
     P_Result = make<QWidget>(this, "P_Result");
-    P_Result->setGeometry(0, TitleHeight, ClientWidth, AreaHeight);
+    P_Result->setGeometry(0, TitlePanelHeight, ClientWidth, AreaHeight);
     QWidget* p = P_Result;
 
     L_ScanProgress = heading_at(p, "L_ScanProgress", 16, 8);
@@ -249,8 +245,7 @@ void TFScanDecode::Set_Lang() {
     setWindowTitle(qs(text(1300)));
     set_label(L_SW_Code, text(1301));
     L_SW_Code->adjustSize();
-    set_label(L_SW_Desc, text(1302));
-    L_SW_Desc->adjustSize();
+    set_subject(text(1302));
 
     set_label(L_ScanBy, text(1303));
     set_items(CB_ScanBy, {text(1304), text(1305)});

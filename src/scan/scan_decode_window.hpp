@@ -63,8 +63,6 @@ public:
     // Whether the engine thread is running (it pauses while the window is closed).
     bool engine_running() const { return engine_running_; }
 
-    QLabel* L_SW_Code;
-    QLabel* L_SW_Desc;
     QWidget* P_Options;
     QLabel* L_ScanBy;
     QComboBox* CB_ScanBy;

@@ -33,12 +33,7 @@ QCheckBox* option_box(QWidget* parent, const char* name, int top) {
 
 TFBootSer::TFBootSer(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent), port_source_(EnumPorts) {
     setObjectName(QStringLiteral("TFBootSer"));
-    make_fixed_window(this, ClientWidth, ClientHeight);
-    TitlePanel title = make_title_panel(this, ClientWidth);
-    L_SW_Code = title.L_SW_Code;
-    L_SW_Desc = title.L_SW_Desc;
-    L_SW_Code->setText(qs(ctx.state.SoftwareCode));
-    L_SW_Code->adjustSize();
+    make_titled_window(ClientWidth, ClientHeight);
 
     // Port step: the instructions down the left, the port list between the third and the fourth.
     constexpr int StepTops[5] = {78, 98, 116, 134, 180};
@@ -80,8 +75,7 @@ TFBootSer::TFBootSer(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent), 
 
 void TFBootSer::Set_Lang() {
     setWindowTitle(qs(text(73)));
-    set_label(L_SW_Desc, text(74));
-    L_SW_Desc->adjustSize();
+    set_subject(text(74));
     for (int i = 0; i < 5; ++i)
         set_label(L_Steps[i], text(75 + i));
     Btn_COM_List->setToolTip(qs(text(80)));

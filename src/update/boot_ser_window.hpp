@@ -39,8 +39,6 @@ public:
     update::UpdateOptions options() const;
     bool in_option_step() const { return option_step_; }
 
-    QLabel* L_SW_Code;
-    QLabel* L_SW_Desc;
     std::array<QLabel*, 5> L_Steps; // L_Steps1 .. L_Steps5
     QComboBox* CB_Com;
     QToolButton* Btn_COM_List;

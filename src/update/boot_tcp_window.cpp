@@ -45,12 +45,7 @@ QCheckBox* option_box(QWidget* parent, const char* name, int top) {
 
 TFBootTCP::TFBootTCP(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent), now_ms_(steady_ms) {
     setObjectName(QStringLiteral("TFBootTCP"));
-    make_fixed_window(this, ClientWidth, ClientHeight);
-    TitlePanel title = make_title_panel(this, ClientWidth);
-    L_SW_Code = title.L_SW_Code;
-    L_SW_Desc = title.L_SW_Desc;
-    L_SW_Code->setText(qs(ctx.state.SoftwareCode));
-    L_SW_Code->adjustSize();
+    make_titled_window(ClientWidth, ClientHeight);
 
     // Address step.
     L_IP_Address = make<QLabel>(this, "L_IP_Address");
@@ -116,8 +111,7 @@ TFBootTCP::~TFBootTCP() = default;
 
 void TFBootTCP::Set_Lang() {
     setWindowTitle(qs(text(57)));
-    set_label(L_SW_Desc, text(57));
-    L_SW_Desc->adjustSize();
+    set_subject(text(57));
     set_label(L_IP_Address, text(58) + " " + std::string(product::ModelCode));
     set_label(L_Ping, text(59));
     Btn_Ping->setText(qs(text(60)));

@@ -56,8 +56,6 @@ public:
 
     bool Esegui_Ping = false; // the last connection check found the converter
 
-    QLabel* L_SW_Code;
-    QLabel* L_SW_Desc;
     QLabel* L_IP_Address;
     std::array<QLineEdit*, 4> E_IP; // E_IP1 .. E_IP4
     std::array<QLabel*, 3> L_Dot;
