@@ -66,22 +66,20 @@ fail() {
     failures=$((failures + 1))
 }
 
+# Sets `found` to the target of file $1, or to nothing.
 target_for() {
-    local file=$1
-    if [[ -n "${target_of[$file]:-}" ]]; then
-        echo "${target_of[$file]}"
-    elif [[ "$file" == *.hpp && -n "${target_of[${file%.hpp}.cpp]:-}" ]]; then
-        echo "${target_of[${file%.hpp}.cpp]}"
-    fi
+    found=${target_of[$1]:-}
+    if [[ -z "$found" && "$1" == *.hpp ]]; then found=${target_of[${1%.hpp}.cpp]:-}; fi
 }
 
 declare -A folder_edges=() layer_edges=()
 mapfile -t files < <(find . -name '*.cpp' -o -name '*.hpp' | sed 's|^\./||' | sort)
 
 for file in "${files[@]}"; do
-    target=$(target_for "$file")
+    target_for "$file"
+    target=$found
     if [[ -z "$target" ]]; then
-        fail "src/$file: in no target; add it to src/$(dirname "$file")/CMakeLists.txt (a header without a .cpp too)"
+        fail "src/$file: in no target; add it to src/${file%/*}/CMakeLists.txt (a header without a .cpp too)"
         continue
     fi
     layer=${layer_of_target[$target]:-}
@@ -100,11 +98,12 @@ for file in "${files[@]}"; do
         [[ "$line" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]] || continue
         included=${BASH_REMATCH[1]}
         if [[ ! -f "$included" ]]; then
-            included=$(dirname "$file")/$included
+            included=${file%/*}/$included
             [[ -f "$included" ]] || continue
         fi
         [[ "$included" == "$file" ]] && continue
-        to_target=$(target_for "$included")
+        target_for "$included"
+        to_target=$found
         [[ -z "$to_target" ]] && continue # reported as a file of its own
         to_layer=${layer_of_target[$to_target]:-}
 
@@ -114,8 +113,8 @@ for file in "${files[@]}"; do
             fail "src/$file ($target, no Qt) includes src/$included ($to_target, built on Qt)"
         fi
 
-        from_folder=$(dirname "$file")
-        to_folder=$(dirname "$included")
+        from_folder=${file%/*}
+        to_folder=${included%/*}
         if [[ "$from_folder($layer)" != "$to_folder($to_layer)" ]]; then
             key="$from_folder($layer) -> $to_folder($to_layer)"
             folder_edges[$key]=$((${folder_edges[$key]:-0} + 1))
@@ -124,7 +123,7 @@ for file in "${files[@]}"; do
             key="$layer -> $to_layer"
             layer_edges[$key]=$((${layer_edges[$key]:-0} + 1))
         fi
-    done <"$file"
+    done < <(grep -E '^[[:space:]]*#[[:space:]]*include' "$file")
 done
 
 if $show_graph; then
