@@ -17,11 +17,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/app_state.hpp"
 #include "mbus/network_document.hpp"
 #include "mbus/network_tree_model.hpp"
 #include "mbus/network_window.hpp"
 #include "sample_network.hpp"
+#include "state/app_state.hpp"
 #include "support/silent_context.hpp"
 #include "ui/app_context.hpp"
 

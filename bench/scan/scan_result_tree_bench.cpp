@@ -12,11 +12,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/app_state.hpp"
 #include "scan/frame_check.hpp"
 #include "scan/scan_decode_window.hpp"
 #include "scan/scan_result_model.hpp"
 #include "scan/slave_telegram.hpp"
+#include "state/app_state.hpp"
 #include "support/silent_context.hpp"
 #include "ui/app_context.hpp"
 
@@ -93,7 +93,7 @@ struct Rig {
     // The slaves found, as the engine leaves them, outside the timing.
     void scan_ended() {
         w.Btn_NewScanClick();
-        w.WiredScanList = line;
+        st.WiredScanList = line;
         QApplication::processEvents();
     }
     void paint() {
@@ -109,7 +109,7 @@ Rig& rig() {
 }
 
 void check_shown(benchmark::State& state, Rig& r) {
-    if (r.w.model().slave_count() != Slaves || r.w.WiredScanList[0].List_Var.size() != 2 * ValuesPerTelegram)
+    if (r.w.model().slave_count() != Slaves || r.st.WiredScanList[0].List_Var.size() != 2 * ValuesPerTelegram)
         state.SkipWithError("the tree does not show the line");
 }
 

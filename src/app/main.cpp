@@ -9,9 +9,9 @@
 #include "app/main_window.hpp"
 #include "common/paths.hpp"
 #include "platform/qt_program_launcher.hpp"
-#include "platform/qt_prompts.hpp"
-#include "platform/qt_url_opener.hpp"
 #include "ui/first_frame.hpp"
+#include "ui/qt_prompts.hpp"
+#include "ui/qt_url_opener.hpp"
 
 namespace {
 

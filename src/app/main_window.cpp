@@ -9,11 +9,10 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "app/bacnet_type.hpp"
-#include "app/ede_step.hpp"
-#include "common/product.hpp"
-#include "app/startup.hpp"
 #include "bacnet/ede_file.hpp"
+#include "comm/bacnet_type.hpp"
+#include "comm/pargen.hpp"
+#include "common/product.hpp"
 #include "options/update_link.hpp"
 #include "options/version_check.hpp"
 #include "options/web_addresses.hpp"
@@ -21,6 +20,7 @@
 #include "project/new_project_dialog.hpp"
 #include "project/open_configuration_dialog.hpp"
 #include "scan/scan_decode_window.hpp"
+#include "state/startup.hpp"
 #include "ui/click_label.hpp"
 #include "ui/window_kit.hpp"
 
@@ -54,14 +54,13 @@ TFGatewrightFirmWare::TFGatewrightFirmWare(AppContext& ctx, const std::filesyste
 }
 
 void TFGatewrightFirmWare::FormCreate(const std::filesystem::path& program_dir) {
-    // 1. The language table exists (empty of a language file) with the state. 2. Layout.
     layout_for_product_type();
 
-    // 3, 4, 6, 7, 8, 11: directories, settings, product texts, language, active configuration, paths.
+    // Directories, settings, product texts, language, active configuration and document paths.
     AppState& st = ctx_.state;
     start_up(st, program_dir);
 
-    // 5. The background update check.
+    // The background update check, started when the settings allow it.
     update_check_timeout_ms = HttpGet::DefaultTimeoutMs;
     version_request_ = new HttpGet(this);
     Timer_Update = new QTimer(this);
@@ -70,17 +69,13 @@ void TFGatewrightFirmWare::FormCreate(const std::filesystem::path& program_dir) 
     connect(Timer_Update, &QTimer::timeout, this, &TFGatewrightFirmWare::Timer_UpdateTimer);
     set_update_timer();
 
-    // 6. Product texts.
     setWindowTitle(qs(st.WindowTitle));
     L_SW_Code->setText(qs(st.SoftwareCode));
     L_SW_Code->adjustSize();
     L_SW_Desc->setText(qs(st.ProductDescription));
     L_SW_Desc->adjustSize();
 
-    // 8. Which configuration is open.
     show_active_configuration();
-
-    // 10. Texts.
     Set_Lang();
     centre_on_screen(this);
 }
@@ -92,10 +87,9 @@ void TFGatewrightFirmWare::layout_for_product_type() {
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(ClientWidth, createBinTop + 152);
 
-    L_SW_Code = make_code_label(this, "L_SW_Code");
-    L_SW_Code->move(16, 8);
-    L_SW_Desc = make_grey_bold_label(this, "L_SW_Desc");
-    L_SW_Desc->move(16, 42);
+    const TitleLabels title = make_title_labels(this);
+    L_SW_Code = title.L_SW_Code;
+    L_SW_Desc = title.L_SW_Desc;
     L_Begin = make_grey_bold_label(this, "L_Begin");
     L_Begin->move(16, 84);
 
@@ -175,7 +169,7 @@ void TFGatewrightFirmWare::show_active_configuration() {
     const AppState& st = ctx_.state;
     if (st.project_open()) {
         set_label(L_Name_Conf, ctx_.text(11));
-        L_Name_Conf_L2->setText(qs(st.ProjectName));
+        L_Name_Conf_L2->setText(qs(st.settings.ProjectName));
     } else {
         set_label(L_Name_Conf, ctx_.text(9));
         set_label(L_Name_Conf_L2, ctx_.text(10));
@@ -261,15 +255,17 @@ void TFGatewrightFirmWare::BACnet_EDE_File() {
     if (!chosen) return;
     const std::filesystem::path file = ede_file_name(*chosen);
     std::error_code ec;
-    if (std::filesystem::exists(file, ec) && ctx_.prompts.confirm_yes_no_cancel(ctx_.text(21)) != Answer::Yes)
+    if (std::filesystem::exists(file, ec) &&
+        ctx_.prompts.confirm_yes_no_cancel(ctx_.text(21), Answer::Cancel) != Answer::Yes)
         return;
-    if (auto err = export_ede(st.ProjectName, st.ParGenFile, st.MBusFile, file, local_time_now()))
+    if (auto err = export_ede(st.settings.ProjectName, st.ParGenFile, st.MBusFile, file, local_time_now()))
         ctx_.prompts.error(*err);
 }
 
 void TFGatewrightFirmWare::scan_decode_launch() {
     std::error_code ec;
-    if (std::filesystem::exists(ctx_.state.MBusFile, ec) && !ctx_.prompts.warning_yes_no(ctx_.text(1278)))
+    if (std::filesystem::exists(ctx_.state.MBusFile, ec) &&
+        !ctx_.prompts.warning_yes_no(ctx_.text(1278), Answer::No))
         return;
     auto* scan = qobject_cast<TFScanDecode*>(dialogs_.ScanDecode);
     if (!scan) return;
@@ -293,16 +289,17 @@ void TFGatewrightFirmWare::Update_Device() {
         ctx_.prompts.error(*err);
         return;
     }
+    // The variants with an Ethernet interface are updated over it.
     const int t = Get_Type_BACnet(ctx_.state.ParGenFile);
-    show_modal(t == 0 || t == 2 ? dialogs_.BootTCP : dialogs_.BootSer);
+    show_modal(t == TypeBACnetIP || t == TypeMSTPEth2 ? dialogs_.BootTCP : dialogs_.BootSer);
 }
 
 std::optional<std::string> TFGatewrightFirmWare::Save_Setting() {
-    return write_settings(ctx_.state.settings_file(), ctx_.state.settings());
+    return write_settings(ctx_.state.settings_file(), ctx_.state.settings);
 }
 
 void TFGatewrightFirmWare::set_update_timer() {
-    if (ctx_.state.EnableInternet && ctx_.state.EnableUpdate)
+    if (ctx_.state.settings.EnableInternet && ctx_.state.settings.EnableUpdate)
         Timer_Update->start();
     else
         Timer_Update->stop();

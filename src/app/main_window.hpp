@@ -78,7 +78,7 @@ public:
     QFrame* Shape1;
     QTimer* Timer_Update;
 
-    // The file dialog filter of the EDE step (SD1).
+    // The file dialog filter of the EDE step.
     static constexpr const char* EdeFilter = "CSV (MS-DOS) (*.csv)|*.csv";
 
 protected:

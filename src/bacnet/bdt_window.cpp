@@ -18,7 +18,6 @@ namespace {
 
 constexpr int ClientWidth = 824;
 constexpr int ClientHeight = 337;
-constexpr int TitleHeight = 69;
 constexpr int GridHeight = 226;
 constexpr int RowHeight = 20;
 constexpr int IpMaxLength = 15;
@@ -44,15 +43,10 @@ Qt::CheckState check_state_of(const std::string& text) {
 
 TFBACnet_BDT::TFBACnet_BDT(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
     setObjectName(QStringLiteral("TFBACnet_BDT"));
-    make_fixed_window(this, ClientWidth, ClientHeight);
-    TitlePanel title = make_title_panel(this, ClientWidth, TitleHeight);
-    L_SW_Code = title.L_SW_Code;
-    L_SW_Desc = title.L_SW_Desc;
-    L_SW_Code->setText(qs(ctx.state.SoftwareCode));
-    L_SW_Code->adjustSize();
+    make_titled_window(ClientWidth, ClientHeight);
 
     ACG = make<QTableWidget>(this, "ACG");
-    ACG->setGeometry(0, TitleHeight, ClientWidth, GridHeight);
+    ACG->setGeometry(0, TitlePanelHeight, ClientWidth, GridHeight);
     ACG->setRowCount(static_cast<int>(BdtTable::Rows));
     ACG->setColumnCount(GridColumns);
     ACG->verticalHeader()->hide();
@@ -84,11 +78,12 @@ TFBACnet_BDT::TFBACnet_BDT(AppContext& ctx, QWidget* parent) : GwDialog(ctx, par
 
     AppState& st = ctx.state;
     conveniences = new TableConveniences(
-        ACG, [&st] { return st.EnableJumpFieldTables; }, [&st] { return st.DoubleClickAutoSize; });
+        ACG, [&st] { return st.settings.EnableJumpFieldTables; },
+        [&st] { return st.settings.DoubleClickAutoSize; });
 
     const char* names[] = {"Btn_OK", "Btn_Cancel", "Btn_DelRow", "Btn_InsRow", "Btn_CopyRow", "Btn_PasteRow"};
     QPushButton** buttons[] = {&Btn_OK, &Btn_Cancel, &Btn_DelRow, &Btn_InsRow, &Btn_CopyRow, &Btn_PasteRow};
-    const int buttonTop = TitleHeight + GridHeight + 7;
+    const int buttonTop = TitlePanelHeight + GridHeight + 7;
     for (int i = 0; i < 6; ++i) {
         *buttons[i] = make<QPushButton>(this, names[i]);
         place(*buttons[i], 32 + i * 130, buttonTop, 110, 28);
@@ -109,8 +104,7 @@ TFBACnet_BDT::TFBACnet_BDT(AppContext& ctx, QWidget* parent) : GwDialog(ctx, par
 
 void TFBACnet_BDT::Set_Lang() {
     setWindowTitle(qs(text(2100)));
-    set_label(L_SW_Desc, text(2101));
-    L_SW_Desc->adjustSize();
+    set_subject(text(2101));
     for (std::size_t i = 0; i < Hint_BDT.size(); ++i)
         Hint_BDT[i] = text(2120 + static_cast<int>(i));
     for (int c = 0; c < GridColumns; ++c) {

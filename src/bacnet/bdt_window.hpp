@@ -40,8 +40,6 @@ public:
     BdtTable table() const;
     void set_table(const BdtTable& table);
 
-    QLabel* L_SW_Code;
-    QLabel* L_SW_Desc;
     QTableWidget* ACG;
     QPushButton* Btn_OK;
     QPushButton* Btn_Cancel;

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <ctime>
 
-#include "common/product.hpp"
 #include "common/atomic_file.hpp"
 #include "common/encoding.hpp"
+#include "common/paths.hpp"
+#include "common/product.hpp"
+#include "common/text.hpp"
 
 namespace gw {
 
@@ -46,6 +48,12 @@ std::string timestamp(const LocalTime& t) {
 }
 
 } // namespace
+
+std::filesystem::path ede_file_name(const std::filesystem::path& chosen) {
+    std::string name = path_utf8(chosen);
+    if (name.size() >= 4 && to_upper_ascii(name.substr(name.size() - 4)) == ".CSV") return chosen;
+    return utf8_path(name + ".csv");
+}
 
 LocalTime local_time_now() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());

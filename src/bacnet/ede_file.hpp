@@ -10,6 +10,10 @@
 
 namespace gw {
 
+// The name the file is written under: ".csv" is appended unless the chosen name already ends in ".CSV" in
+// any letter case.
+std::filesystem::path ede_file_name(const std::filesystem::path& chosen);
+
 // The local time written into the file's TIMESTAMP_OF_LAST_CHANGE line.
 struct LocalTime {
     int year = 2000, month = 1, day = 1;

@@ -3,9 +3,11 @@
 #include <limits>
 #include <string_view>
 
+#include "comm/bacnet_type.hpp"
+#include "comm/pargen.hpp"
 #include "common/parse_int.hpp"
-#include "mbus/network_source.hpp"
 #include "common/xml_document.hpp"
+#include "mbus/network_source.hpp"
 
 namespace gw {
 
@@ -34,9 +36,9 @@ EdeRead<EdeNetwork> network_from(xml::Document doc) {
 
 EdeParameters read_parameters(pugi::xml_node root) {
     EdeParameters p;
-    const std::int64_t type = xml::child_int_or(root, "BACnet_Type", 0);
-    p.DevObjInstance =
-        xml::child_text_or(root, type == 1 || type == 2 ? "BACnet_Ser_DEV_IDE" : "BACnet_DEV_IDE", "");
+    const int type = Get_Type_BACnet(root);
+    const bool serial = type == TypeMSTP || type == TypeMSTPEth2;
+    p.DevObjInstance = xml::child_text_or(root, serial ? "BACnet_Ser_DEV_IDE" : "BACnet_DEV_IDE", "");
     p.device_number = int32_or(p.DevObjInstance, 1);
     p.name_limit = xml::child_text(root, "BACnet_Desc_Chars_Limit") == "1" ? 32 : 16;
     return p;

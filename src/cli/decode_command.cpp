@@ -5,7 +5,6 @@
 // of telegrams. Arguments are all checked before anything is written; standard input is checked line
 // by line, so a line that is not hexadecimal stops the output where it stands (a JSON document is then
 // left unclosed, so that it cannot be taken for a complete one).
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +22,7 @@
 #endif
 
 #include "cli/commands.hpp"
+#include "common/hex_digits.hpp"
 #include "scan/frame_check.hpp"
 #include "scan/output_buffer.hpp"
 #include "scan/result_json.hpp"
@@ -41,48 +41,16 @@ constexpr std::string_view decimal_separator = ".";
 constexpr std::size_t output_block = 64 * 1024;
 constexpr std::size_t input_block = 64 * 1024;
 
-// What each character of a telegram line is: a hex digit's value, a blank, or anything else.
-constexpr std::uint8_t blank = 16;
-constexpr std::uint8_t invalid = 17;
-
-constexpr std::array<std::uint8_t, 256> hex_classes = [] {
-    std::array<std::uint8_t, 256> t{};
-    t.fill(invalid);
-    for (int c = '0'; c <= '9'; ++c)
-        t[c] = static_cast<std::uint8_t>(c - '0');
-    for (int c = 'a'; c <= 'f'; ++c)
-        t[c] = static_cast<std::uint8_t>(c - 'a' + 10);
-    for (int c = 'A'; c <= 'F'; ++c)
-        t[c] = static_cast<std::uint8_t>(c - 'A' + 10);
-    t[' '] = t['\t'] = t['\r'] = blank;
-    return t;
-}();
-
 bool is_blank_line(std::string_view text) {
     for (char c : text)
-        if (hex_classes[static_cast<unsigned char>(c)] != blank) return false;
+        if (!is_hex_blank(c)) return false;
     return true;
 }
 
-// Pairs of hex digits, blanks anywhere, into `out`; false for any other character, an odd digit count
-// or no digit.
+// A telegram: pairs of hex digits, blanks anywhere, into `out`; false for any other character, an odd
+// digit count or no digit.
 bool parse_hex(std::string_view text, Bytes& out) {
-    out.resize(text.size() / 2);
-    std::size_t count = 0;
-    int high = -1;
-    for (char c : text) {
-        const std::uint8_t v = hex_classes[static_cast<unsigned char>(c)];
-        if (v == blank) continue;
-        if (v == invalid) return false;
-        if (high < 0) {
-            high = v;
-        } else {
-            out[count++] = static_cast<std::uint8_t>(high << 4 | v);
-            high = -1;
-        }
-    }
-    out.resize(count);
-    return high < 0 && count > 0;
+    return parse_hex_bytes(text, out).ok() && !out.empty();
 }
 
 // The offending text in a one-line message.

@@ -13,9 +13,9 @@
 #include <QScreen>
 #include <QToolButton>
 
-#include "comm/octet_dot_filter.hpp"
 #include "comm/pargen_check.hpp"
 #include "comm/pargen_document.hpp"
+#include "ui/octet_dot_filter.hpp"
 #include "ui/window_kit.hpp"
 
 namespace gw {
@@ -131,11 +131,7 @@ TFParGen::TFParGen(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
     setObjectName(QStringLiteral("TFParGen"));
     make_fixed_window(this, ClientWidth, 400);
     // Everything sits on content(), which scrolls where the screen is shorter than the window.
-    TitlePanel title = make_title_panel(content(), ClientWidth);
-    L_SW_Code = title.L_SW_Code;
-    L_SW_Desc = title.L_SW_Desc;
-    L_SW_Code->setText(qs(ctx.state.SoftwareCode));
-    L_SW_Code->adjustSize();
+    add_title_panel(content(), ClientWidth);
 
     GB_BACnet_Type = make_group("GB_BACnet_Type", "BACnet_Type", &GB_BACnet_Type_Visible, 57);
     L_Type = row_label(GB_BACnet_Type, "L_Type", row(0));
@@ -291,8 +287,7 @@ void TFParGen::watch_changes() {
 
 void TFParGen::Set_Lang() {
     setWindowTitle(qs(text(123)));
-    set_label(L_SW_Desc, text(124));
-    L_SW_Desc->adjustSize();
+    set_subject(text(124));
     Btn_OK->setText(qs(text(125)));
     Btn_Cancel->setText(qs(text(126)));
 

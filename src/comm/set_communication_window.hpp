@@ -47,9 +47,6 @@ public:
     bool GB_MBus_Visible = true;
     bool GB_Eth2_Visible = true;
 
-    QLabel* L_SW_Code;
-    QLabel* L_SW_Desc;
-
     QGroupBox* GB_BACnet_Type;
     QLabel* L_Type;
     QComboBox* CB_Type;

@@ -2,18 +2,14 @@
 
 #include <limits>
 
+#include "common/hex_digits.hpp"
+
 namespace gw {
 
 namespace {
 
 int digit_value(char c, int base) {
-    int v = -1;
-    if (c >= '0' && c <= '9')
-        v = c - '0';
-    else if (c >= 'a' && c <= 'f')
-        v = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-        v = c - 'A' + 10;
+    const int v = hex_digit_value(c);
     return v < base ? v : -1;
 }
 

@@ -16,12 +16,7 @@ using namespace ui;
 
 TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
     setObjectName(QStringLiteral("TFBACnet_Eng_Unit"));
-    make_fixed_window(this, 548, 306);
-    TitlePanel title = make_title_panel(this, 548);
-    L_SW_Code = title.L_SW_Code;
-    L_SW_Desc = title.L_SW_Desc;
-    L_SW_Code->setText(qs(ctx.state.SoftwareCode));
-    L_SW_Code->adjustSize();
+    make_titled_window(548, 306);
 
     L_Selected = make<QLabel>(this, "L_Selected");
     place(L_Selected, 16, 84, 216, 16);
@@ -65,8 +60,7 @@ TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(AppContext& ctx, QWidget* parent) : GwDialo
 
 void TFBACnet_Eng_Unit::Set_Lang() {
     setWindowTitle(qs(text(268)));
-    set_label(L_SW_Desc, text(269));
-    L_SW_Desc->adjustSize();
+    set_subject(text(269));
     Btn_OK->setText(qs(text(270)));
     Btn_Cancel->setText(qs(text(271)));
     set_label(L_Selected, text(272));

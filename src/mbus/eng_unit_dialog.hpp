@@ -27,8 +27,6 @@ public:
     void CB_TypeChange();
     void Btn_SelectClick();
 
-    QLabel* L_SW_Code;
-    QLabel* L_SW_Desc;
     QLabel* L_Selected;
     QLineEdit* E_Eng_Unit;
     QLabel* L_Eng_Unit_Name;

@@ -33,7 +33,6 @@ namespace {
 
 constexpr int client_width = 834;
 constexpr int client_height = 662;
-constexpr int title_height = 69;
 constexpr int panel_width = 330;
 constexpr int button_band_height = 40;
 // The smallest window: room for the tree beside the panel, and for the taller arrangement of the variable
@@ -76,11 +75,7 @@ TFMeter_Bus::TFMeter_Bus(AppContext& ctx, QWidget* parent) : GwDialog(ctx, paren
                    Qt::WindowMaximizeButtonHint);
     setSizeGripEnabled(true);
 
-    TitlePanel title = make_title_panel(this, client_width, title_height);
-    L_SW_Code = title.L_SW_Code;
-    L_SW_Desc = title.L_SW_Desc;
-    L_SW_Code->setText(qs(ctx.state.SoftwareCode));
-    L_SW_Code->adjustSize();
+    add_title_panel(this, client_width);
 
     model_ = new NetworkTreeModel(this);
     model_->set_root_label(QString::fromLatin1(root_label));
@@ -269,11 +264,10 @@ void TFMeter_Bus::build_variable_page() {
 void TFMeter_Bus::lay_out() {
     const int w = width();
     const int h = height();
-    if (QWidget* title = findChild<QWidget*>(QStringLiteral("P_Title"), Qt::FindDirectChildrenOnly))
-        title->setGeometry(0, 0, w, title_height);
-    const int body_height = std::max(0, h - title_height - button_band_height);
-    TV_Network->setGeometry(0, title_height, std::max(0, w - panel_width), body_height);
-    PC_Edit->setGeometry(w - panel_width, title_height, panel_width, body_height);
+    title_panel()->setGeometry(0, 0, w, TitlePanelHeight);
+    const int body_height = std::max(0, h - TitlePanelHeight - button_band_height);
+    TV_Network->setGeometry(0, TitlePanelHeight, std::max(0, w - panel_width), body_height);
+    PC_Edit->setGeometry(w - panel_width, TitlePanelHeight, panel_width, body_height);
     P_Buttons->setGeometry(0, h - button_band_height, w, button_band_height);
     Btn_Import->setGeometry(8, 6, 130, 28);
     Btn_OK->setGeometry(w - 236, 6, 110, 28);
@@ -282,7 +276,7 @@ void TFMeter_Bus::lay_out() {
 
 void TFMeter_Bus::fit_minimum_size(int tab_chrome) {
     setMinimumSize(panel_width + min_tree_width,
-                   title_height + tab_chrome + page_height_needed + button_band_height);
+                   TitlePanelHeight + tab_chrome + page_height_needed + button_band_height);
 }
 
 void TFMeter_Bus::showEvent(QShowEvent* event) {
@@ -306,8 +300,7 @@ bool TFMeter_Bus::eventFilter(QObject* watched, QEvent* event) {
 
 void TFMeter_Bus::Set_Lang() {
     setWindowTitle(qs(text(286)));
-    set_label(L_SW_Desc, text(287));
-    L_SW_Desc->adjustSize();
+    set_subject(text(287));
     Btn_OK->setText(qs(text(288)));
     Btn_Cancel->setText(qs(text(289)));
     Btn_Import->setText(qs(text(290)));

@@ -67,8 +67,6 @@ public:
     std::optional<TVariabile> Copy_Var;
     std::optional<TNodo> Copy_Node;
 
-    QLabel* L_SW_Code;
-    QLabel* L_SW_Desc;
     QTreeView* TV_Network;
     QMenu* PM_Tree;
     QAction* MI_Copy_Var;

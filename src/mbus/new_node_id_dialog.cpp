@@ -27,12 +27,7 @@ void take_address(const QLineEdit* field, std::int32_t& address) {
 
 TFNewIDNode::TFNewIDNode(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
     setObjectName(QStringLiteral("TFNewIDNode"));
-    make_fixed_window(this, 265, 195);
-    TitlePanel title = make_title_panel(this, 265);
-    L_SW_Code = title.L_SW_Code;
-    L_SW_Desc = title.L_SW_Desc;
-    L_SW_Code->setText(qs(ctx.state.SoftwareCode));
-    L_SW_Code->adjustSize();
+    make_titled_window(265, 195);
 
     Label1 = make<QLabel>(this, "Label1");
     place(Label1, 16, 77, 233, 16);
@@ -59,8 +54,7 @@ TFNewIDNode::TFNewIDNode(AppContext& ctx, QWidget* parent) : GwDialog(ctx, paren
 
 void TFNewIDNode::Set_Lang() {
     setWindowTitle(qs(text(277)));
-    set_label(L_SW_Desc, text(278));
-    L_SW_Desc->adjustSize();
+    set_subject(text(278));
     Btn_OK->setText(qs(text(279)));
     Btn_Cancel->setText(qs(text(280)));
     set_label(Label1, text(281));

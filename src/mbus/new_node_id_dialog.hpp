@@ -29,8 +29,6 @@ public:
 
     void Btn_OKClick();
 
-    QLabel* L_SW_Code;
-    QLabel* L_SW_Desc;
     QLabel* Label1;
     QRadioButton* RB_Primary;
     QLineEdit* E_Primary;

@@ -40,12 +40,7 @@ QCheckBox* check_box(QWidget* page, const char* name, int left, int top) {
 
 TFSoftOptions::TFSoftOptions(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
     setObjectName(QStringLiteral("TFSoftOptions"));
-    make_fixed_window(this, ClientWidth, ClientHeight);
-    TitlePanel title = make_title_panel(this, ClientWidth);
-    L_SW_Code = title.L_SW_Code;
-    L_SW_Desc = title.L_SW_Desc;
-    L_SW_Code->setText(qs(ctx.state.SoftwareCode));
-    L_SW_Code->adjustSize();
+    make_titled_window(ClientWidth, ClientHeight);
 
     PC_Options = make<QTabWidget>(this, "PC_Options");
     place(PC_Options, 8, 77, ClientWidth - 16, 258);
@@ -126,8 +121,7 @@ TFSoftOptions::TFSoftOptions(AppContext& ctx, QWidget* parent) : GwDialog(ctx, p
 
 void TFSoftOptions::Set_Lang() {
     setWindowTitle(qs(text(38)));
-    set_label(L_SW_Desc, text(39));
-    L_SW_Desc->adjustSize();
+    set_subject(text(39));
     PC_Options->setTabText(PC_Options->indexOf(TS_Language), qs(text(40)));
     PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), qs(text(41)));
     PC_Options->setTabText(PC_Options->indexOf(TS_Soft_Settings), QStringLiteral("Software Settings"));
@@ -142,7 +136,7 @@ void TFSoftOptions::Set_Lang() {
 
 void TFSoftOptions::FormShow() {
     const AppState& st = ctx_.state;
-    Language_In_Use = st.LanguageName;
+    Language_In_Use = st.settings.LanguageName;
 
     SL_Languages = list_languages(st.LanguageDir);
     Show_Page = 1;
@@ -151,10 +145,10 @@ void TFSoftOptions::FormShow() {
     LL_Check_Update->hide();
     PC_Options->setCurrentWidget(TS_Language);
 
-    CB_En_Con->setChecked(st.EnableInternet);
-    CB_Update->setChecked(st.EnableUpdate);
-    CB_Soft_Set_Jump_Table->setChecked(st.EnableJumpFieldTables);
-    CB_DoubleClick_Auto_Size->setChecked(st.DoubleClickAutoSize);
+    CB_En_Con->setChecked(st.settings.EnableInternet);
+    CB_Update->setChecked(st.settings.EnableUpdate);
+    CB_Soft_Set_Jump_Table->setChecked(st.settings.EnableJumpFieldTables);
+    CB_DoubleClick_Auto_Size->setChecked(st.settings.DoubleClickAutoSize);
     Update_CheckBox();
 }
 
@@ -225,11 +219,11 @@ void TFSoftOptions::Update_CheckBox() {
 
 void TFSoftOptions::Btn_OKClick() {
     AppState& st = ctx_.state;
-    st.LanguageName = Language_In_Use;
-    st.EnableInternet = CB_En_Con->isChecked();
-    st.EnableUpdate = CB_Update->isChecked(); // checked while disabled still counts
-    st.EnableJumpFieldTables = CB_Soft_Set_Jump_Table->isChecked();
-    st.DoubleClickAutoSize = CB_DoubleClick_Auto_Size->isChecked();
+    st.settings.LanguageName = Language_In_Use;
+    st.settings.EnableInternet = CB_En_Con->isChecked();
+    st.settings.EnableUpdate = CB_Update->isChecked(); // checked while disabled still counts
+    st.settings.EnableJumpFieldTables = CB_Soft_Set_Jump_Table->isChecked();
+    st.settings.DoubleClickAutoSize = CB_DoubleClick_Auto_Size->isChecked();
     // The main window writes the settings and sets its timer when this window closes with OK.
     accept();
 }

@@ -51,8 +51,6 @@ public:
     std::string Language_In_Use;
     int version_timeout_ms = HttpGet::DefaultTimeoutMs;
 
-    QLabel* L_SW_Code;
-    QLabel* L_SW_Desc;
     QTabWidget* PC_Options;
     QWidget* TS_Language;
     QWidget* TS_Con_Options;

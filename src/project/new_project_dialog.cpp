@@ -13,12 +13,7 @@ using namespace ui;
 
 TFNew_Project::TFNew_Project(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
     setObjectName(QStringLiteral("TFNew_Project"));
-    make_fixed_window(this, 331, 162);
-    TitlePanel title = make_title_panel(this, 331);
-    L_SW_Code = title.L_SW_Code;
-    L_SW_Desc = title.L_SW_Desc;
-    L_SW_Code->setText(qs(ctx.state.SoftwareCode));
-    L_SW_Code->adjustSize();
+    make_titled_window(331, 162);
 
     Label1 = make<QLabel>(this, "Label1");
     place(Label1, 16, 80, 299, 16);
@@ -38,8 +33,7 @@ TFNew_Project::TFNew_Project(AppContext& ctx, QWidget* parent) : GwDialog(ctx, p
 
 void TFNew_Project::Set_Lang() {
     setWindowTitle(qs(text(25)));
-    set_label(L_SW_Desc, text(26));
-    L_SW_Desc->adjustSize();
+    set_subject(text(26));
     set_label(Label1, text(27));
     Btn_OK->setText(qs(text(28)));
     Btn_Cancel->setText(qs(text(29)));

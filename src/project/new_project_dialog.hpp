@@ -18,8 +18,6 @@ public:
     void Set_Lang() override;
     void Btn_OKClick();
 
-    QLabel* L_SW_Code;
-    QLabel* L_SW_Desc;
     QLabel* Label1;
     QLineEdit* E_New_Proj;
     QPushButton* Btn_OK;

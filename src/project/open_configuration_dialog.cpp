@@ -25,12 +25,7 @@ std::string name_of(const QListWidgetItem* item) {
 
 TFOpenConf::TFOpenConf(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
     setObjectName(QStringLiteral("TFOpenConf"));
-    make_fixed_window(this, 377, 351);
-    TitlePanel title = make_title_panel(this, 377);
-    L_SW_Code = title.L_SW_Code;
-    L_SW_Desc = title.L_SW_Desc;
-    L_SW_Code->setText(qs(ctx.state.SoftwareCode));
-    L_SW_Code->adjustSize();
+    make_titled_window(377, 351);
 
     Label1 = make<QLabel>(this, "Label1");
     place(Label1, 16, 80, 345, 16);
@@ -55,8 +50,7 @@ TFOpenConf::TFOpenConf(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent)
 
 void TFOpenConf::Set_Lang() {
     setWindowTitle(qs(text(33)));
-    set_label(L_SW_Desc, text(34));
-    L_SW_Desc->adjustSize();
+    set_subject(text(34));
     set_label(Label1, text(35));
     Btn_OK->setText(qs(text(36)));
     Btn_Cancel->setText(qs(text(37)));

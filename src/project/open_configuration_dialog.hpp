@@ -22,8 +22,6 @@ public:
     // The chosen configuration; Open_Project opens it when the dialog closes with OK.
     std::string Name_Conf;
 
-    QLabel* L_SW_Code;
-    QLabel* L_SW_Desc;
     QLabel* Label1;
     QListWidget* ListBox1;
     QPushButton* Btn_OK;

@@ -16,13 +16,13 @@
 #include <QTimer>
 #include <QTreeView>
 
-#include "comm/octet_dot_filter.hpp"
 #include "common/parse_int.hpp"
 #include "common/xml_document.hpp"
 #include "scan/device_list.hpp"
 #include "scan/device_list_view.hpp"
 #include "scan/scan_result_model.hpp"
 #include "scan/scan_save.hpp"
+#include "ui/octet_dot_filter.hpp"
 #include "ui/window_kit.hpp"
 
 namespace gw {
@@ -33,9 +33,8 @@ namespace {
 
 constexpr int ClientWidth = 922;
 constexpr int ClientHeight = 523;
-constexpr int TitleHeight = 69;
 constexpr int BottomHeight = 40;
-constexpr int AreaHeight = ClientHeight - TitleHeight - BottomHeight;
+constexpr int AreaHeight = ClientHeight - TitlePanelHeight - BottomHeight;
 
 constexpr int FieldHeight = 21;
 constexpr int BoxHeight = 17;
@@ -110,12 +109,9 @@ void wait_while_scanning(const scan::TMBusScanDecode& engine, int ms) {
 } // namespace
 
 TFScanDecode::TFScanDecode(AppContext& ctx, QWidget* parent)
-    : GwDialog(ctx, parent), TR_ScanDecode(WiredScanList, transport_, clock_) {
+    : GwDialog(ctx, parent), TR_ScanDecode(ctx.state.WiredScanList, transport_, clock_) {
     setObjectName(QStringLiteral("TFScanDecode"));
-    make_fixed_window(this, ClientWidth, ClientHeight);
-    TitlePanel title = make_title_panel(this, ClientWidth, TitleHeight);
-    L_SW_Code = title.L_SW_Code;
-    L_SW_Desc = title.L_SW_Desc;
+    make_titled_window(ClientWidth, ClientHeight);
 
     build_options();
     build_result();
@@ -149,7 +145,7 @@ TFScanDecode::~TFScanDecode() {
 
 void TFScanDecode::build_options() {
     P_Options = make<QWidget>(this, "P_Options");
-    P_Options->setGeometry(0, TitleHeight, ClientWidth, AreaHeight);
+    P_Options->setGeometry(0, TitlePanelHeight, ClientWidth, AreaHeight);
     QWidget* p = P_Options;
 
     L_ScanBy = label_at(p, "L_ScanBy", 16, 11);
@@ -198,7 +194,7 @@ void TFScanDecode::build_options() {
 
 void TFScanDecode::build_result() {
     P_Result = make<QWidget>(this, "P_Result");
-    P_Result->setGeometry(0, TitleHeight, ClientWidth, AreaHeight);
+    P_Result->setGeometry(0, TitlePanelHeight, ClientWidth, AreaHeight);
     QWidget* p = P_Result;
 
     L_ScanProgress = heading_at(p, "L_ScanProgress", 16, 8);
@@ -249,8 +245,7 @@ void TFScanDecode::Set_Lang() {
     setWindowTitle(qs(text(1300)));
     set_label(L_SW_Code, text(1301));
     L_SW_Code->adjustSize();
-    set_label(L_SW_Desc, text(1302));
-    L_SW_Desc->adjustSize();
+    set_subject(text(1302));
 
     set_label(L_ScanBy, text(1303));
     set_items(CB_ScanBy, {text(1304), text(1305)});
@@ -365,8 +360,8 @@ void TFScanDecode::set_engine_running(bool run) {
 
 void TFScanDecode::clear_result() {
     model_->clear(); // lets go of the list before it changes
-    WiredScanList.clear();
-    WiredScanList.shrink_to_fit();
+    ctx_.state.WiredScanList.clear();
+    ctx_.state.WiredScanList.shrink_to_fit();
 }
 
 void TFScanDecode::Btn_StartScanClick() {
@@ -444,9 +439,9 @@ void TFScanDecode::T_InScanTimer() {
 }
 
 void TFScanDecode::show_result() {
-    L_Num_Slave->setText(QString::number(WiredScanList.size()));
+    L_Num_Slave->setText(QString::number(ctx_.state.WiredScanList.size()));
     L_Num_Slave->adjustSize();
-    model_->reset(&WiredScanList);
+    model_->reset(&ctx_.state.WiredScanList);
     set_view(View::Finished);
 }
 
@@ -467,7 +462,7 @@ void TFScanDecode::Btn_NewScanClick() {
 void TFScanDecode::Btn_SaveConfClick() {
     if (TR_ScanDecode.InScan()) return;
     // Nothing found: nothing to write and nothing to ask.
-    if (WiredScanList.empty()) return;
+    if (ctx_.state.WiredScanList.empty()) return;
 
     scan::SaveMode mode = scan::SaveMode::Replace;
     std::error_code ec;
@@ -485,7 +480,7 @@ void TFScanDecode::Btn_SaveConfClick() {
     options.Check_BCD_to_Int = CB_Opt_Check_BCD_to_Int->isChecked();
 
     const scan::WiredSaveResult saved =
-        scan::Save_XML_Conf_Wired(FileName_MBus, mode, WiredScanList, model_->checks(), options);
+        scan::Save_XML_Conf_Wired(FileName_MBus, mode, ctx_.state.WiredScanList, model_->checks(), options);
     if (!saved.error.empty()) {
         ctx_.prompts.error(saved.error);
         return;

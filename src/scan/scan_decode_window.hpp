@@ -63,11 +63,6 @@ public:
     // Whether the engine thread is running (it pauses while the window is closed).
     bool engine_running() const { return engine_running_; }
 
-    // The slaves of the last scan; read only while no scan runs.
-    scan::SlaveList WiredScanList;
-
-    QLabel* L_SW_Code;
-    QLabel* L_SW_Desc;
     QWidget* P_Options;
     QLabel* L_ScanBy;
     QComboBox* CB_ScanBy;

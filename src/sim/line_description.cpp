@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/atomic_file.hpp"
+#include "common/hex_digits.hpp"
 #include "common/paths.hpp"
 #include "scan/frame_check.hpp"
 #include "scan/slave_telegram.hpp"
@@ -12,13 +13,6 @@ namespace gw::sim {
 namespace {
 
 using Json = nlohmann::json;
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 std::string check_keys(const Json& object, std::initializer_list<std::string_view> allowed,
                        const std::string& where) {
@@ -68,19 +62,10 @@ std::string parse_telegrams(std::string_view text, std::string_view name, std::v
 
         const std::string where = std::string(name) + ", line " + std::to_string(line_no);
         Bytes bytes;
-        int high = -1;
-        for (char c : line) {
-            if (c == ' ' || c == '\t' || c == '\r') continue;
-            const int v = hex_digit(c);
-            if (v < 0) return where + ": '" + std::string(1, c) + "' is not a hexadecimal digit";
-            if (high < 0) {
-                high = v;
-            } else {
-                bytes.push_back(static_cast<std::uint8_t>(high << 4 | v));
-                high = -1;
-            }
-        }
-        if (high >= 0) return where + ": odd number of hexadecimal digits";
+        const HexBytes hex = parse_hex_bytes(line, bytes);
+        if (hex.fault == HexBytes::Fault::NotHex)
+            return where + ": '" + std::string(1, hex.offending) + "' is not a hexadecimal digit";
+        if (hex.fault == HexBytes::Fault::OddDigits) return where + ": odd number of hexadecimal digits";
         if (bytes.empty()) continue;
         if (!scan::is_valid_telegram(bytes))
             return where + ": not a valid M-Bus reply telegram (long frame, checksum)";

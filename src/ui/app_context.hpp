@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/app_state.hpp"
 #include "platform/program_launcher.hpp"
 #include "platform/prompts.hpp"
+#include "state/app_state.hpp"
 
 namespace gw {
 

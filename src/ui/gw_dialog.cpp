@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -20,6 +21,25 @@ int GwDialog::showModal() {
     FormShow();
     centre_on_screen(this);
     return exec();
+}
+
+void GwDialog::make_titled_window(int width, int height) {
+    make_fixed_window(this, width, height);
+    add_title_panel(this, width);
+}
+
+void GwDialog::add_title_panel(QWidget* parent, int width) {
+    const TitlePanel title = make_title_panel(parent, width);
+    title_panel_ = title.panel;
+    L_SW_Code = title.labels.L_SW_Code;
+    L_SW_Desc = title.labels.L_SW_Desc;
+    L_SW_Code->setText(qs(ctx_.state.SoftwareCode));
+    L_SW_Code->adjustSize();
+}
+
+void GwDialog::set_subject(const std::string& text) {
+    set_label(L_SW_Desc, text);
+    L_SW_Desc->adjustSize();
 }
 
 void GwDialog::keyPressEvent(QKeyEvent* event) {

@@ -4,6 +4,7 @@
 
 #include "ui/app_context.hpp"
 
+class QLabel;
 class QScrollArea;
 
 namespace gw::ui {
@@ -34,6 +35,11 @@ public:
     // The size the content asks for (see set_content_size); the window is smaller where the screen is.
     QSize content_size() const { return content_size_; }
 
+    // The title panel at the top of the window: the software code and the window's subject. Null in a
+    // window without one.
+    QLabel* L_SW_Code = nullptr;
+    QLabel* L_SW_Desc = nullptr;
+
 protected:
     AppContext& ctx_;
     const std::string& text(int index) const { return ctx_.text(index); }
@@ -41,6 +47,16 @@ protected:
     // What Escape does: by default it closes the window without saving, as Cancel does where it asks
     // nothing. A window whose Cancel asks before dropping edits overrides this with its Cancel.
     virtual void cancel_by_escape() { reject(); }
+
+    // The system's fixed-size window, `width` x `height` with only the close box in its title bar, and
+    // its title panel.
+    void make_titled_window(int width, int height);
+    // The title panel alone, `width` wide, at the top of `parent` (this window, or content() where the
+    // window scrolls); L_SW_Code shows the software code.
+    void add_title_panel(QWidget* parent, int width);
+    QWidget* title_panel() const { return title_panel_; }
+    // The window's subject, shown in the title panel.
+    void set_subject(const std::string& text);
 
     // For a window whose height follows its content: the controls are built on content() and the size
     // they need is given to set_content_size. Where the screen has room the window takes that size; where
@@ -58,6 +74,7 @@ protected:
 private:
     void fit_content();
 
+    QWidget* title_panel_ = nullptr;
     QScrollArea* scroller_ = nullptr;
     QWidget* content_ = nullptr;
     QSize content_size_;

@@ -65,19 +65,24 @@ QLabel* make_code_label(QWidget* parent, const char* name) {
     return l;
 }
 
-TitlePanel make_title_panel(QWidget* parent, int width, int height) {
+TitleLabels make_title_labels(QWidget* parent) {
+    TitleLabels t{};
+    t.L_SW_Code = make_code_label(parent, "L_SW_Code");
+    t.L_SW_Code->move(16, 8);
+    t.L_SW_Desc = make_grey_bold_label(parent, "L_SW_Desc");
+    t.L_SW_Desc->move(16, 42);
+    return t;
+}
+
+TitlePanel make_title_panel(QWidget* parent, int width) {
     TitlePanel t{};
     t.panel = make<QWidget>(parent, "P_Title");
-    t.panel->setGeometry(0, 0, width, height);
+    t.panel->setGeometry(0, 0, width, TitlePanelHeight);
     t.panel->setAutoFillBackground(true);
     QPalette pal = t.panel->palette();
     pal.setColor(QPalette::Window, Qt::white);
     t.panel->setPalette(pal);
-
-    t.L_SW_Code = make_code_label(t.panel, "L_SW_Code");
-    t.L_SW_Code->move(16, 8);
-    t.L_SW_Desc = make_grey_bold_label(t.panel, "L_SW_Desc");
-    t.L_SW_Desc->move(16, 42);
+    t.labels = make_title_labels(t.panel);
     return t;
 }
 

@@ -35,14 +35,21 @@ QColor grey_caption_colour();
 QLabel* make_grey_bold_label(QWidget* parent, const char* name);
 QLabel* make_code_label(QWidget* parent, const char* name);
 
-// The title panel every window has at its top: the software code in large grey letters (L_SW_Code at
-// 16,8) and the window's subject in bold grey (L_SW_Desc at 16,42).
-struct TitlePanel {
-    QWidget* panel;
+// The title every window has at its top: the software code in large grey letters (L_SW_Code at 16,8)
+// and the window's subject in bold grey (L_SW_Desc at 16,42). The modal windows show it on a white panel
+// TitlePanelHeight high (GwDialog::make_titled_window), the main window on its own background.
+inline constexpr int TitlePanelHeight = 69;
+struct TitleLabels {
     QLabel* L_SW_Code;
     QLabel* L_SW_Desc;
 };
-TitlePanel make_title_panel(QWidget* parent, int width, int height = 69);
+TitleLabels make_title_labels(QWidget* parent);
+// The white panel P_Title, `width` wide, with the two labels on it.
+struct TitlePanel {
+    QWidget* panel;
+    TitleLabels labels;
+};
+TitlePanel make_title_panel(QWidget* parent, int width);
 
 // Creates a child widget of type T with its objectName set to the system's control name.
 template <typename T> T* make(QWidget* parent, const char* name) {

@@ -1,6 +1,5 @@
 #include "update/boot_ser_window.hpp"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -15,30 +14,8 @@ namespace gw {
 
 using namespace ui;
 
-namespace {
-
-constexpr int ClientWidth = 350;
-constexpr int ClientHeight = 233;
-constexpr int ButtonTop = 198;
-constexpr int ButtonHeight = 26;
-
-QCheckBox* option_box(QWidget* parent, const char* name, int top) {
-    QCheckBox* b = make<QCheckBox>(parent, name);
-    place(b, 40, top, 290, 18);
-    b->setChecked(true);
-    return b;
-}
-
-} // namespace
-
-TFBootSer::TFBootSer(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent), port_source_(EnumPorts) {
+TFBootSer::TFBootSer(AppContext& ctx, QWidget* parent) : BootWindow(ctx, parent), port_source_(EnumPorts) {
     setObjectName(QStringLiteral("TFBootSer"));
-    make_fixed_window(this, ClientWidth, ClientHeight);
-    TitlePanel title = make_title_panel(this, ClientWidth);
-    L_SW_Code = title.L_SW_Code;
-    L_SW_Desc = title.L_SW_Desc;
-    L_SW_Code->setText(qs(ctx.state.SoftwareCode));
-    L_SW_Code->adjustSize();
 
     // Port step: the instructions down the left, the port list between the third and the fourth.
     constexpr int StepTops[5] = {78, 98, 116, 134, 180};
@@ -52,27 +29,14 @@ TFBootSer::TFBootSer(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent), 
     place(Btn_COM_List, 174, 154, 22, 22);
     Btn_COM_List->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
 
-    // Option step.
-    L_Options = make<QLabel>(this, "L_Options");
-    place(L_Options, 16, 80, 318, 16);
-    CB_Firmware = option_box(this, "CB_Firmware", 102);
-    CB_Read_Firm = option_box(this, "CB_Read_Firm", 124);
-    CB_Conf = option_box(this, "CB_Conf", 146);
-    CB_Read_Conf = option_box(this, "CB_Read_Conf", 168);
-
-    Btn_Cancel = make<QPushButton>(this, "Btn_Cancel");
-    place(Btn_Cancel, 168, ButtonTop, 80, ButtonHeight);
-    Btn_Next = make<QPushButton>(this, "Btn_Next");
-    place(Btn_Next, 254, ButtonTop, 80, ButtonHeight);
-    Btn_Update = make<QPushButton>(this, "Btn_Update");
-    place(Btn_Update, 174, ButtonTop, 160, ButtonHeight);
-    for (QPushButton* b : {Btn_Cancel, Btn_Next, Btn_Update})
-        b->setAutoDefault(false);
+    std::vector<QWidget*> first_step(L_Steps.begin(), L_Steps.end());
+    first_step.push_back(CB_Com);
+    first_step.push_back(Btn_COM_List);
+    build_option_step(std::move(first_step));
 
     connect(Btn_COM_List, &QToolButton::clicked, this, &TFBootSer::Btn_COM_ListClick);
     connect(Btn_Next, &QPushButton::clicked, this, &TFBootSer::Btn_NextClick);
     connect(Btn_Update, &QPushButton::clicked, this, &TFBootSer::Btn_UpdateClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     show_step(false);
     Set_Lang();
@@ -80,19 +44,11 @@ TFBootSer::TFBootSer(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent), 
 
 void TFBootSer::Set_Lang() {
     setWindowTitle(qs(text(73)));
-    set_label(L_SW_Desc, text(74));
-    L_SW_Desc->adjustSize();
+    set_subject(text(74));
     for (int i = 0; i < 5; ++i)
         set_label(L_Steps[i], text(75 + i));
     Btn_COM_List->setToolTip(qs(text(80)));
-    set_label(L_Options, text(81));
-    CB_Firmware->setText(qs(text(82)));
-    CB_Read_Firm->setText(qs(text(83)));
-    CB_Conf->setText(qs(text(84)));
-    CB_Read_Conf->setText(qs(text(85)));
-    Btn_Cancel->setText(qs(text(86)));
-    Btn_Next->setText(qs(text(87)));
-    Btn_Update->setText(qs(text(88)));
+    set_step_texts({.options = 81, .first_box = 82, .cancel = 86, .next = 87, .update = 88});
 }
 
 void TFBootSer::use_port_source(std::function<std::vector<SerialPortName>()> source) {
@@ -110,24 +66,6 @@ void TFBootSer::update_ComPort() {
     for (const SerialPortName& p : ports_)
         CB_Com->addItem(qs(p.name));
     if (!ports_.empty()) CB_Com->setCurrentIndex(0);
-}
-
-void TFBootSer::show_step(bool options) {
-    option_step_ = options;
-    for (QLabel* l : L_Steps)
-        l->setVisible(!options);
-    for (QWidget* w : {static_cast<QWidget*>(CB_Com), static_cast<QWidget*>(Btn_COM_List),
-                       static_cast<QWidget*>(Btn_Cancel), static_cast<QWidget*>(Btn_Next)})
-        w->setVisible(!options);
-    for (QWidget* w : {static_cast<QWidget*>(L_Options), static_cast<QWidget*>(CB_Firmware),
-                       static_cast<QWidget*>(CB_Read_Firm), static_cast<QWidget*>(CB_Conf),
-                       static_cast<QWidget*>(CB_Read_Conf), static_cast<QWidget*>(Btn_Update)})
-        w->setVisible(options);
-}
-
-update::UpdateOptions TFBootSer::options() const {
-    return {CB_Firmware->isChecked(), CB_Read_Firm->isChecked(), CB_Conf->isChecked(),
-            CB_Read_Conf->isChecked()};
 }
 
 void TFBootSer::Btn_NextClick() {

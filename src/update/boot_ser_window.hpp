@@ -5,13 +5,10 @@
 #include <vector>
 
 #include "platform/serial_ports.hpp"
-#include "ui/gw_dialog.hpp"
-#include "update/update_options.hpp"
+#include "update/boot_window.hpp"
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
-class QPushButton;
 class QToolButton;
 
 namespace gw {
@@ -19,7 +16,7 @@ namespace gw {
 // Update over a serial port: the steps that put the converter into boot mode with the choice of port,
 // then the write options; Update runs the serial updater with a command line naming the port, the
 // options and the files.
-class TFBootSer final : public ui::GwDialog {
+class TFBootSer final : public BootWindow {
     Q_OBJECT
 public:
     explicit TFBootSer(AppContext& ctx, QWidget* parent = nullptr);
@@ -36,29 +33,13 @@ public:
     // Where the ports come from: the system's by default; tests give their own.
     void use_port_source(std::function<std::vector<SerialPortName>()> source);
 
-    update::UpdateOptions options() const;
-    bool in_option_step() const { return option_step_; }
-
-    QLabel* L_SW_Code;
-    QLabel* L_SW_Desc;
     std::array<QLabel*, 5> L_Steps; // L_Steps1 .. L_Steps5
     QComboBox* CB_Com;
     QToolButton* Btn_COM_List;
-    QLabel* L_Options;
-    QCheckBox* CB_Firmware;
-    QCheckBox* CB_Read_Firm;
-    QCheckBox* CB_Conf;
-    QCheckBox* CB_Read_Conf;
-    QPushButton* Btn_Cancel;
-    QPushButton* Btn_Next;
-    QPushButton* Btn_Update;
 
 private:
-    void show_step(bool options);
-
     std::function<std::vector<SerialPortName>()> port_source_;
     std::vector<SerialPortName> ports_; // as listed in CB_Com
-    bool option_step_ = false;
 };
 
 } // namespace gw

@@ -2,15 +2,14 @@
 
 #include <chrono>
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
 #include "common/product.hpp"
-#include "comm/octet_dot_filter.hpp"
 #include "platform/icmp_echo.hpp"
+#include "ui/octet_dot_filter.hpp"
 #include "update/device_address.hpp"
 #include "update/ethernet_update_xml.hpp"
 
@@ -23,10 +22,7 @@ using Result = update::ConnectionCheck::Result;
 
 namespace {
 
-constexpr int ClientWidth = 350;
-constexpr int ClientHeight = 233;
 constexpr int StepTimerMs = 10;
-constexpr int ButtonTop = 198;
 constexpr int ButtonHeight = 26;
 
 std::int64_t steady_ms() {
@@ -34,23 +30,10 @@ std::int64_t steady_ms() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-QCheckBox* option_box(QWidget* parent, const char* name, int top) {
-    QCheckBox* b = make<QCheckBox>(parent, name);
-    place(b, 40, top, 290, 18);
-    b->setChecked(true);
-    return b;
-}
-
 } // namespace
 
-TFBootTCP::TFBootTCP(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent), now_ms_(steady_ms) {
+TFBootTCP::TFBootTCP(AppContext& ctx, QWidget* parent) : BootWindow(ctx, parent), now_ms_(steady_ms) {
     setObjectName(QStringLiteral("TFBootTCP"));
-    make_fixed_window(this, ClientWidth, ClientHeight);
-    TitlePanel title = make_title_panel(this, ClientWidth);
-    L_SW_Code = title.L_SW_Code;
-    L_SW_Desc = title.L_SW_Desc;
-    L_SW_Code->setText(qs(ctx.state.SoftwareCode));
-    L_SW_Code->adjustSize();
 
     // Address step.
     L_IP_Address = make<QLabel>(this, "L_IP_Address");
@@ -80,23 +63,11 @@ TFBootTCP::TFBootTCP(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent), 
     bold.setBold(true);
     LPing->setFont(bold);
 
-    // Option step.
-    L_Options = make<QLabel>(this, "L_Options");
-    place(L_Options, 16, 80, 318, 16);
-    CB_Firmware = option_box(this, "CB_Firmware", 102);
-    CB_Read_Firm = option_box(this, "CB_Read_Firm", 124);
-    CB_Conf = option_box(this, "CB_Conf", 146);
-    CB_Read_Conf = option_box(this, "CB_Read_Conf", 168);
-
-    Btn_Cancel = make<QPushButton>(this, "Btn_Cancel");
-    place(Btn_Cancel, 168, ButtonTop, 80, ButtonHeight);
-    Btn_Next = make<QPushButton>(this, "Btn_Next");
-    place(Btn_Next, 254, ButtonTop, 80, ButtonHeight);
-    Btn_Update = make<QPushButton>(this, "Btn_Update");
-    place(Btn_Update, 174, ButtonTop, 160, ButtonHeight);
-    // Enter in an octet field must neither close the window nor start an update.
-    for (QPushButton* b : {Btn_Ping, Btn_Cancel, Btn_Next, Btn_Update})
-        b->setAutoDefault(false);
+    std::vector<QWidget*> first_step{L_IP_Address, L_Ping, Btn_Ping, LPing};
+    first_step.insert(first_step.end(), E_IP.begin(), E_IP.end());
+    first_step.insert(first_step.end(), L_Dot.begin(), L_Dot.end());
+    build_option_step(std::move(first_step));
+    Btn_Ping->setAutoDefault(false); // Enter in an octet field starts no check either
 
     Ping_Timer = new QTimer(this);
     Ping_Timer->setObjectName(QStringLiteral("Ping_Timer"));
@@ -106,7 +77,6 @@ TFBootTCP::TFBootTCP(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent), 
     connect(Btn_Ping, &QPushButton::clicked, this, &TFBootTCP::LbButton1Click);
     connect(Btn_Next, &QPushButton::clicked, this, &TFBootTCP::LbButton2Click);
     connect(Btn_Update, &QPushButton::clicked, this, &TFBootTCP::LbButton4Click);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     show_step(false);
     Set_Lang();
@@ -116,26 +86,18 @@ TFBootTCP::~TFBootTCP() = default;
 
 void TFBootTCP::Set_Lang() {
     setWindowTitle(qs(text(57)));
-    set_label(L_SW_Desc, text(57));
-    L_SW_Desc->adjustSize();
+    set_subject(text(57));
     set_label(L_IP_Address, text(58) + " " + std::string(product::ModelCode));
     set_label(L_Ping, text(59));
     Btn_Ping->setText(qs(text(60)));
-    Btn_Cancel->setText(qs(text(61)));
-    Btn_Next->setText(qs(text(62)));
-    set_label(L_Options, text(63));
-    CB_Firmware->setText(qs(text(64)));
-    CB_Read_Firm->setText(qs(text(65)));
-    CB_Conf->setText(qs(text(66)));
-    CB_Read_Conf->setText(qs(text(67)));
-    Btn_Update->setText(qs(text(68)));
+    set_step_texts({.options = 63, .first_box = 64, .cancel = 61, .next = 62, .update = 68});
     if (result_text_) set_label(LPing, text(result_text_));
 }
 
 void TFBootTCP::FormShow() {
     stop_check();
     show_step(false);
-    if (auto octets = update::Valid_IP(ctx_.state.LastIpAddress))
+    if (auto octets = update::Valid_IP(ctx_.state.settings.LastIpAddress))
         for (int i = 0; i < 4; ++i)
             E_IP[i]->setText(qs((*octets)[i]));
     set_label(L_IP_Address, text(58) + " " + std::string(product::ModelCode));
@@ -145,32 +107,11 @@ void TFBootTCP::FormShow() {
     E_IP[0]->setFocus();
 }
 
-void TFBootTCP::show_step(bool options) {
-    option_step_ = options;
-    for (QWidget* w :
-         {static_cast<QWidget*>(L_IP_Address), static_cast<QWidget*>(L_Ping), static_cast<QWidget*>(Btn_Ping),
-          static_cast<QWidget*>(LPing), static_cast<QWidget*>(Btn_Cancel), static_cast<QWidget*>(Btn_Next)})
-        w->setVisible(!options);
-    for (QLineEdit* e : E_IP)
-        e->setVisible(!options);
-    for (QLabel* dot : L_Dot)
-        dot->setVisible(!options);
-    for (QWidget* w : {static_cast<QWidget*>(L_Options), static_cast<QWidget*>(CB_Firmware),
-                       static_cast<QWidget*>(CB_Read_Firm), static_cast<QWidget*>(CB_Conf),
-                       static_cast<QWidget*>(CB_Read_Conf), static_cast<QWidget*>(Btn_Update)})
-        w->setVisible(options);
-}
-
 std::string TFBootTCP::address() const {
     update::OctetTexts o;
     for (int i = 0; i < 4; ++i)
         o[i] = ss(E_IP[i]->text());
     return update::join_octets(o);
-}
-
-update::UpdateOptions TFBootTCP::options() const {
-    return {CB_Firmware->isChecked(), CB_Read_Firm->isChecked(), CB_Conf->isChecked(),
-            CB_Read_Conf->isChecked()};
 }
 
 void TFBootTCP::use_echo_client(std::unique_ptr<update::EchoClient> client) {
@@ -235,7 +176,7 @@ void TFBootTCP::LbButton2Click() {
         return;
     }
     show_step(true);
-    ctx_.state.LastIpAddress = address();
+    ctx_.state.settings.LastIpAddress = address();
 }
 
 std::optional<std::string> TFBootTCP::Compile_XML_Parameter_4011() {

@@ -7,11 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "ui/gw_dialog.hpp"
+#include "update/boot_window.hpp"
 #include "update/connection_check.hpp"
-#include "update/update_options.hpp"
 
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,7 +19,7 @@ namespace gw {
 
 // Update over Ethernet: the converter's address and a connection check, then the write options; Update
 // writes the Ethernet updater's parameter file and runs the updater.
-class TFBootTCP final : public ui::GwDialog {
+class TFBootTCP final : public BootWindow {
     Q_OBJECT
 public:
     explicit TFBootTCP(AppContext& ctx, QWidget* parent = nullptr);
@@ -50,32 +48,19 @@ public:
     bool checking() const { return check_ && check_->running(); }
     int ping() const { return check_ ? check_->ping() : 0; }
 
-    update::UpdateOptions options() const;
     std::string address() const; // the four octet texts joined with "."
-    bool in_option_step() const { return option_step_; }
 
     bool Esegui_Ping = false; // the last connection check found the converter
 
-    QLabel* L_SW_Code;
-    QLabel* L_SW_Desc;
     QLabel* L_IP_Address;
     std::array<QLineEdit*, 4> E_IP; // E_IP1 .. E_IP4
     std::array<QLabel*, 3> L_Dot;
     QLabel* L_Ping;
     QPushButton* Btn_Ping;
     QLabel* LPing;
-    QLabel* L_Options;
-    QCheckBox* CB_Firmware;
-    QCheckBox* CB_Read_Firm;
-    QCheckBox* CB_Conf;
-    QCheckBox* CB_Read_Conf;
-    QPushButton* Btn_Cancel;
-    QPushButton* Btn_Next;
-    QPushButton* Btn_Update;
     QTimer* Ping_Timer;
 
 private:
-    void show_step(bool options);
     void show_result(update::ConnectionCheck::Result result);
     void stop_check();
     void address_edited();
@@ -83,7 +68,6 @@ private:
     std::unique_ptr<update::EchoClient> echo_;
     std::unique_ptr<update::ConnectionCheck> check_;
     std::function<std::int64_t()> now_ms_;
-    bool option_step_ = false;
     int result_text_ = 0; // LanguageTable index shown in LPing, 0 for none
 };
 

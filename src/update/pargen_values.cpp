@@ -1,7 +1,6 @@
 #include "update/pargen_values.hpp"
 
-#include <limits>
-
+#include "comm/bacnet_type.hpp"
 #include "common/encoding.hpp"
 #include "common/xml_document.hpp"
 
@@ -36,9 +35,7 @@ Octets ParGenValues::gateway(std::string_view prefix, std::string_view enable_na
 }
 
 int ParGenValues::bacnet_type() const {
-    const std::int64_t v = number("BACnet_Type", 0);
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return 0;
-    return static_cast<int>(v);
+    return Get_Type_BACnet(root_);
 }
 
 std::uint32_t mstp_baud_bps(std::int64_t index) {

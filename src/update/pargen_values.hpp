@@ -27,7 +27,7 @@ public:
     // Gateway octets, or 255.255.255.255 unless `enable_name` is exactly "1".
     Octets gateway(std::string_view prefix, std::string_view enable_name) const;
 
-    // "BACnet_Type": 0 when missing or not a number that fits an int, as the update step reads it.
+    // "BACnet_Type" as every step but the window reads it (comm/bacnet_type.hpp).
     int bacnet_type() const;
 
 private:

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/bacnet_type.hpp"
-#include "app/ede_step.hpp"
+#include "bacnet/ede_file.hpp"
+#include "comm/bacnet_type.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {

@@ -121,7 +121,7 @@ TEST_F(MainWindowTest, NewConfigurationOpensIt) {
                                control<QLineEdit>(modal, "E_New_Proj")->setText("Plant 7");
                                control<QPushButton>(modal, "Btn_OK")->click();
                            });
-    EXPECT_EQ(state.ProjectName, "Plant 7");
+    EXPECT_EQ(state.settings.ProjectName, "Plant 7");
     EXPECT_TRUE(fs::is_directory(state.ProjectsDir / "Plant 7" / "bin"));
     EXPECT_EQ(label("L_Name_Conf"), "Opened Configuration of the Converter : ");
     EXPECT_EQ(label("L_Name_Conf_L2"), "Plant 7");
@@ -134,13 +134,13 @@ TEST_F(MainWindowTest, OpenConfigurationOpensTheChoiceOrNothing) {
     const auto ok = [](QWidget* modal) { control<QPushButton>(modal, "Btn_OK")->click(); };
     const auto cancel = [](QWidget* modal) { control<QPushButton>(modal, "Btn_Cancel")->click(); };
     gw::test::answer_modal([&] { click("Btn_Open"); }, ok);
-    EXPECT_EQ(state.ProjectName, "Plant");
+    EXPECT_EQ(state.settings.ProjectName, "Plant");
     EXPECT_EQ(state.ProjectDir, state.ProjectsDir / "Plant");
     EXPECT_EQ(label("L_Name_Conf_L2"), "Plant");
 
     // Cancel changes nothing.
     gw::test::answer_modal([&] { click("Btn_Open"); }, cancel);
-    EXPECT_EQ(state.ProjectName, "Plant");
+    EXPECT_EQ(state.settings.ProjectName, "Plant");
 
     // An empty PROJECTS and OK: no configuration open.
     fs::remove_all(state.ProjectsDir / "Plant");
@@ -185,6 +185,8 @@ TEST_F(MainWindowTest, EdeStepAsksBeforeOverwriting) {
         prompts.answers.push_back(a);
         click("Btn_BACnet_EDE_File");
         EXPECT_EQ(prompts.texts(), (std::vector<std::string>{gw::TFGatewrightFirmWare::EdeFilter, text(21)}));
+        EXPECT_EQ(prompts.default_buttons(), std::vector<gw::Answer>{gw::Answer::Cancel})
+            << "Enter overwrites nothing";
         EXPECT_EQ(prompts.last_initial_dir, state.ProjectDir);
         EXPECT_EQ(gw::test::read_file(existing), "old");
     }
@@ -204,14 +206,16 @@ TEST_F(MainWindowTest, ScanAndDecodeAsksWhenTheNetworkExists) {
     prompts.answers.push_back(gw::Answer::No);
     click("Btn_ScanDecode");
     EXPECT_EQ(prompts.texts(), std::vector<std::string>{text(1278)});
+    EXPECT_EQ(prompts.default_buttons(), std::vector<gw::Answer>{gw::Answer::No})
+        << "Enter keeps the network";
 }
 
 TEST_F(MainWindowTest, ChangeOfLanguageKeepsTheConfigurationLabels) {
     start();
     gw::test::write_file(state.LanguageDir / "Deutsch.lng",
                          "STR15 =Neue Konfiguration\r\nSTR9 =Keine\r\nSTR25 =Neue Konfiguration anlegen\r\n");
-    state.LanguageName = "Deutsch";
-    gw::load_language(state.LanguageTable, state.LanguageDir, state.LanguageName);
+    state.settings.LanguageName = "Deutsch";
+    gw::load_language(state.LanguageTable, state.LanguageDir, state.settings.LanguageName);
     w->Change_Language();
     EXPECT_EQ(c<QPushButton>("Btn_New")->text(), "Neue Konfiguration");
     EXPECT_EQ(label("L_Name_Conf"), "None Configuration Opened "); // kept until the next New, Open or start
@@ -231,7 +235,7 @@ TEST_F(MainWindowTest, LinksTimerAndExternalPrograms) {
     w->Timer_UpdateTimer();
     EXPECT_EQ(c<QTimer>("Timer_Update")->interval(), 7200000);
     EXPECT_TRUE(c<QTimer>("Timer_Update")->isActive());
-    state.EnableUpdate = false;
+    state.settings.EnableUpdate = false;
     w->set_update_timer();
     EXPECT_FALSE(c<QTimer>("Timer_Update")->isActive());
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/startup.hpp"
 #include "settings/settings_file.hpp"
+#include "state/startup.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -18,8 +18,8 @@ TEST(StartUp, FreshProgramDirectory) {
     for (const char* dir : {"MASTER", "PROJECTS", "LANGUAGE"})
         EXPECT_TRUE(fs::is_directory(home / dir)) << dir;
     EXPECT_FALSE(st.project_open());
-    EXPECT_EQ(st.LanguageName, "English");
-    EXPECT_EQ(st.LastIpAddress, "192.168.2.205");
+    EXPECT_EQ(st.settings.LanguageName, "English");
+    EXPECT_EQ(st.settings.LastIpAddress, "192.168.2.205");
     EXPECT_EQ(st.SoftwareCode, "CFG4011");
     EXPECT_EQ(st.ProductDescription, "M-Bus / BACnet - Converter");
     EXPECT_TRUE(st.WindowTitle.ends_with(" - Gatewright CFG4011 - M-Bus / BACnet "));
@@ -32,8 +32,8 @@ TEST(StartUp, ASettingsFileThatIsADirectoryGivesTheDefaults) {
     gw::AppState st;
     gw::start_up(st, home.path());
     EXPECT_FALSE(st.project_open());
-    EXPECT_EQ(st.LanguageName, "English");
-    EXPECT_EQ(st.LastIpAddress, "192.168.2.205");
+    EXPECT_EQ(st.settings.LanguageName, "English");
+    EXPECT_EQ(st.settings.LastIpAddress, "192.168.2.205");
 }
 
 TEST(StartUp, OpensTheConfigurationOfTheSettings) {
@@ -61,11 +61,10 @@ TEST(StartUp, DeletedOrEscapingConfigurationLeavesNoneOpenButKeepsTheName) {
         gw::AppState st;
         gw::start_up(st, home.path());
         EXPECT_FALSE(st.project_open()) << name;
-        EXPECT_EQ(st.ProjectName, name);
         EXPECT_TRUE(st.ParGenFile.empty());
         // The name is written back at exit; the missing language has fallen back to English.
-        EXPECT_EQ(st.settings().ProjectName, name);
-        EXPECT_EQ(st.settings().LanguageName, "English");
+        EXPECT_EQ(st.settings.ProjectName, name);
+        EXPECT_EQ(st.settings.LanguageName, "English");
     }
 }
 

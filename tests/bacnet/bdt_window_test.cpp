@@ -349,7 +349,7 @@ TEST_F(BdtWindowTest, EnterMovesToTheNextCellOnlyWhileTheSettingIsOn) {
     QApplication::processEvents();
     EXPECT_EQ(grid()->currentColumn(), 4); // the grid's default: no move
 
-    state.EnableJumpFieldTables = true;
+    state.settings.EnableJumpFieldTables = true;
     QTest::keyClick(grid(), Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(std::make_pair(grid()->currentRow(), grid()->currentColumn()), std::make_pair(0, 5));
@@ -394,7 +394,7 @@ TEST_F(BdtWindowTest, HeaderDoubleClickFitsTheColumnOnlyWhileTheSettingIsOn) {
     QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, divider); // the view's own fit, too
     EXPECT_EQ(grid()->columnWidth(5), 350);
 
-    state.DoubleClickAutoSize = true;
+    state.settings.DoubleClickAutoSize = true;
     QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, middle);
     EXPECT_GT(grid()->columnWidth(5), 350);
 }

@@ -129,7 +129,7 @@ TEST_F(SoftOptionsTest, PickThenCancelKeepsTheNewTextsButNotTheSetting) {
     EXPECT_EQ(prompts.texts(),
               (std::vector<std::string>{"Do you want to change the Language from English to Deutsch?",
                                         "Do you want to change the Language from English to Deutsch?"}));
-    EXPECT_EQ(state.LanguageName, "English");
+    EXPECT_EQ(state.settings.LanguageName, "English");
     EXPECT_FALSE(fs::exists(home / "Gatewright.xml"));                        // nothing written
     EXPECT_EQ(in_main<QPushButton>("Btn_New")->text(), "Neue Konfiguration"); // for the rest of the run
 
@@ -147,7 +147,7 @@ TEST_F(SoftOptionsTest, PickThenOkStoresAndWritesTheLanguage) {
                                pick("Deutsch", gw::Answer::Yes);
                                click_options("Btn_OK");
                            });
-    EXPECT_EQ(state.LanguageName, "Deutsch");
+    EXPECT_EQ(state.settings.LanguageName, "Deutsch");
     EXPECT_EQ(gw::read_settings(home / "Gatewright.xml").LanguageName, "Deutsch");
 
     // A language whose file went after the list was read: the English texts, and the pick is stored.
@@ -217,7 +217,7 @@ TEST_F(SoftOptionsTest, ConnectionBoxesAndSettingsReachTheFileOnOk) {
 
 TEST_F(SoftOptionsTest, CheckAvailableUpdateAsksTheVersionService) {
     start();
-    state.EnableInternet = state.EnableUpdate = true;
+    state.settings.EnableInternet = state.settings.EnableUpdate = true;
     options()->FormShow();
     options()->version_timeout_ms = 300;
     const std::string link =
@@ -266,7 +266,7 @@ TEST_F(SoftOptionsTest, UpdateLinkShowsLanguageTextsAsPlainText) {
     gw::test::LocalHttpServer server;
     server.reply_body("VER. 9.999");
     gw::test::ScopedVersionUrl at(server.url());
-    state.EnableInternet = state.EnableUpdate = true;
+    state.settings.EnableInternet = state.settings.EnableUpdate = true;
     options()->FormShow();
     click_options("Btn_Check_Update");
     EXPECT_EQ(in_options<QLabel>("LL_Check_Update")->text().toStdString(),

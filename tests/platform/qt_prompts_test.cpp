@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/qt_prompts.hpp"
 #include "support/modal.hpp"
+#include "ui/qt_prompts.hpp"
 
 namespace {
 

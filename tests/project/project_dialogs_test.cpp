@@ -35,7 +35,7 @@ TEST_F(NewProjectTest, CreatesTheConfigurationWithTheNameAsTyped) {
     type_and_ok(" Plant 1 ");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(prompts.shown.empty());
-    EXPECT_EQ(state.ProjectName, " Plant 1 ");
+    EXPECT_EQ(state.settings.ProjectName, " Plant 1 ");
     EXPECT_EQ(state.ProjectDir, state.ProjectsDir / " Plant 1 ");
     EXPECT_EQ(state.ParGenFile, state.ProjectsDir / " Plant 1 " / "ParGen.xml");
     EXPECT_EQ(state.MBusFile, state.ProjectsDir / " Plant 1 " / "M_Bus.xml");
@@ -58,7 +58,7 @@ TEST_F(NewProjectTest, RefusedNamesKeepTheDialogOpen) {
         EXPECT_EQ(prompts.errors(), std::vector<std::string>{state.LanguageTable[c.message]})
             << c.name.toStdString();
         EXPECT_EQ(dialog.result(), 0);
-        EXPECT_TRUE(state.ProjectName.empty());
+        EXPECT_TRUE(state.settings.ProjectName.empty());
     }
     EXPECT_FALSE(fs::exists(home / "outside"));
 
@@ -75,7 +75,7 @@ TEST_F(NewProjectTest, EnterInTheNameFieldActsAsOk) {
     QTest::keyClicks(c<QLineEdit>("E_New_Proj"), "Typed");
     QTest::keyClick(c<QLineEdit>("E_New_Proj"), Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(state.ProjectName, "Typed");
+    EXPECT_EQ(state.settings.ProjectName, "Typed");
 }
 
 struct OpenConfTest : gw::test::GuiFixture {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_state.hpp"
+#include "state/app_state.hpp"
 #include "support/scripted_prompts.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/app_context.hpp"

@@ -107,12 +107,12 @@ TEST_F(BootWindowTest, EthernetWindowOpensOnTheAddressStepWithTheLastAddress) {
     EXPECT_EQ(control<QCheckBox>(w.get(), "CB_Read_Firm")->text(), "Read Firmware when finish");
     EXPECT_EQ(control<QPushButton>(w.get(), "Btn_Update")->text(), "Execute update firmware");
 
-    state.LastIpAddress = " 10.1.2.30 ";
+    state.settings.LastIpAddress = " 10.1.2.30 ";
     w->FormShow();
     EXPECT_TRUE(address_step_shown(*w));
     EXPECT_EQ(w->address(), "10.1.2.30");
     // A stored address the check refuses leaves the boxes as they are.
-    state.LastIpAddress = "10.1.2";
+    state.settings.LastIpAddress = "10.1.2";
     w->FormShow();
     EXPECT_EQ(w->address(), "10.1.2.30");
     EXPECT_FALSE(w->Esegui_Ping);
@@ -157,7 +157,7 @@ TEST_F(BootWindowTest, AnsweringDeviceIsFoundAndNextStoresItsAddress) {
                             control<QWidget>(w.get(), "LPing"), control<QWidget>(w.get(), "Btn_Next"),
                             control<QWidget>(w.get(), "Btn_Cancel")})
         EXPECT_FALSE(hidden->isVisibleTo(w.get())) << hidden->objectName().toStdString();
-    EXPECT_EQ(state.LastIpAddress, "10.1.2.30");
+    EXPECT_EQ(state.settings.LastIpAddress, "10.1.2.30");
 
     // The next showing starts again on the address step, with the check to do again.
     w->FormShow();

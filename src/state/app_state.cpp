@@ -1,4 +1,4 @@
-#include "app/app_state.hpp"
+#include "state/app_state.hpp"
 
 #include "common/paths.hpp"
 
@@ -25,31 +25,9 @@ void AppState::Set_Files() {
 }
 
 void AppState::open_project(const std::string& name) {
-    ProjectName = name;
+    settings.ProjectName = name;
     ProjectDir = name.empty() ? std::filesystem::path() : ProjectsDir / utf8_path(name);
     Set_Files();
-}
-
-Settings AppState::settings() const {
-    Settings s;
-    s.ProjectName = ProjectName;
-    s.LastIpAddress = LastIpAddress;
-    s.LanguageName = LanguageName;
-    s.EnableInternet = EnableInternet;
-    s.EnableUpdate = EnableUpdate;
-    s.EnableJumpFieldTables = EnableJumpFieldTables;
-    s.DoubleClickAutoSize = DoubleClickAutoSize;
-    return s;
-}
-
-void AppState::apply(const Settings& s) {
-    ProjectName = s.ProjectName;
-    LastIpAddress = s.LastIpAddress;
-    LanguageName = s.LanguageName;
-    EnableInternet = s.EnableInternet;
-    EnableUpdate = s.EnableUpdate;
-    EnableJumpFieldTables = s.EnableJumpFieldTables;
-    DoubleClickAutoSize = s.DoubleClickAutoSize;
 }
 
 } // namespace gw

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "lang/language_table.hpp"
+#include "scan/mbus_records.hpp"
 #include "settings/settings_file.hpp"
 
 namespace gw {
@@ -18,7 +19,10 @@ struct AppState {
     std::filesystem::path ProjectsDir;
     std::filesystem::path LanguageDir;
 
-    std::string ProjectName;          // may be empty; may name a configuration that no longer exists
+    // Kept between runs in settings_file(). Its ProjectName names the active configuration; it may be
+    // empty, and may name a configuration that no longer exists.
+    Settings settings;
+
     std::filesystem::path ProjectDir; // empty while no configuration is open
 
     std::filesystem::path ParGenFile;
@@ -29,15 +33,11 @@ struct AppState {
     std::string SoftwareCode;
     std::string ProductDescription;
 
-    std::string LastIpAddress = "192.168.2.205";
-    std::string LanguageName = "English";
-    bool EnableInternet = false;
-    bool EnableUpdate = false;
-    bool EnableJumpFieldTables = false;
-    bool DoubleClickAutoSize = false;
-
     gw::LanguageTable LanguageTable;
     std::vector<std::string> RowClipboard;
+    // The slaves of the last scan of the wired line, in order of discovery. The scan engine fills it on
+    // its own thread; it is read only while no scan runs.
+    scan::SlaveList WiredScanList;
 
     bool project_open() const { return !ProjectDir.empty(); }
 
@@ -50,9 +50,6 @@ struct AppState {
 
     // Makes `name` the active configuration (ProjectsDir/name), or closes it when `name` is empty.
     void open_project(const std::string& name);
-
-    Settings settings() const;
-    void apply(const Settings& s);
 };
 
 } // namespace gw

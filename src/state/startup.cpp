@@ -1,7 +1,7 @@
-#include "app/startup.hpp"
+#include "state/startup.hpp"
 
-#include "common/product.hpp"
 #include "common/paths.hpp"
+#include "common/product.hpp"
 #include "lang/language_file.hpp"
 #include "project/configuration_store.hpp"
 #include "settings/settings_file.hpp"
@@ -17,18 +17,18 @@ void start_up(AppState& state, const fs::path& program_dir) {
         if (!fs::exists(dir, ec)) fs::create_directory(dir, ec);
     }
 
-    state.apply(read_settings(state.settings_file()));
+    state.settings = read_settings(state.settings_file());
 
     state.WindowTitle = std::string(product::MakerHost) + std::string(product::TitleSuffix);
     state.SoftwareCode = product::SoftwareCode;
     state.ProductDescription = product::ProductDescription;
 
-    load_language(state.LanguageTable, state.LanguageDir, state.LanguageName);
+    load_language(state.LanguageTable, state.LanguageDir, state.settings.LanguageName);
 
     std::error_code ec;
-    if (is_valid_configuration_name(state.ProjectName) &&
-        fs::is_directory(state.ProjectsDir / utf8_path(state.ProjectName), ec))
-        state.ProjectDir = state.ProjectsDir / utf8_path(state.ProjectName);
+    if (is_valid_configuration_name(state.settings.ProjectName) &&
+        fs::is_directory(state.ProjectsDir / utf8_path(state.settings.ProjectName), ec))
+        state.ProjectDir = state.ProjectsDir / utf8_path(state.settings.ProjectName);
     else
         state.ProjectDir.clear();
 

@@ -1,4 +1,4 @@
-#include "comm/octet_dot_filter.hpp"
+#include "ui/octet_dot_filter.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/qt_url_opener.hpp"
+#include "ui/qt_url_opener.hpp"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "platform/qt_prompts.hpp"
+#include "ui/qt_prompts.hpp"
 
 #include <QApplication>
 #include <QFileDialog>
