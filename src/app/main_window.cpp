@@ -5,7 +5,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -22,6 +21,7 @@
 #include "scan/scan_decode_window.hpp"
 #include "state/startup.hpp"
 #include "ui/click_label.hpp"
+#include "ui/drawn_icons.hpp"
 #include "ui/window_kit.hpp"
 
 namespace gw {
@@ -36,11 +36,12 @@ constexpr int StepButtonHeight = 36;
 constexpr int FirstUpdateCheckMs = 60000;
 constexpr int LaterUpdateChecksMs = 7200000;
 
-QToolButton* picture_button(QWidget* parent, const char* name, QStyle::StandardPixmap icon) {
+QToolButton* picture_button(QWidget* parent, const char* name, DrawnIcon icon) {
+    constexpr int IconSize = 32;
     QToolButton* b = make<QToolButton>(parent, name);
     b->setAutoRaise(true); // hot tracking
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setIconSize(QSize(32, 32));
+    b->setIcon(drawn_icon(icon, IconSize));
+    b->setIconSize(QSize(IconSize, IconSize));
     b->setCursor(Qt::PointingHandCursor);
     return b;
 }
@@ -105,11 +106,11 @@ void TFGatewrightFirmWare::layout_for_product_type() {
     L_Name_Conf_L2->setFont(bold);
     place(L_Name_Conf_L2, 87, 88, 336, 14);
 
-    Btn_Info = picture_button(this, "Btn_Info", QStyle::SP_MessageBoxInformation);
+    Btn_Info = picture_button(this, "Btn_Info", DrawnIcon::Information);
     Btn_Info->setGeometry(516, 8, 50, 50);
-    Btn_Opz = picture_button(this, "Btn_Opz", QStyle::SP_FileDialogDetailedView);
+    Btn_Opz = picture_button(this, "Btn_Opz", DrawnIcon::Options);
     Btn_Opz->setGeometry(574, 8, 50, 50);
-    Btn_Close = picture_button(this, "Btn_Close", QStyle::SP_DialogCloseButton);
+    Btn_Close = picture_button(this, "Btn_Close", DrawnIcon::Close);
     Btn_Close->setGeometry(632, 8, 50, 50);
 
     LL_Update = make<QLabel>(this, "LL_Update");
