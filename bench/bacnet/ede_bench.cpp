@@ -66,8 +66,9 @@ void BM_EdeExportToFile(benchmark::State& state) {
     Project p;
     const gw::LocalTime t{2024, 2, 7, 9, 5, 3};
     for (auto _ : state) {
-        auto err = gw::export_ede("Plant", p.dir / "ParGen.xml", p.dir / "M_Bus.xml", p.dir / "out.csv", t);
-        if (err) state.SkipWithError(err->c_str());
+        const gw::Status written =
+            gw::export_ede("Plant", p.dir / "ParGen.xml", p.dir / "M_Bus.xml", p.dir / "out.csv", t);
+        if (written.failed()) state.SkipWithError(written.message().c_str());
     }
     state.counters["objects"] = 2044;
 }

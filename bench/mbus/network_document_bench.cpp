@@ -21,7 +21,8 @@ struct SampleFile {
         fs::create_directories(dir);
         in = dir / "M_Bus.xml";
         out = dir / "out.xml";
-        gw::write_network(in, gw::bench::sample_network(250, 20));
+        // A file that could not be written fails each benchmark's read.
+        gw::write_network(in, gw::bench::sample_network(250, 20)).ignore();
     }
     ~SampleFile() {
         std::error_code ec;
@@ -50,7 +51,7 @@ void BM_NetworkReadAndWrite(benchmark::State& state) {
     for (auto _ : state) {
         gw::NetworkRead r = gw::read_network(f.in);
         if (!r.ok() || r.nodes.size() != 250) state.SkipWithError("read failed");
-        if (gw::write_network(f.out, r.nodes)) state.SkipWithError("write failed");
+        if (gw::write_network(f.out, r.nodes).failed()) state.SkipWithError("write failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(f.in)));
 }
@@ -70,7 +71,7 @@ void BM_RoundTripRatio(benchmark::State& state) {
         }
         const auto t1 = clock::now();
         gw::NetworkRead r = gw::read_network(f.in);
-        if (gw::write_network(f.out, r.nodes)) state.SkipWithError("write failed");
+        if (gw::write_network(f.out, r.nodes).failed()) state.SkipWithError("write failed");
         const auto t2 = clock::now();
         pugixml += t1 - t0;
         ours += t2 - t1;
@@ -92,7 +93,7 @@ void BM_NetworkWrite(benchmark::State& state) {
     const SampleFile& f = sample();
     const std::vector<gw::TNodo> nodes = gw::read_network(f.in).nodes;
     for (auto _ : state)
-        if (gw::write_network(f.out, nodes)) state.SkipWithError("write failed");
+        if (gw::write_network(f.out, nodes).failed()) state.SkipWithError("write failed");
 }
 
 void BM_PugixmlParse(benchmark::State& state) {

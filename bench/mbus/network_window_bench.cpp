@@ -50,7 +50,8 @@ struct Site {
         st.set_program_dir(home);
         fs::create_directories(st.ProjectsDir / "Site" / "bin");
         st.open_project("Site");
-        gw::write_network(st.MBusFile, gw::bench::sample_network(nodes, VarsPerNode));
+        // A network that could not be written shows as one each benchmark finds missing.
+        gw::write_network(st.MBusFile, gw::bench::sample_network(nodes, VarsPerNode)).ignore();
     }
     ~Site() {
         std::error_code ec;

@@ -219,7 +219,7 @@ void TFGatewrightFirmWare::Btn_Click(QObject* Sender) {
     if (Sender == Btn_Info) return show_modal(dialogs_.About);
     if (Sender == Btn_Opz) {
         if (dialogs_.SoftOptions && dialogs_.SoftOptions->showModal() == QDialog::Accepted) {
-            if (auto err = Save_Setting()) ctx_.prompts.error(*err);
+            ctx_.prompts.report(Save_Setting());
             set_update_timer();
         }
         return;
@@ -259,8 +259,8 @@ void TFGatewrightFirmWare::BACnet_EDE_File() {
     if (std::filesystem::exists(file, ec) &&
         ctx_.prompts.confirm_yes_no_cancel(ctx_.text(21), Answer::Cancel) != Answer::Yes)
         return;
-    if (auto err = export_ede(st.settings.ProjectName, st.ParGenFile, st.MBusFile, file, local_time_now()))
-        ctx_.prompts.error(*err);
+    ctx_.prompts.report(
+        export_ede(st.settings.ProjectName, st.ParGenFile, st.MBusFile, file, local_time_now()));
 }
 
 void TFGatewrightFirmWare::scan_decode_launch() {
@@ -286,16 +286,13 @@ void TFGatewrightFirmWare::Update_Device() {
         ctx_.prompts.error(*report.refusal);
         return;
     }
-    if (auto err = image_builder_.WriteBanks(ctx_.state.ProjectDir)) {
-        ctx_.prompts.error(*err);
-        return;
-    }
+    if (!ctx_.prompts.report(image_builder_.WriteBanks(ctx_.state.ProjectDir))) return;
     // The variants with an Ethernet interface are updated over it.
     const int t = Get_Type_BACnet(ctx_.state.ParGenFile);
     show_modal(t == TypeBACnetIP || t == TypeMSTPEth2 ? dialogs_.BootTCP : dialogs_.BootSer);
 }
 
-std::optional<std::string> TFGatewrightFirmWare::Save_Setting() {
+Status TFGatewrightFirmWare::Save_Setting() {
     return write_settings(ctx_.state.settings_file(), ctx_.state.settings);
 }
 
@@ -349,7 +346,7 @@ void TFGatewrightFirmWare::LL_UpdateLinkClick(const QString& Link) {
 void TFGatewrightFirmWare::closeEvent(QCloseEvent* event) {
     // FormClose: the settings are saved; a file that cannot be written is reported, and the program
     // still ends.
-    if (auto err = Save_Setting()) ctx_.prompts.error(*err);
+    ctx_.prompts.report(Save_Setting());
     event->accept();
     QWidget::closeEvent(event);
 }

@@ -40,7 +40,7 @@ public:
     void BACnet_EDE_File();
     void Update_Device();
     // Writes the settings file; returns the operating system's error when it cannot.
-    std::optional<std::string> Save_Setting();
+    Status Save_Setting();
     void Set_Lang() override;
     void Change_Language();
     void Start_Program(const std::filesystem::path& NomeSW, const std::string& Parameter, bool tipo);

@@ -68,7 +68,7 @@ std::string bdt_document_text(const BdtTable& table, pugi::xml_node loaded) {
     return xml::serialize(doc);
 }
 
-std::optional<std::string> write_bdt(const BdtTable& table, const std::filesystem::path& file) {
+Status write_bdt(const BdtTable& table, const std::filesystem::path& file) {
     const xml::Document before = xml::Document::load(file);
     pugi::xml_document doc;
     build(doc, table, before.loaded() ? pugi::xml_node(before.dom()) : pugi::xml_node());

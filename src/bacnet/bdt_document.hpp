@@ -36,6 +36,6 @@ BdtTable bdt_from_root(pugi::xml_node root);
 std::string bdt_document_text(const BdtTable& table, pugi::xml_node loaded = {});
 // Writes over the document in `file`, carrying it through likewise, atomically (the operating system's
 // error on failure).
-std::optional<std::string> write_bdt(const BdtTable& table, const std::filesystem::path& file);
+Status write_bdt(const BdtTable& table, const std::filesystem::path& file);
 
 } // namespace gw

@@ -193,10 +193,7 @@ void TFBACnet_BDT::Btn_OKClick() {
     const std::vector<std::size_t> unsaved = t.rows_without_address();
     if (!unsaved.empty() && !ctx_.prompts.warning_yes_no(rows_without_address_question(unsaved), Answer::No))
         return;
-    if (auto err = write_bdt(t.compacted(), ctx_.state.BdtFile)) {
-        ctx_.prompts.error(*err);
-        return;
-    }
+    if (!ctx_.prompts.report(write_bdt(t.compacted(), ctx_.state.BdtFile))) return;
     accept();
 }
 

@@ -113,11 +113,11 @@ EdeExport ede_export_text(std::string_view project_name, const std::filesystem::
     return {ede_file_text(project_name, rows, now), std::nullopt};
 }
 
-std::optional<std::string> export_ede(std::string_view project_name, const std::filesystem::path& pargen_file,
-                                      const std::filesystem::path& mbus_file,
-                                      const std::filesystem::path& output_file, const LocalTime& now) {
+Status export_ede(std::string_view project_name, const std::filesystem::path& pargen_file,
+                  const std::filesystem::path& mbus_file, const std::filesystem::path& output_file,
+                  const LocalTime& now) {
     EdeExport e = ede_export_text(project_name, pargen_file, mbus_file, now);
-    if (e.error) return e.error;
+    if (e.error) return Status::failure(*e.error);
     return write_file_atomic(output_file, e.text);
 }
 

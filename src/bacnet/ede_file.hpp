@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bacnet/ede_rows.hpp"
+#include "common/result.hpp"
 
 namespace gw {
 
@@ -39,10 +40,10 @@ EdeExport ede_export_text(std::string_view project_name, const std::filesystem::
                           const std::filesystem::path& mbus_file, const LocalTime& now);
 
 // The EDE export: reads ParGen.xml and M_Bus.xml (a missing one gives its defaults), builds the rows and
-// writes the file in Windows-1252, atomically, replacing any file of that name. Returns the parser's
-// message for a document that is not well-formed (nothing is written), or the operating system's error.
-std::optional<std::string> export_ede(std::string_view project_name, const std::filesystem::path& pargen_file,
-                                      const std::filesystem::path& mbus_file,
-                                      const std::filesystem::path& output_file, const LocalTime& now);
+// writes the file in Windows-1252, atomically, replacing any file of that name. Fails with the parser's
+// message for a document that is not well-formed (nothing is written), or with the operating system's error.
+Status export_ede(std::string_view project_name, const std::filesystem::path& pargen_file,
+                  const std::filesystem::path& mbus_file, const std::filesystem::path& output_file,
+                  const LocalTime& now);
 
 } // namespace gw

@@ -38,8 +38,8 @@ Command add_build(CLI::App& cli) {
             std::cerr << "error: " << one_line(*report.refusal) << "\n";
             return 1;
         }
-        if (auto err = builder.WriteBanks(project)) {
-            std::cerr << "error: " << *err << "\n";
+        if (const Status written = builder.WriteBanks(project); written.failed()) {
+            std::cerr << "error: " << written.message() << "\n";
             return 1;
         }
         std::cout << "Bank files written to " << (project / "bin").string() << "\n"

@@ -28,8 +28,8 @@ int write_output(const std::string& output, std::string_view content) {
         }
         return 0;
     }
-    if (auto err = write_output_file(utf8_path(output), content)) {
-        std::cerr << "error: " << *err << "\n";
+    if (const Status written = write_output_file(utf8_path(output), content); written.failed()) {
+        std::cerr << "error: " << written.message() << "\n";
         return 1;
     }
     return 0;

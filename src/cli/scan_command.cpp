@@ -221,13 +221,13 @@ int run_scan(const ScanArgs& a) {
         options.Send_SND_NKE = a.snd_nke;
         options.Reset_App = !a.app_reset.empty();
         options.Cut_After = a.cut_after;
-        const auto saved = scan::Save_XML_Conf_Wired(
+        const Status saved = scan::Save_XML_Conf_Wired(
             file, a.append ? scan::SaveMode::Append : scan::SaveMode::Replace, slaves, {}, options);
-        if (!saved.error.empty()) {
-            std::cerr << "error: " << saved.error << "\n";
+        if (saved.failed()) {
+            std::cerr << "error: " << saved.message() << "\n";
             return 1;
         }
-        if (saved.written)
+        if (!slaves.empty())
             std::cerr << (a.append ? "added " : "saved ") << slaves.size() << " slave(s) to \""
                       << path_utf8(file) << "\"\n";
         else

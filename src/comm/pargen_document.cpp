@@ -182,7 +182,7 @@ void build_pargen(pugi::xml_document& doc, const ParGen& p, pugi::xml_node loade
     xml::carry_through(doc, loaded, xml::RootChildren::Fields);
 }
 
-std::optional<std::string> write_pargen(const std::filesystem::path& file, const ParGen& p) {
+Status write_pargen(const std::filesystem::path& file, const ParGen& p) {
     // What the file holds beyond the window's elements is carried into the new one.
     const xml::Document before = xml::Document::load(file);
     pugi::xml_document doc;

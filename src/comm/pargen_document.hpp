@@ -35,8 +35,7 @@ ParGen pargen_from(pugi::xml_node root);
 // document whose variant had one goes when the variant changes.
 void build_pargen(pugi::xml_document& doc, const ParGen& p, pugi::xml_node loaded = {});
 
-// Builds over the document in `file` and saves atomically. Returns the operating system's error, or
-// nothing on success.
-std::optional<std::string> write_pargen(const std::filesystem::path& file, const ParGen& p);
+// Builds over the document in `file` and saves atomically; on failure, the operating system's error.
+Status write_pargen(const std::filesystem::path& file, const ParGen& p);
 
 } // namespace gw

@@ -523,10 +523,7 @@ void TFParGen::Btn_OKClick() {
         ctx_.prompts.error(text(*message));
         return;
     }
-    if (std::optional<std::string> failure = write_pargen(ctx_.state.ParGenFile, p)) {
-        ctx_.prompts.error(*failure);
-        return;
-    }
+    if (!ctx_.prompts.report(write_pargen(ctx_.state.ParGenFile, p))) return;
     accept();
 }
 

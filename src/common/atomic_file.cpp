@@ -23,8 +23,8 @@ namespace {
 constexpr int MaxLinkHops = 40;
 constexpr std::string_view TemporarySuffix = ".tmp";
 
-std::string write_error(const fs::path& path, const std::string& why) {
-    return "Cannot write \"" + path.string() + "\": " + why;
+Status write_error(const fs::path& path, const std::string& why) {
+    return Status::failure("Cannot write \"" + path.string() + "\": " + why);
 }
 
 fs::path directory_of(const fs::path& file) {
@@ -149,7 +149,7 @@ void sync_directory(const fs::path&) {}
 #endif
 
 // Resolves the target, checks that it may be replaced, and writes the complete temporary.
-std::optional<std::string> stage(const fs::path& path, std::string_view content, Staged& s) {
+Status stage(const fs::path& path, std::string_view content, Staged& s) {
     const auto target = follow_links(path);
     if (!target) return write_error(path, "too many levels of symbolic links");
     s.target = *target;
@@ -166,7 +166,7 @@ std::optional<std::string> stage(const fs::path& path, std::string_view content,
         remove_quietly(s.temporary);
         return write_error(s.target, *err);
     }
-    return std::nullopt;
+    return {};
 }
 
 void discard(std::vector<Staged>& staged) {
@@ -178,8 +178,8 @@ void discard(std::vector<Staged>& staged) {
 
 // Keeps the old file under a temporary name until the whole set is in place: a hard link where the file
 // system has them, a copy otherwise.
-std::optional<std::string> keep_old(Staged& s) {
-    if (!s.replaces) return std::nullopt;
+Status keep_old(Staged& s) {
+    if (!s.replaces) return {};
     s.backup = temporary_sibling(s.target);
     std::error_code ec;
     fs::create_hard_link(s.target, s.backup, ec);
@@ -192,16 +192,16 @@ std::optional<std::string> keep_old(Staged& s) {
         return write_error(s.target,
                            "the old file cannot be kept while the set is replaced: " + ec.message());
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> commit(std::vector<Staged>& staged) {
+Status commit(std::vector<Staged>& staged) {
     const bool set = staged.size() > 1;
     if (set)
         for (Staged& s : staged)
-            if (auto err = keep_old(s)) {
+            if (Status kept = keep_old(s); kept.failed()) {
                 discard(staged);
-                return err;
+                return kept;
             }
     for (std::size_t i = 0; i < staged.size(); ++i) {
         std::error_code ec;
@@ -226,7 +226,7 @@ std::optional<std::string> commit(std::vector<Staged>& staged) {
     discard(staged); // the backups
     for (const Staged& s : staged)
         sync_directory(s.target);
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
@@ -243,17 +243,17 @@ std::optional<fs::path> follow_links(const fs::path& path) {
     return std::nullopt;
 }
 
-std::optional<std::string> write_file_atomic(const fs::path& path, std::string_view content) {
+Status write_file_atomic(const fs::path& path, std::string_view content) {
     const FileToWrite file{path, content};
     return write_files_atomic(std::span<const FileToWrite>(&file, 1));
 }
 
-std::optional<std::string> write_files_atomic(std::span<const FileToWrite> files) {
+Status write_files_atomic(std::span<const FileToWrite> files) {
     std::vector<Staged> staged(files.size());
     for (std::size_t i = 0; i < files.size(); ++i)
-        if (auto err = stage(files[i].path, files[i].content, staged[i])) {
+        if (Status staging = stage(files[i].path, files[i].content, staged[i]); staging.failed()) {
             discard(staged);
-            return err;
+            return staging;
         }
     return commit(staged);
 }

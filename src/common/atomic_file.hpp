@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/file_read.hpp"
+#include "common/result.hpp"
 
 namespace gw {
 
@@ -15,8 +16,8 @@ namespace gw {
 // A symbolic link is followed and its target replaced; a replaced file keeps its permission bits (and its
 // owner where the system allows). An existing directory, FIFO or device is refused, never replaced.
 // Temporary files that an earlier failed or killed save of the same file left behind are removed.
-// Returns the operating system's error, naming the file, or nothing on success.
-std::optional<std::string> write_file_atomic(const std::filesystem::path& path, std::string_view content);
+// On failure, the operating system's error, naming the file.
+Status write_file_atomic(const std::filesystem::path& path, std::string_view content);
 
 struct FileToWrite {
     std::filesystem::path path;
@@ -26,7 +27,7 @@ struct FileToWrite {
 // Writes files that only make sense together as one set: every file goes to its temporary first, and the
 // old files are replaced only when all of them are complete. When anything fails, the temporaries are
 // removed and every old file is kept as it was. Same rules per file as write_file_atomic.
-std::optional<std::string> write_files_atomic(std::span<const FileToWrite> files);
+Status write_files_atomic(std::span<const FileToWrite> files);
 
 // The file `path` finally names once symbolic links are followed (a link's relative target counts from
 // the link's directory). Nothing when the links loop or go too deep.

@@ -219,7 +219,7 @@ std::string serialize(const pugi::xml_document& doc) {
     return std::move(writer.out);
 }
 
-std::optional<std::string> save(const pugi::xml_document& doc, const fs::path& path) {
+Status save(const pugi::xml_document& doc, const fs::path& path) {
     return write_file_atomic(path, serialize(doc));
 }
 

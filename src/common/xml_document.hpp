@@ -10,6 +10,8 @@
 
 #include <pugixml.hpp>
 
+#include "common/result.hpp"
+
 namespace gw::xml {
 
 // The comment every project document carries after its root element.
@@ -88,8 +90,8 @@ pugi::xml_node append_text_element(pugi::xml_node parent, std::string_view name,
 // Serialises without declaration and without indentation, UTF-8.
 std::string serialize(const pugi::xml_document& doc);
 
-// Serialises and writes atomically. Returns the operating system's error, or nothing on success.
-std::optional<std::string> save(const pugi::xml_document& doc, const std::filesystem::path& path);
+// Serialises and writes atomically; on failure, the operating system's error.
+Status save(const pugi::xml_document& doc, const std::filesystem::path& path);
 
 // --- Keeping what a writer does not produce -------------------------------------------------------
 // A save never drops what it does not understand: what another product of the family, another version of

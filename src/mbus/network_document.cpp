@@ -430,8 +430,8 @@ std::string network_xml(const std::vector<TNodo>& nodes, const xml::RecordFrame&
     return build(nodes, frame);
 }
 
-std::optional<std::string> write_network(const std::filesystem::path& file, const std::vector<TNodo>& nodes,
-                                         const xml::RecordFrame& frame) {
+Status write_network(const std::filesystem::path& file, const std::vector<TNodo>& nodes,
+                     const xml::RecordFrame& frame) {
     return write_file_atomic(file, build(nodes, frame));
 }
 

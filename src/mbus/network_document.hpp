@@ -37,8 +37,8 @@ NetworkRead read_network_text(std::string_view text, std::string_view name);
 // in its place.
 std::string network_xml(const std::vector<TNodo>& nodes, const xml::RecordFrame& frame = {});
 
-// Writes the document atomically. Returns the operating system's error, or nothing on success.
-std::optional<std::string> write_network(const std::filesystem::path& file, const std::vector<TNodo>& nodes,
-                                         const xml::RecordFrame& frame = {});
+// Writes the document atomically; on failure, the operating system's error.
+Status write_network(const std::filesystem::path& file, const std::vector<TNodo>& nodes,
+                     const xml::RecordFrame& frame = {});
 
 } // namespace gw

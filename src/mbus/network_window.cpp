@@ -373,10 +373,7 @@ int TFMeter_Bus::exec() {
 
 void TFMeter_Bus::Btn_OKClick() {
     if (!loaded_) return reject(); // nothing was read, so nothing may be written
-    if (auto err = write_network(ctx_.state.MBusFile, model_->nodes(), frame_)) {
-        ctx_.prompts.error(*err);
-        return;
-    }
+    if (!ctx_.prompts.report(write_network(ctx_.state.MBusFile, model_->nodes(), frame_))) return;
     model_->clear();
     select_nothing();
     accept();
@@ -405,10 +402,7 @@ void TFMeter_Bus::Btn_ImportClick() {
     if (std::filesystem::exists(ctx_.state.MBusFile, ec) &&
         !ctx_.prompts.confirm_yes_no(import_question, Answer::No))
         return;
-    if (auto err = write_file_atomic(ctx_.state.MBusFile, *bytes)) {
-        ctx_.prompts.error(*err);
-        return;
-    }
+    if (!ctx_.prompts.report(write_file_atomic(ctx_.state.MBusFile, *bytes))) return;
     FormShow();
 }
 

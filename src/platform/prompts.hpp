@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "common/result.hpp"
+
 namespace gw {
 
 enum class Answer { Yes, No, Cancel };
@@ -30,6 +32,13 @@ public:
     bool warning_yes_no(const std::string& text) { return warning_yes_no(text, Answer::Yes); }
     bool confirm_yes_no(const std::string& text) { return confirm_yes_no(text, Answer::Yes); }
     Answer confirm_yes_no_cancel(const std::string& text) { return confirm_yes_no_cancel(text, Answer::Yes); }
+
+    // What a writer or loader returned: a failure shows its message in an error box. Returns whether it
+    // succeeded.
+    bool report(const Status& outcome) {
+        if (outcome.failed()) error(outcome.message());
+        return outcome.ok();
+    }
 
     // `filter` uses the "Description (*.ext)|*.ext" form. Nothing when the user cancels.
     virtual std::optional<std::filesystem::path> save_file(const std::filesystem::path& initial_dir,

@@ -479,13 +479,10 @@ void TFScanDecode::Btn_SaveConfClick() {
     options.Cut_After = parse_int(ss(E_Opt_Cut_After->text()));
     options.Check_BCD_to_Int = CB_Opt_Check_BCD_to_Int->isChecked();
 
-    const scan::WiredSaveResult saved =
-        scan::Save_XML_Conf_Wired(FileName_MBus, mode, ctx_.state.WiredScanList, model_->checks(), options);
-    if (!saved.error.empty()) {
-        ctx_.prompts.error(saved.error);
+    if (!ctx_.prompts.report(scan::Save_XML_Conf_Wired(FileName_MBus, mode, ctx_.state.WiredScanList,
+                                                       model_->checks(), options)))
         return;
-    }
-    if (saved.written) ctx_.prompts.information(text(1330));
+    ctx_.prompts.information(text(1330));
 }
 
 } // namespace gw

@@ -252,33 +252,21 @@ WiredDocument wired_network_document(const SlaveList& slaves, const std::vector<
     return result;
 }
 
-WiredSaveResult Save_XML_Conf_Wired(const fs::path& file, SaveMode mode, const SlaveList& slaves,
-                                    const std::vector<SlaveChecks>& checks, const WiredSaveOptions& options,
-                                    std::int64_t first_register) {
-    WiredSaveResult result;
-    if (slaves.empty()) return result;
+Status Save_XML_Conf_Wired(const fs::path& file, SaveMode mode, const SlaveList& slaves,
+                           const std::vector<SlaveChecks>& checks, const WiredSaveOptions& options,
+                           std::int64_t first_register) {
+    if (slaves.empty()) return {};
 
     const std::string name = path_utf8(file);
     std::optional<std::string> existing;
     std::error_code ec;
     if (mode == SaveMode::Append && fs::exists(file, ec)) {
         existing = read_file(file);
-        if (!existing) {
-            result.error = "Cannot read " + in_quotes(name);
-            return result;
-        }
+        if (!existing) return Status::failure("Cannot read " + in_quotes(name));
     }
     WiredDocument doc = wired_network_document(slaves, checks, options, existing, name, first_register);
-    if (!doc.error.empty()) {
-        result.error = std::move(doc.error);
-        return result;
-    }
-    if (auto error = write_file_atomic(file, doc.text)) {
-        result.error = std::move(*error);
-        return result;
-    }
-    result.written = true;
-    return result;
+    if (!doc.error.empty()) return Status::failure(std::move(doc.error));
+    return write_file_atomic(file, doc.text);
 }
 
 } // namespace gw::scan

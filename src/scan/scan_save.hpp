@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/result.hpp"
 #include "scan/mbus_records.hpp"
 
 namespace gw::scan {
@@ -50,16 +51,11 @@ WiredDocument wired_network_document(const SlaveList& slaves, const std::vector<
                                      std::optional<std::string_view> existing, std::string_view name,
                                      std::int64_t first_register = 1);
 
-struct WiredSaveResult {
-    bool written = false; // false for an empty list, and on error
-    std::string error;
-};
-
 // Writes the slaves into `file` atomically. Nothing is written for an empty list. Appending to a file
-// that does not exist creates it; appending to one that cannot take nodes writes nothing.
-WiredSaveResult Save_XML_Conf_Wired(const std::filesystem::path& file, SaveMode mode, const SlaveList& slaves,
-                                    const std::vector<SlaveChecks>& checks, const WiredSaveOptions& options,
-                                    std::int64_t first_register = 1);
+// that does not exist creates it; appending to one that cannot take nodes writes nothing and fails.
+Status Save_XML_Conf_Wired(const std::filesystem::path& file, SaveMode mode, const SlaveList& slaves,
+                           const std::vector<SlaveChecks>& checks, const WiredSaveOptions& options,
+                           std::int64_t first_register = 1);
 
 // How many registers a variable takes, by its data field (variable length: its bytes halved, rounded
 // to the nearest, halves to the even neighbour).

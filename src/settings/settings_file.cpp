@@ -47,7 +47,7 @@ Settings read_settings(const std::filesystem::path& file) {
     return s;
 }
 
-std::optional<std::string> write_settings(const std::filesystem::path& file, const Settings& s) {
+Status write_settings(const std::filesystem::path& file, const Settings& s) {
     // Read again now: another version of the program may have written what this one does not know since
     // the start, and that is carried into the new file.
     const xml::Document before = xml::Document::load(file);

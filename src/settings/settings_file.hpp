@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "common/result.hpp"
+
 namespace gw {
 
 // The user settings kept between runs in Gatewright.xml beside the program.
@@ -22,8 +24,8 @@ struct Settings {
 Settings read_settings(const std::filesystem::path& file);
 
 // Writes the whole file. What the file on disk holds beyond these settings (elements and attributes
-// another version of the program wrote, comments) is carried into the new one in its place. Returns the
-// operating system's error, or nothing on success.
-std::optional<std::string> write_settings(const std::filesystem::path& file, const Settings& settings);
+// another version of the program wrote, comments) is carried into the new one in its place. On failure,
+// the operating system's error.
+Status write_settings(const std::filesystem::path& file, const Settings& settings);
 
 } // namespace gw

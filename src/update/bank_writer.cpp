@@ -4,8 +4,7 @@
 
 namespace gw::update {
 
-std::optional<std::string> write_bank_files(const std::filesystem::path& bin_dir,
-                                            const std::vector<BankFile>& files) {
+Status write_bank_files(const std::filesystem::path& bin_dir, const std::vector<BankFile>& files) {
     // Only "bin" itself is made: a configuration folder that is gone must not come back with default files.
     // A failure shows in the first write, with the system's own words.
     std::error_code ignored;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/result.hpp"
+
 namespace gw::update {
 
 struct BankFile {
@@ -17,8 +19,7 @@ struct BankFile {
 
 // Writes the files into `bin_dir` (created when missing, its parent never) as one set: the old files are
 // replaced only when every new one is complete, and on any failure all of them stay as they were, so a
-// device never receives a mix of two builds. Returns the operating system's error, naming the file.
-std::optional<std::string> write_bank_files(const std::filesystem::path& bin_dir,
-                                            const std::vector<BankFile>& files);
+// device never receives a mix of two builds. On failure, the operating system's error, naming the file.
+Status write_bank_files(const std::filesystem::path& bin_dir, const std::vector<BankFile>& files);
 
 } // namespace gw::update

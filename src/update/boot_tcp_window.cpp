@@ -179,7 +179,7 @@ void TFBootTCP::LbButton2Click() {
     ctx_.state.settings.LastIpAddress = address();
 }
 
-std::optional<std::string> TFBootTCP::Compile_XML_Parameter_4011() {
+Status TFBootTCP::Compile_XML_Parameter_4011() {
     const AppState& st = ctx_.state;
     return update::write_ethernet_update_file(st.ProgramDir, options(), address(),
                                               {st.MasterDir, st.ProjectDir});
@@ -187,10 +187,7 @@ std::optional<std::string> TFBootTCP::Compile_XML_Parameter_4011() {
 
 void TFBootTCP::LbButton4Click() {
     // An updater started without its parameter file would write whatever an earlier file named.
-    if (auto err = Compile_XML_Parameter_4011()) {
-        ctx_.prompts.error(*err);
-        return;
-    }
+    if (!ctx_.prompts.report(Compile_XML_Parameter_4011())) return;
     if (auto err = ctx_.launcher.start(ctx_.state.ProgramDir / update::EthernetUpdaterProgram, "", false))
         ctx_.prompts.error(*err);
 }

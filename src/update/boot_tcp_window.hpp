@@ -36,7 +36,7 @@ public:
 
     // Writes ProgramDir/Ethernet_Update.xml from the address and the boxes; the operating system's error
     // when it cannot.
-    std::optional<std::string> Compile_XML_Parameter_4011();
+    Status Compile_XML_Parameter_4011();
 
     // The echo client and the millisecond clock of the connection check. By default the system's ICMP
     // echo (opened at the first check) and the steady clock; tests give their own.

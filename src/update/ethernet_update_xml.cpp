@@ -126,10 +126,8 @@ std::string ethernet_update_xml(const UpdateOptions& opt, std::string_view ip_ad
     return xml::serialize(doc);
 }
 
-std::optional<std::string> write_ethernet_update_file(const fs::path& program_dir,
-                                                      const UpdateOptions& options,
-                                                      std::string_view ip_address,
-                                                      const UpdateSources& sources) {
+Status write_ethernet_update_file(const fs::path& program_dir, const UpdateOptions& options,
+                                  std::string_view ip_address, const UpdateSources& sources) {
     return write_file_atomic(program_dir / EthernetUpdateFile,
                              ethernet_update_xml(options, ip_address, sources));
 }

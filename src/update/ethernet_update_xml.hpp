@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/result.hpp"
 #include "update/update_options.hpp"
 
 namespace gw::update {
@@ -15,11 +16,9 @@ namespace gw::update {
 std::string ethernet_update_xml(const UpdateOptions& options, std::string_view ip_address,
                                 const UpdateSources& sources);
 
-// Writes the parameter file as `program_dir`/Ethernet_Update.xml, replacing any earlier one. Returns the
-// operating system's error, naming the file, or nothing on success.
-std::optional<std::string> write_ethernet_update_file(const std::filesystem::path& program_dir,
-                                                      const UpdateOptions& options,
-                                                      std::string_view ip_address,
-                                                      const UpdateSources& sources);
+// Writes the parameter file as `program_dir`/Ethernet_Update.xml, replacing any earlier one. On failure,
+// the operating system's error, naming the file.
+Status write_ethernet_update_file(const std::filesystem::path& program_dir, const UpdateOptions& options,
+                                  std::string_view ip_address, const UpdateSources& sources);
 
 } // namespace gw::update

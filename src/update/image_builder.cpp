@@ -294,8 +294,8 @@ std::vector<BankFile> ImageBuilder::banks() const {
     return files;
 }
 
-std::optional<std::string> ImageBuilder::WriteBanks(const fs::path& project_dir) const {
-    if (!s_ || !s_->built) return std::string("Error!!! The bank files were not built.");
+Status ImageBuilder::WriteBanks(const fs::path& project_dir) const {
+    if (!s_ || !s_->built) return Status::failure("Error!!! The bank files were not built.");
     return write_bank_files(project_dir / "bin", banks());
 }
 

@@ -53,7 +53,7 @@ public:
     // Writes the files of the last build into `project_dir`/bin: bank1.bin, bank2.bin (BACnet/IP only),
     // bank3.bin, bank1_ESP32.bin, bank2_ESP32.bin. Returns the operating system's error, or an error when
     // the last build was refused.
-    std::optional<std::string> WriteBanks(const std::filesystem::path& project_dir) const;
+    Status WriteBanks(const std::filesystem::path& project_dir) const;
 
     // The files of the last successful build, in writing order; empty after a refusal.
     std::vector<BankFile> banks() const;

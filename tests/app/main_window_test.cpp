@@ -16,6 +16,7 @@
 #include "settings/settings_file.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
+#include "support/result_checks.hpp"
 
 namespace {
 
@@ -33,7 +34,7 @@ struct MainWindowTest : gw::test::GuiFixture {
     void write_settings_naming(const std::string& project) {
         gw::Settings s;
         s.ProjectName = project;
-        ASSERT_FALSE(gw::write_settings(home / "Gatewright.xml", s));
+        ASSERT_TRUE(gw::test::succeeded(gw::write_settings(home / "Gatewright.xml", s)));
     }
     std::string text(int i) const { return state.LanguageTable[i]; }
     template <typename T> T* c(const char* name) const { return control<T>(w.get(), name); }
@@ -227,7 +228,7 @@ TEST_F(MainWindowTest, LinksTimerAndExternalPrograms) {
         gw::Settings s;
         s.EnableInternet = true;
         s.EnableUpdate = true;
-        ASSERT_FALSE(gw::write_settings(home / "Gatewright.xml", s));
+        ASSERT_TRUE(gw::test::succeeded(gw::write_settings(home / "Gatewright.xml", s)));
     }
     start();
     EXPECT_TRUE(c<QTimer>("Timer_Update")->isActive());

@@ -4,6 +4,7 @@
 
 #include "settings/settings_file.hpp"
 #include "state/startup.hpp"
+#include "support/result_checks.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -41,7 +42,7 @@ TEST(StartUp, OpensTheConfigurationOfTheSettings) {
     fs::create_directories(home / "PROJECTS" / "Plant" / "bin");
     gw::Settings s;
     s.ProjectName = "Plant";
-    ASSERT_FALSE(gw::write_settings(home / "Gatewright.xml", s));
+    ASSERT_TRUE(gw::test::succeeded(gw::write_settings(home / "Gatewright.xml", s)));
 
     gw::AppState st;
     gw::start_up(st, home.path());
@@ -56,7 +57,7 @@ TEST(StartUp, DeletedOrEscapingConfigurationLeavesNoneOpenButKeepsTheName) {
         gw::Settings s;
         s.ProjectName = name;
         s.LanguageName = "Klingon"; // no such language file
-        ASSERT_FALSE(gw::write_settings(home / "Gatewright.xml", s));
+        ASSERT_TRUE(gw::test::succeeded(gw::write_settings(home / "Gatewright.xml", s)));
 
         gw::AppState st;
         gw::start_up(st, home.path());

@@ -6,6 +6,7 @@
 #include "bacnet/bdt_document.hpp"
 #include "bacnet/bdt_table.hpp"
 #include "support/record_printers.hpp"
+#include "support/result_checks.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -77,7 +78,7 @@ TEST(BdtDocument, StoresRowsUpToTheFirstWithoutAddress) {
         "</BACnet_BDT><!--SW_VERSION = 1.612-->");
 
     gw::test::TempDir dir;
-    ASSERT_FALSE(gw::write_bdt(t, dir / "BACnet_BDT.xml"));
+    ASSERT_TRUE(gw::test::succeeded(gw::write_bdt(t, dir / "BACnet_BDT.xml")));
     const gw::BdtLoad back = gw::read_bdt(dir / "BACnet_BDT.xml");
     ASSERT_EQ(back.status, gw::xml::LoadStatus::Loaded);
     BdtTable stored; // up to the gap
@@ -174,8 +175,8 @@ TEST(BdtDocument, AFailedWriteGivesTheSystemError) {
     BdtTable t;
     fill(t, 0, "Y", "1.1.1.1", "255.0.0.0", "1", "");
     const auto err = gw::write_bdt(t, dir / "missing-dir" / "BACnet_BDT.xml");
-    ASSERT_TRUE(err);
-    EXPECT_NE(err->find("BACnet_BDT.xml"), std::string::npos);
+    ASSERT_TRUE(err.failed());
+    EXPECT_NE(err.message().find("BACnet_BDT.xml"), std::string::npos);
 }
 
 } // namespace

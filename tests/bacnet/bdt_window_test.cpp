@@ -10,6 +10,7 @@
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
 #include "support/record_printers.hpp"
+#include "support/result_checks.hpp"
 
 namespace {
 
@@ -42,7 +43,7 @@ struct BdtWindowTest : gw::test::GuiFixture {
         BdtTable t;
         for (std::size_t r = 0; r < rows.size(); ++r)
             t.cells[r] = rows[r];
-        ASSERT_FALSE(gw::write_bdt(t, state.BdtFile));
+        ASSERT_TRUE(gw::test::succeeded(gw::write_bdt(t, state.BdtFile)));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "bacnet/ede_network.hpp"
 #include "bacnet/ede_rows.hpp"
 #include "common/product.hpp"
+#include "support/result_checks.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -60,7 +61,8 @@ std::vector<std::string> keynames(const std::vector<gw::TBACnet_EDE_Obj>& rows) 
 TEST(EdeExport, BoilerExampleIsWrittenByteForByte) {
     gw::test::TempDir out;
     const fs::path dir = fixture("bacnet/boiler_energy");
-    ASSERT_FALSE(gw::export_ede("Plant", dir / "ParGen.xml", dir / "M_Bus.xml", out / "plant.csv", Fixed));
+    ASSERT_TRUE(gw::test::succeeded(
+        gw::export_ede("Plant", dir / "ParGen.xml", dir / "M_Bus.xml", out / "plant.csv", Fixed)));
     EXPECT_EQ(read_file(out / "plant.csv"), with_host(read_file(dir / "expected.csv")));
 }
 
@@ -173,7 +175,8 @@ TEST(EdeExport, DeviceInstanceText) {
 
 TEST(EdeExport, MissingDocumentsGiveHeaderAndDeviceRows) {
     gw::test::TempDir dir;
-    ASSERT_FALSE(gw::export_ede("P", dir / "ParGen.xml", dir / "M_Bus.xml", dir / "e.csv", Fixed));
+    ASSERT_TRUE(gw::test::succeeded(
+        gw::export_ede("P", dir / "ParGen.xml", dir / "M_Bus.xml", dir / "e.csv", Fixed)));
     const std::string text = read_file(dir / "e.csv");
     const std::string tail =
         "# keyname;device obj.-instance;object-name;object-type;object-instance;description;"
@@ -215,7 +218,8 @@ TEST(EdeExport, FileIsWindows1252) {
     write_file(dir / "M_Bus.xml", "<M-Bus_Network>" +
                                       node("Descrizione=\"Zähler\"", variable("Preis € – 日本")) +
                                       "</M-Bus_Network>");
-    ASSERT_FALSE(gw::export_ede("Bürö", dir / "ParGen.xml", dir / "M_Bus.xml", dir / "e.csv", Fixed));
+    ASSERT_TRUE(gw::test::succeeded(
+        gw::export_ede("Bürö", dir / "ParGen.xml", dir / "M_Bus.xml", dir / "e.csv", Fixed)));
     const std::string text = read_file(dir / "e.csv");
     EXPECT_EQ(text.substr(0, text.find("\r\n")),
               with_host("PROJECT_NAME; www.norvex.com-GW4011-B\xFCr\xF6;;;;;;"));
@@ -229,21 +233,21 @@ TEST(EdeExport, BadDocumentOrTargetIsReportedAndNothingIsWritten) {
     write_file(dir / "ParGen.xml", pargen("1"));
     write_file(dir / "M_Bus.xml", "<M-Bus_Network><Nodo></M-Bus_Network>");
     auto err = gw::export_ede("P", dir / "ParGen.xml", dir / "M_Bus.xml", dir / "out.csv", Fixed);
-    ASSERT_TRUE(err);
-    EXPECT_NE(err->find("M_Bus.xml"), std::string::npos);
+    ASSERT_TRUE(err.failed());
+    EXPECT_NE(err.message().find("M_Bus.xml"), std::string::npos);
     EXPECT_EQ(read_file(dir / "out.csv"), "old");
 
     write_file(dir / "M_Bus.xml", "<M-Bus_Network/>");
     write_file(dir / "ParGen.xml", "<Par_Gen>");
     err = gw::export_ede("P", dir / "ParGen.xml", dir / "M_Bus.xml", dir / "out.csv", Fixed);
-    ASSERT_TRUE(err);
-    EXPECT_NE(err->find("ParGen.xml"), std::string::npos);
+    ASSERT_TRUE(err.failed());
+    EXPECT_NE(err.message().find("ParGen.xml"), std::string::npos);
     EXPECT_EQ(read_file(dir / "out.csv"), "old");
 
     write_file(dir / "ParGen.xml", pargen("1"));
     err = gw::export_ede("P", dir / "ParGen.xml", dir / "M_Bus.xml", dir / "no-such-dir" / "out.csv", Fixed);
-    ASSERT_TRUE(err);
-    EXPECT_NE(err->find("out.csv"), std::string::npos);
+    ASSERT_TRUE(err.failed());
+    EXPECT_NE(err.message().find("out.csv"), std::string::npos);
 }
 
 TEST(EdeExport, TimestampIsZeroPadded) {

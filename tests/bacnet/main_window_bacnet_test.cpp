@@ -10,6 +10,7 @@
 #include "settings/settings_file.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
+#include "support/result_checks.hpp"
 
 namespace {
 
@@ -24,7 +25,7 @@ struct MainWindowBacnetTest : gw::test::GuiFixture {
         open_new_project("Plant");
         gw::Settings s;
         s.ProjectName = "Plant";
-        EXPECT_FALSE(gw::write_settings(home / "Gatewright.xml", s));
+        EXPECT_TRUE(gw::test::succeeded(gw::write_settings(home / "Gatewright.xml", s)));
         w = std::make_unique<gw::TFGatewrightFirmWare>(ctx, home.path());
         w->attach(gw::create_dialogs(ctx, w.get()));
         fs::copy(gw::test::fixture("bacnet/boiler_energy/ParGen.xml"), state.ParGenFile);

@@ -5,6 +5,7 @@
 
 #include "comm/pargen_document.hpp"
 #include "support/record_printers.hpp"
+#include "support/result_checks.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -62,7 +63,7 @@ TEST(ParGenDocument, ElementsWrittenForEachVariant) {
 
 TEST(ParGenDocument, NewConfigurationIsWrittenByteForByte) {
     TempDir dir;
-    ASSERT_FALSE(gw::write_pargen(dir / "ParGen.xml", ParGen{}));
+    ASSERT_TRUE(gw::test::succeeded(gw::write_pargen(dir / "ParGen.xml", ParGen{})));
     EXPECT_EQ(gw::test::read_file(dir / "ParGen.xml"),
               gw::test::read_file(fixture("comm/new_configuration.xml")));
 }
@@ -119,7 +120,7 @@ TEST(ParGenDocument, EveryValueSurvivesWriteAndRead) {
     p.Reset_24H = true;
 
     TempDir dir;
-    ASSERT_FALSE(gw::write_pargen(dir / "ParGen.xml", p));
+    ASSERT_TRUE(gw::test::succeeded(gw::write_pargen(dir / "ParGen.xml", p)));
     gw::ParGenLoad back = gw::read_pargen(dir / "ParGen.xml");
     ASSERT_EQ(back.status, gw::xml::LoadStatus::Loaded);
     EXPECT_EQ(back.values, p);
@@ -179,7 +180,7 @@ template <typename Edit> std::string saved_over(const std::string& before, Edit 
     gw::test::write_file(dir / "ParGen.xml", before);
     ParGen p = gw::read_pargen(dir / "ParGen.xml").values;
     edit(p);
-    EXPECT_FALSE(gw::write_pargen(dir / "ParGen.xml", p));
+    EXPECT_TRUE(gw::test::succeeded(gw::write_pargen(dir / "ParGen.xml", p)));
     return gw::test::read_file(dir / "ParGen.xml");
 }
 std::string saved_over(const std::string& before) {
@@ -272,9 +273,9 @@ TEST(ParGenDocument, FailedSaveReportsAndKeepsTheOldFile) {
     TempDir dir;
     // A directory standing where the file should go cannot be replaced by it.
     std::filesystem::create_directories(dir / "ParGen.xml" / "inside");
-    std::optional<std::string> failure = gw::write_pargen(dir / "ParGen.xml", ParGen{});
-    ASSERT_TRUE(failure);
-    EXPECT_FALSE(failure->empty());
+    const gw::Status failure = gw::write_pargen(dir / "ParGen.xml", ParGen{});
+    ASSERT_TRUE(failure.failed());
+    EXPECT_FALSE(failure.message().empty());
     EXPECT_TRUE(std::filesystem::is_directory(dir / "ParGen.xml" / "inside"));
 }
 

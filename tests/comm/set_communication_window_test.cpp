@@ -22,6 +22,7 @@
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
 #include "support/record_printers.hpp"
+#include "support/result_checks.hpp"
 
 namespace {
 
@@ -40,7 +41,7 @@ struct SetCommunicationTest : gw::test::GuiFixture {
     gw::TFParGen& w;
 
     std::string text(int i) const { return state.LanguageTable[i]; }
-    void write(const ParGen& p) { ASSERT_FALSE(gw::write_pargen(state.ParGenFile, p)); }
+    void write(const ParGen& p) { ASSERT_TRUE(gw::test::succeeded(gw::write_pargen(state.ParGenFile, p))); }
     ParGen written() const {
         gw::ParGenLoad r = gw::read_pargen(state.ParGenFile);
         EXPECT_EQ(r.status, gw::xml::LoadStatus::Loaded);

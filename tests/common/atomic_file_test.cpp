@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "common/atomic_file.hpp"
+#include "support/result_checks.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -55,8 +56,8 @@ std::vector<std::string> names_in(const fs::path& dir) {
 TEST(AtomicFile, WritesAndReplacesWithoutLeavingTemporaries) {
     TempDir dir;
     const fs::path file = dir / "doc.xml";
-    ASSERT_FALSE(gw::write_file_atomic(file, "first"));
-    ASSERT_FALSE(gw::write_file_atomic(file, std::string("sec\0ond", 7)));
+    ASSERT_TRUE(gw::test::succeeded(gw::write_file_atomic(file, "first")));
+    ASSERT_TRUE(gw::test::succeeded(gw::write_file_atomic(file, std::string("sec\0ond", 7))));
     EXPECT_EQ(gw::test::read_file(file), std::string("sec\0ond", 7));
     EXPECT_TRUE(only_file_in(dir.path(), file));
 }
@@ -64,16 +65,16 @@ TEST(AtomicFile, WritesAndReplacesWithoutLeavingTemporaries) {
 TEST(AtomicFile, FailedWriteKeepsTheOldFileAndNamesTheFile) {
     TempDir dir;
     const fs::path file = dir / "doc.xml";
-    ASSERT_FALSE(gw::write_file_atomic(file, "old content"));
+    ASSERT_TRUE(gw::test::succeeded(gw::write_file_atomic(file, "old content")));
 
-    std::optional<std::string> error;
+    gw::Status error;
     {
         FileSizeLimit limit(4);
         error = gw::write_file_atomic(file, "a much longer new content");
     }
 
-    ASSERT_TRUE(error);
-    EXPECT_NE(error->find(file.string()), std::string::npos) << *error;
+    ASSERT_TRUE(error.failed());
+    EXPECT_NE(error.message().find(file.string()), std::string::npos) << error.message();
     EXPECT_EQ(gw::test::read_file(file), "old content");
     EXPECT_TRUE(only_file_in(dir.path(), file));
 }
@@ -81,8 +82,8 @@ TEST(AtomicFile, FailedWriteKeepsTheOldFileAndNamesTheFile) {
 TEST(AtomicFile, MissingDirectoryIsReported) {
     TempDir dir;
     auto error = gw::write_file_atomic(dir / "no-such-dir" / "x.bin", "x");
-    ASSERT_TRUE(error);
-    EXPECT_NE(error->find("x.bin"), std::string::npos);
+    ASSERT_TRUE(error.failed());
+    EXPECT_NE(error.message().find("x.bin"), std::string::npos);
 }
 
 TEST(AtomicFile, FollowsALinkAndKeepsThePermissionBits) {
@@ -91,7 +92,7 @@ TEST(AtomicFile, FollowsALinkAndKeepsThePermissionBits) {
     fs::permissions(dir / "real.xml", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::create_symlink("real.xml", dir / "link.xml");
 
-    ASSERT_FALSE(gw::write_file_atomic(dir / "link.xml", "new"));
+    ASSERT_TRUE(gw::test::succeeded(gw::write_file_atomic(dir / "link.xml", "new")));
     EXPECT_TRUE(fs::is_symlink(dir / "link.xml"));
     EXPECT_EQ(gw::test::read_file(dir / "real.xml"), "new");
     EXPECT_EQ(fs::status(dir / "real.xml").permissions(),
@@ -104,8 +105,8 @@ TEST(AtomicFile, WhatIsNoRegularFileIsRefusedAndLeftAlone) {
     ASSERT_EQ(::mkfifo((dir / "fifo.xml").c_str(), 0600), 0);
     for (const char* name : {"folder.xml", "fifo.xml"}) {
         auto error = gw::write_file_atomic(dir / name, "x");
-        ASSERT_TRUE(error) << name;
-        EXPECT_NE(error->find(name), std::string::npos) << *error;
+        ASSERT_TRUE(error.failed()) << name;
+        EXPECT_NE(error.message().find(name), std::string::npos) << error.message();
     }
     EXPECT_TRUE(fs::is_directory(dir / "folder.xml"));
     EXPECT_TRUE(fs::is_fifo(dir / "fifo.xml"));
@@ -122,7 +123,7 @@ TEST(AtomicFile, TemporariesOfAnInterruptedSaveGoWithTheNextSave) {
         gw::test::write_file(dir / n, "partial");
     for (const auto& n : others)
         gw::test::write_file(dir / n, "keep");
-    ASSERT_FALSE(gw::write_file_atomic(dir / "doc.xml", "saved"));
+    ASSERT_TRUE(gw::test::succeeded(gw::write_file_atomic(dir / "doc.xml", "saved")));
     std::vector<std::string> expected = others;
     expected.push_back("doc.xml");
     std::sort(expected.begin(), expected.end());
@@ -139,29 +140,29 @@ TEST(AtomicFile, ASetIsReplacedOnlyWhenEveryFileIsComplete) {
         return set;
     };
     const std::vector<std::string> old_set = {"old 1", "old 2", "old 3"};
-    ASSERT_FALSE(gw::write_files_atomic(set_of(old_set)));
+    ASSERT_TRUE(gw::test::succeeded(gw::write_files_atomic(set_of(old_set))));
 
     // The third file cannot be written: the first two, already complete, must not replace their old ones.
     const std::vector<std::string> new_set = {"new 1", "new 2", std::string(100, '3')};
-    std::optional<std::string> error;
+    gw::Status error;
     {
         FileSizeLimit limit(50);
         error = gw::write_files_atomic(set_of(new_set));
     }
-    ASSERT_TRUE(error);
-    EXPECT_NE(error->find("bank3.bin"), std::string::npos) << *error;
+    ASSERT_TRUE(error.failed());
+    EXPECT_NE(error.message().find("bank3.bin"), std::string::npos) << error.message();
     // A directory in place of the last file is refused before anything is replaced.
     fs::create_directory(dir / "bank4.bin");
     auto with_directory = set_of(new_set);
     with_directory.push_back({dir / "bank4.bin", "4"});
-    EXPECT_TRUE(gw::write_files_atomic(with_directory));
+    EXPECT_TRUE(gw::write_files_atomic(with_directory).failed());
 
     for (std::size_t i = 0; i < names.size(); ++i)
         EXPECT_EQ(gw::test::read_file(dir / names[i]), old_set[i]) << names[i];
     EXPECT_EQ(names_in(dir.path()),
               (std::vector<std::string>{"bank1.bin", "bank2.bin", "bank3.bin", "bank4.bin"}));
 
-    ASSERT_FALSE(gw::write_files_atomic(set_of(new_set)));
+    ASSERT_TRUE(gw::test::succeeded(gw::write_files_atomic(set_of(new_set))));
     for (std::size_t i = 0; i < names.size(); ++i)
         EXPECT_EQ(gw::test::read_file(dir / names[i]), new_set[i]) << names[i];
     EXPECT_EQ(names_in(dir.path()),

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "common/output_file.hpp"
+#include "support/result_checks.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -25,7 +26,7 @@ TEST(OutputFile, AFifoIsWrittenNeverReplaced) {
         got << in.rdbuf();
         return got.str();
     });
-    EXPECT_FALSE(gw::write_output_file(fifo, "line 1\r\nline 2\r\n"));
+    EXPECT_TRUE(gw::test::succeeded(gw::write_output_file(fifo, "line 1\r\nline 2\r\n")));
     EXPECT_EQ(reader.get(), "line 1\r\nline 2\r\n");
     EXPECT_TRUE(fs::is_fifo(fifo));
 }
@@ -36,18 +37,18 @@ TEST(OutputFile, RegularFilesAndLinksAreReplacedAtomicallyADirectoryIsRefused) {
     fs::permissions(dir / "target.csv", fs::perms::owner_read | fs::perms::owner_write);
     fs::create_symlink(dir / "target.csv", dir / "link.csv");
 
-    EXPECT_FALSE(gw::write_output_file(dir / "link.csv", "new"));
+    EXPECT_TRUE(gw::test::succeeded(gw::write_output_file(dir / "link.csv", "new")));
     EXPECT_TRUE(fs::is_symlink(dir / "link.csv"));
     EXPECT_EQ(gw::test::read_file(dir / "target.csv"), "new");
     EXPECT_EQ(fs::status(dir / "target.csv").permissions(), fs::perms::owner_read | fs::perms::owner_write);
 
-    EXPECT_FALSE(gw::write_output_file(dir / "fresh.csv", "made"));
+    EXPECT_TRUE(gw::test::succeeded(gw::write_output_file(dir / "fresh.csv", "made")));
     EXPECT_EQ(gw::test::read_file(dir / "fresh.csv"), "made");
 
     fs::create_directory(dir / "folder");
     auto error = gw::write_output_file(dir / "folder", "x");
-    ASSERT_TRUE(error);
-    EXPECT_EQ(*error, "Cannot write \"" + (dir / "folder").string() + "\": it is a directory");
+    ASSERT_TRUE(error.failed());
+    EXPECT_EQ(error.message(), "Cannot write \"" + (dir / "folder").string() + "\": it is a directory");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "common/file_read.hpp"
 #include "common/xml_document.hpp"
+#include "support/result_checks.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -115,7 +116,7 @@ TEST(XmlDocument, RebuiltDocumentHasOneVersionCommentAfterTheRoot) {
         root.append_child("row").append_attribute("Enable").set_value("Y");
         xml::append_text_element(root, "Empty", "");
         xml::append_text_element(root, "Text", "a<b & \xC3\xA9");
-        ASSERT_FALSE(xml::save(doc, file));
+        ASSERT_TRUE(gw::test::succeeded(xml::save(doc, file)));
     }
     EXPECT_EQ(gw::test::read_file(file),
               "<BACnet_BDT><row Enable=\"Y\"/><Empty/><Text>a&lt;b &amp; \xC3\xA9</Text>"

@@ -4,6 +4,7 @@
 
 #include "common/xml_document.hpp"
 #include "support/record_printers.hpp"
+#include "support/result_checks.hpp"
 #include "support/temp_dir.hpp"
 
 namespace gw {
@@ -70,8 +71,8 @@ TEST(NetworkDocument, WrittenTwiceKeepsOneVersionCommentAfterTheRoot) {
     TempDir dir;
     const auto file = dir / "M_Bus.xml";
     const NetworkRead r = read_network(fixture("mbus/every_attribute.xml"));
-    ASSERT_FALSE(write_network(file, r.nodes));
-    ASSERT_FALSE(write_network(file, read_network(file).nodes));
+    ASSERT_TRUE(gw::test::succeeded(write_network(file, r.nodes)));
+    ASSERT_TRUE(gw::test::succeeded(write_network(file, read_network(file).nodes)));
     const std::string text = read_file(file);
     EXPECT_EQ(text, read_file(fixture("mbus/every_attribute.xml")));
     EXPECT_EQ(text.find("<!--SW_VERSION = 1.612-->"), text.size() - 25);

@@ -15,6 +15,7 @@
 #include "settings/settings_file.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
+#include "support/result_checks.hpp"
 
 namespace gw::test {
 
@@ -33,7 +34,9 @@ struct OptionsFixture : GuiFixture {
     void click_options(const char* name) const { in_options<QAbstractButton>(name)->click(); }
     const std::string& text(int i) const { return state.LanguageTable[i]; }
 
-    void write_settings(const Settings& s) { ASSERT_FALSE(gw::write_settings(home / "Gatewright.xml", s)); }
+    void write_settings(const Settings& s) {
+        ASSERT_TRUE(gw::test::succeeded(gw::write_settings(home / "Gatewright.xml", s)));
+    }
     void write_language(const std::string& name, const std::string& content = "") {
         write_file(home / "LANGUAGE" / (name + ".lng"), content);
     }

@@ -35,6 +35,7 @@
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
 #include "support/model_checks.hpp"
+#include "support/result_checks.hpp"
 #include "support/sim_process.hpp"
 #include "telegram_builder.hpp"
 
@@ -632,7 +633,7 @@ TEST_F(ScanFromMainWindow, OpensTheWindowAfterItsQuestionWithTheWiredLayout) {
     {
         Settings s;
         s.ProjectName = "Plant";
-        ASSERT_FALSE(write_settings(home / "Gatewright.xml", s));
+        ASSERT_TRUE(gw::test::succeeded(write_settings(home / "Gatewright.xml", s)));
     }
     start();
     auto* scan = qobject_cast<TFScanDecode*>(main->dialogs().ScanDecode);

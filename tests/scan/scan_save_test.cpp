@@ -6,6 +6,7 @@
 
 #include "mbus/network_document.hpp"
 #include "scan/scan_save.hpp"
+#include "support/result_checks.hpp"
 #include "support/temp_dir.hpp"
 
 namespace gw {
@@ -197,9 +198,8 @@ TEST(ScanSave, DocumentsThatCannotTakeNodesAreRefusedAndLeftAlone) {
     const scan::SlaveList slaves = {slave(7, "7", {var(2, "A", 0)})};
     for (const auto& c : cases) {
         test::write_file(file, c.content);
-        const auto r = scan::Save_XML_Conf_Wired(file, scan::SaveMode::Append, slaves, {}, {});
-        EXPECT_FALSE(r.written);
-        EXPECT_NE(r.error.find("M_Bus.xml\" " + c.message), std::string::npos) << r.error;
+        const Status r = scan::Save_XML_Conf_Wired(file, scan::SaveMode::Append, slaves, {}, {});
+        EXPECT_NE(r.message().find("M_Bus.xml\" " + c.message), std::string::npos) << r.message();
         EXPECT_EQ(test::read_file(file), c.content);
     }
 }
@@ -207,30 +207,27 @@ TEST(ScanSave, DocumentsThatCannotTakeNodesAreRefusedAndLeftAlone) {
 TEST(ScanSave, WritesNothingForAnEmptyListAndReportsTheSystemsError) {
     test::TempDir dir;
     const auto file = dir / "M_Bus.xml";
-    auto r = scan::Save_XML_Conf_Wired(file, scan::SaveMode::Replace, {}, {}, {});
-    EXPECT_FALSE(r.written);
-    EXPECT_EQ(r.error, "");
+    EXPECT_TRUE(test::succeeded(scan::Save_XML_Conf_Wired(file, scan::SaveMode::Replace, {}, {}, {})));
     EXPECT_FALSE(std::filesystem::exists(file));
 
     test::write_file(file, "<M-Bus_Network/>");
-    r = scan::Save_XML_Conf_Wired(file, scan::SaveMode::Replace, {}, {}, {});
-    EXPECT_FALSE(r.written);
+    EXPECT_TRUE(test::succeeded(scan::Save_XML_Conf_Wired(file, scan::SaveMode::Replace, {}, {}, {})));
     EXPECT_EQ(test::read_file(file), "<M-Bus_Network/>");
 
-    r = scan::Save_XML_Conf_Wired(dir / "missing" / "M_Bus.xml", scan::SaveMode::Replace, two_slaves(), {},
-                                  {});
-    EXPECT_FALSE(r.written);
-    EXPECT_NE(r.error.find("Cannot write"), std::string::npos) << r.error;
+    const Status r = scan::Save_XML_Conf_Wired(dir / "missing" / "M_Bus.xml", scan::SaveMode::Replace,
+                                               two_slaves(), {}, {});
+    EXPECT_NE(r.message().find("Cannot write"), std::string::npos) << r.message();
 }
 
 TEST(ScanSave, ReplaceThenAppendTwiceReadsBackAsTheNetwork) {
     test::TempDir dir;
     const auto file = dir / "M_Bus.xml";
     const auto slaves = two_slaves();
-    ASSERT_TRUE(scan::Save_XML_Conf_Wired(file, scan::SaveMode::Replace, slaves, {}, {}).written);
-    ASSERT_TRUE(scan::Save_XML_Conf_Wired(file, scan::SaveMode::Append, slaves, {}, {}).written);
+    ASSERT_TRUE(test::succeeded(scan::Save_XML_Conf_Wired(file, scan::SaveMode::Replace, slaves, {}, {})));
+    ASSERT_TRUE(test::succeeded(scan::Save_XML_Conf_Wired(file, scan::SaveMode::Append, slaves, {}, {})));
     // Appending to a file that is not there creates it.
-    ASSERT_TRUE(scan::Save_XML_Conf_Wired(dir / "new.xml", scan::SaveMode::Append, slaves, {}, {}).written);
+    ASSERT_TRUE(
+        test::succeeded(scan::Save_XML_Conf_Wired(dir / "new.xml", scan::SaveMode::Append, slaves, {}, {})));
 
     const NetworkRead read = read_network(file);
     ASSERT_TRUE(read.ok()) << read.error;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/settings_file.hpp"
+#include "support/result_checks.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -39,7 +40,7 @@ TEST(SettingsFile, MissingOrUnparsableFileGivesTheDefaults) {
         s = gw::read_settings(dir / name);
         expect_defaults_except_language(s);
         EXPECT_EQ(s.LanguageName, "English");
-        EXPECT_TRUE(gw::write_settings(dir / name, Settings{})) << name; // refused, left as it is
+        EXPECT_TRUE(gw::write_settings(dir / name, Settings{}).failed()) << name; // refused, left as it is
     }
     EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo.xml"));
 }
@@ -48,7 +49,7 @@ TEST(SettingsFile, AConfigurationNameThatIsNotUtf8SurvivesTheRoundTrip) {
     TempDir dir;
     Settings s;
     s.ProjectName = "Caf\xE9";
-    ASSERT_FALSE(gw::write_settings(dir / "Gatewright.xml", s));
+    ASSERT_TRUE(gw::test::succeeded(gw::write_settings(dir / "Gatewright.xml", s)));
     EXPECT_EQ(gw::read_settings(dir / "Gatewright.xml").ProjectName, "Caf\xE9");
 }
 
@@ -85,7 +86,7 @@ TEST(SettingsFile, WritesEveryElementInOrder) {
     Settings s;
     s.EnableUpdate = true;
     s.DoubleClickAutoSize = true;
-    ASSERT_FALSE(gw::write_settings(dir / "Gatewright.xml", s));
+    ASSERT_TRUE(gw::test::succeeded(gw::write_settings(dir / "Gatewright.xml", s)));
     EXPECT_EQ(
         gw::test::read_file(dir / "Gatewright.xml"),
         "<Conf_Settings><lastproj><projectname/></lastproj><lastipadd><ipaddress>192.168.2.205</ipaddress>"
@@ -96,7 +97,7 @@ TEST(SettingsFile, WritesEveryElementInOrder) {
 
     s.ProjectName = " Plant & Co ";
     s.LastIpAddress = "10.0.0.7";
-    ASSERT_FALSE(gw::write_settings(dir / "Gatewright.xml", s));
+    ASSERT_TRUE(gw::test::succeeded(gw::write_settings(dir / "Gatewright.xml", s)));
     Settings back = gw::read_settings(dir / "Gatewright.xml");
     EXPECT_EQ(back.ProjectName, " Plant & Co ");
     EXPECT_EQ(back.LastIpAddress, "10.0.0.7");
@@ -119,12 +120,12 @@ TEST(SettingsFile, WhatThisVersionDoesNotKnowIsCarriedThrough) {
         "<Double_Click_Auto_Size>0</Double_Click_Auto_Size></lastinternet></Conf_Settings>";
     gw::test::write_file(dir / "Gatewright.xml", before);
     Settings s = gw::read_settings(dir / "Gatewright.xml");
-    ASSERT_FALSE(gw::write_settings(dir / "Gatewright.xml", s));
+    ASSERT_TRUE(gw::test::succeeded(gw::write_settings(dir / "Gatewright.xml", s)));
     EXPECT_EQ(gw::test::read_file(dir / "Gatewright.xml"), before);
 
     s.ProjectName = "Depot";
     s.EnableUpdate = true;
-    ASSERT_FALSE(gw::write_settings(dir / "Gatewright.xml", s));
+    ASSERT_TRUE(gw::test::succeeded(gw::write_settings(dir / "Gatewright.xml", s)));
     std::string expected = before;
     expected.replace(expected.find("Plant"), 5, "Depot");
     expected.replace(expected.find("true"), 4, "1");
@@ -135,8 +136,8 @@ TEST(SettingsFile, UnwritableFileReportsTheError) {
     TempDir dir;
     std::filesystem::create_directory(dir / "Gatewright.xml"); // a directory in the way
     auto error = gw::write_settings(dir / "Gatewright.xml", Settings{});
-    ASSERT_TRUE(error);
-    EXPECT_NE(error->find("Gatewright.xml"), std::string::npos);
+    ASSERT_TRUE(error.failed());
+    EXPECT_NE(error.message().find("Gatewright.xml"), std::string::npos);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Writing the bank files, and the builder's state reused from one build to the next.
 #include <filesystem>
 
+#include "support/result_checks.hpp"
 #include "update_test_support.hpp"
 
 namespace {
@@ -20,7 +21,7 @@ TEST(BankFiles, Bank2IsWrittenOnlyForBacnetIp) {
     Project p;
     p.write("ParGen.xml", pargen({{"BACnet_Type", "0"}}));
     ASSERT_FALSE(p.build().report.refusal);
-    ASSERT_FALSE(p.builder().WriteBanks(p.dir()));
+    ASSERT_TRUE(gw::test::succeeded(p.builder().WriteBanks(p.dir())));
     EXPECT_EQ(files_in(p.dir() / "bin"),
               (std::vector<std::string>{"bank1.bin", "bank1_ESP32.bin", "bank2.bin", "bank2_ESP32.bin",
                                         "bank3.bin"}));
@@ -30,7 +31,7 @@ TEST(BankFiles, Bank2IsWrittenOnlyForBacnetIp) {
         p.write("ParGen.xml", pargen({{"BACnet_Type", type}}));
         ASSERT_FALSE(p.build().report.refusal);
         EXPECT_EQ(p.builder().banks().size(), 4u) << type;
-        ASSERT_FALSE(p.builder().WriteBanks(p.dir()));
+        ASSERT_TRUE(gw::test::succeeded(p.builder().WriteBanks(p.dir())));
         EXPECT_EQ(read_file(p.dir() / "bin" / "bank2.bin"), old_bank2); // an earlier one stays
         EXPECT_EQ(le(ascii(read_file(p.dir() / "bin" / "bank1.bin")), 0, 4), 12u) << type; // the MS/TP image
     }
@@ -41,16 +42,16 @@ TEST(BankFiles, AFileThatCannotBeWrittenIsReportedWithTheSystemsWords) {
     ASSERT_FALSE(p.build().report.refusal);
     write_file(p.dir() / "bin", "a file where the directory belongs");
     const auto err = p.builder().WriteBanks(p.dir());
-    ASSERT_TRUE(err);
-    EXPECT_NE(err->find("bank1.bin"), std::string::npos) << *err;
-    EXPECT_NE(err->find("Not a directory"), std::string::npos) << *err;
+    ASSERT_TRUE(err.failed());
+    EXPECT_NE(err.message().find("bank1.bin"), std::string::npos) << err.message();
+    EXPECT_NE(err.message().find("Not a directory"), std::string::npos) << err.message();
 }
 
 TEST(BankFiles, TheFilesAreReplacedAsOneSet) {
     Project p;
     p.write("ParGen.xml", pargen({{"BACnet_IP4", "10"}}));
     ASSERT_FALSE(p.build().report.refusal);
-    ASSERT_FALSE(p.builder().WriteBanks(p.dir()));
+    ASSERT_TRUE(gw::test::succeeded(p.builder().WriteBanks(p.dir())));
     const fs::path bin = p.dir() / "bin";
     const std::string old_bank1 = read_file(bin / "bank1.bin");
 
@@ -62,21 +63,21 @@ TEST(BankFiles, TheFilesAreReplacedAsOneSet) {
     p.write("ParGen.xml", pargen({{"BACnet_IP4", "20"}}));
     ASSERT_FALSE(p.build().report.refusal);
     const auto err = p.builder().WriteBanks(p.dir());
-    ASSERT_TRUE(err);
-    EXPECT_NE(err->find("bank3.bin"), std::string::npos) << *err;
+    ASSERT_TRUE(err.failed());
+    EXPECT_NE(err.message().find("bank3.bin"), std::string::npos) << err.message();
     EXPECT_EQ(read_file(bin / "bank1.bin"), old_bank1);
     EXPECT_EQ(files_in(bin), (std::vector<std::string>{"bank1.bin", "bank1_ESP32.bin", "bank2.bin",
                                                        "bank2_ESP32.bin", "bank3.bin"}));
 
     fs::remove(bin / "bank3.bin");
-    ASSERT_FALSE(p.builder().WriteBanks(p.dir()));
+    ASSERT_TRUE(gw::test::succeeded(p.builder().WriteBanks(p.dir())));
     EXPECT_NE(read_file(bin / "bank1.bin"), old_bank1);
 }
 
 TEST(BankFiles, AMissingBinDirectoryIsCreated) {
     Project p;
     ASSERT_FALSE(p.build().report.refusal);
-    EXPECT_FALSE(p.builder().WriteBanks(p.dir()));
+    EXPECT_TRUE(gw::test::succeeded(p.builder().WriteBanks(p.dir())));
     EXPECT_EQ(fs::file_size(p.dir() / "bin" / "bank3.bin"), 165880u);
 }
 

@@ -140,7 +140,7 @@ TEST_F(EthernetUpdateXml, WrittenBesideTheProgramReplacingAnEarlierFile) {
     const fs::path program_dir = dir / "Program Files";
     gw::test::write_file(program_dir / "Ethernet_Update.xml", "<old/>");
     const UpdateOptions o{};
-    ASSERT_EQ(gw::update::write_ethernet_update_file(program_dir, o, "10.0.0.7", src), std::nullopt);
+    ASSERT_EQ(gw::update::write_ethernet_update_file(program_dir, o, "10.0.0.7", src), gw::Status());
     EXPECT_EQ(gw::test::read_file(program_dir / "Ethernet_Update.xml"),
               gw::update::ethernet_update_xml(o, "10.0.0.7", src));
 }
@@ -150,13 +150,14 @@ TEST_F(EthernetUpdateXml, AFileThatCannotBeWrittenGivesTheSystemsError) {
     const fs::path program_dir = dir / "Program Files";
     fs::create_directories(program_dir / "Ethernet_Update.xml" / "inside");
     auto err = gw::update::write_ethernet_update_file(program_dir, {}, "10.0.0.7", src);
-    ASSERT_TRUE(err);
-    EXPECT_NE(err->find((program_dir / "Ethernet_Update.xml").string()), std::string::npos) << *err;
-    EXPECT_NE(err->find(": "), std::string::npos) << *err;
+    ASSERT_TRUE(err.failed());
+    EXPECT_NE(err.message().find((program_dir / "Ethernet_Update.xml").string()), std::string::npos)
+        << err.message();
+    EXPECT_NE(err.message().find(": "), std::string::npos) << err.message();
 
     err = gw::update::write_ethernet_update_file(dir / "missing", {}, "10.0.0.7", src);
-    ASSERT_TRUE(err);
-    EXPECT_NE(err->find("No such file or directory"), std::string::npos) << *err;
+    ASSERT_TRUE(err.failed());
+    EXPECT_NE(err.message().find("No such file or directory"), std::string::npos) << err.message();
 }
 
 } // namespace

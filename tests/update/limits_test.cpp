@@ -1,6 +1,7 @@
 // What the builder refuses, what it cuts with a warning, and documents that try to write outside a field.
 #include <filesystem>
 
+#include "support/result_checks.hpp"
 #include "update_test_support.hpp"
 
 namespace {
@@ -44,7 +45,7 @@ TEST(Limits, ObjectTableHoldsItsCapacityIncludingTheFourCommandObjects) {
         p.write("M_Bus.xml", many_variables(c.variables, AnalogInput));
         const Built b = p.build();
         EXPECT_EQ(bool(b.report.refusal), c.refused) << c.variables;
-        EXPECT_EQ(p.builder().WriteBanks(p.dir()).has_value(), c.refused);
+        EXPECT_EQ(p.builder().WriteBanks(p.dir()).failed(), c.refused);
         EXPECT_EQ(fs::exists(p.dir() / "bin" / "bank3.bin"), !c.refused);
         if (c.refused) {
             const std::string capacity = c.limit[0] == '1' ? "1024" : "2048";
@@ -140,7 +141,7 @@ TEST(Limits, SectionsBeyondTheirPlaceInTheImageAreRefusedWithTheirSizes) {
             continue;
         }
         EXPECT_EQ(b.report.refusal, c.refusal);
-        EXPECT_EQ(p.builder().WriteBanks(p.dir()), "Error!!! The bank files were not built.");
+        EXPECT_EQ(p.builder().WriteBanks(p.dir()).message(), "Error!!! The bank files were not built.");
         EXPECT_FALSE(fs::exists(p.dir() / "bin"));
     }
 }
@@ -203,7 +204,7 @@ TEST(Limits, MalformedDocumentsStopTheBuildAndLeaveEarlierFiles) {
     Project p;
     p.write("ParGen.xml", pargen({}));
     ASSERT_FALSE(p.build().report.refusal);
-    ASSERT_FALSE(p.builder().WriteBanks(p.dir()));
+    ASSERT_TRUE(gw::test::succeeded(p.builder().WriteBanks(p.dir())));
     const std::string before = read_file(p.dir() / "bin" / "bank3.bin");
 
     struct Case {
@@ -217,7 +218,7 @@ TEST(Limits, MalformedDocumentsStopTheBuildAndLeaveEarlierFiles) {
         const Built b = p.build();
         ASSERT_TRUE(b.report.refusal) << c.file;
         EXPECT_NE(b.report.refusal->find(c.file), std::string::npos) << *b.report.refusal;
-        EXPECT_EQ(p.builder().WriteBanks(p.dir()), "Error!!! The bank files were not built.");
+        EXPECT_EQ(p.builder().WriteBanks(p.dir()).message(), "Error!!! The bank files were not built.");
         EXPECT_EQ(read_file(p.dir() / "bin" / "bank3.bin"), before);
         p.write(c.file, c.file == std::string("ParGen.xml") ? pargen({}) : network({}));
     }

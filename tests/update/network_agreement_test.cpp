@@ -11,6 +11,7 @@
 #include "bacnet/ede_network.hpp"
 #include "bacnet/ede_rows.hpp"
 #include "mbus/network_document.hpp"
+#include "support/result_checks.hpp"
 #include "update/bank_inspector.hpp"
 #include "update_test_support.hpp"
 
@@ -130,7 +131,7 @@ std::string ede_file(const fs::path& dir) {
 void open_and_save(const fs::path& file) {
     const gw::NetworkRead r = gw::read_network(file);
     ASSERT_TRUE(r.ok()) << r.error;
-    ASSERT_FALSE(gw::write_network(file, r.nodes));
+    ASSERT_TRUE(gw::test::succeeded(gw::write_network(file, r.nodes)));
 }
 
 TEST(NetworkAgreement, SampleIpSavedFromTheWindowKeepsItsRadioMeterAndEveryFile) {

@@ -3,6 +3,7 @@
 // documents of each sample, must hold in them.
 #include <filesystem>
 
+#include "support/result_checks.hpp"
 #include "update_test_support.hpp"
 
 namespace {
@@ -27,7 +28,7 @@ TEST_P(SampleRebuild, ReproducesTheGoldenBankFilesByteForByte) {
     const Built b = p.build();
     ASSERT_FALSE(b.report.refusal) << *b.report.refusal;
     EXPECT_TRUE(b.report.warnings.empty());
-    ASSERT_FALSE(p.builder().WriteBanks(p.dir()));
+    ASSERT_TRUE(gw::test::succeeded(p.builder().WriteBanks(p.dir())));
 
     std::vector<std::string> golden_files;
     for (const auto& e : fs::directory_iterator(Examples / sample / "bin"))

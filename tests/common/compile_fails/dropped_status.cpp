@@ -1,0 +1,10 @@
+// Must not compile: a writer's result that nobody looks at.
+#include "common/result.hpp"
+
+gw::Status write_something() {
+    return gw::Status::failure("Cannot write \"x\": disk full");
+}
+
+int main() {
+    write_something();
+}
