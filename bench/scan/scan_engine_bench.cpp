@@ -61,7 +61,10 @@ BENCHMARK(BM_WaitingStep_Udp);
 
 void BM_WaitingStep_UdpFloor(benchmark::State& state) {
     platform::UdpTransport transport;
-    transport.open();
+    if (const Status opened = transport.open(); opened.failed()) {
+        state.SkipWithError(opened.message().c_str());
+        return;
+    }
     std::array<std::uint8_t, scan::receive_buffer_size> buffer;
     for (auto _ : state)
         benchmark::DoNotOptimize(transport.receive(buffer));

@@ -30,9 +30,7 @@ struct SilentPrompts final : Prompts {
 };
 
 struct NoLauncher final : ProgramLauncher {
-    std::optional<std::string> start(const std::filesystem::path&, const std::string&, bool, int) override {
-        return std::nullopt;
-    }
+    Status start(const std::filesystem::path&, const std::string&, bool, int) override { return {}; }
 };
 
 struct NoUrls final : UrlOpener {

@@ -330,9 +330,9 @@ void TFGatewrightFirmWare::show_update_check_result(bool newer) {
     }
 }
 
-void TFGatewrightFirmWare::Start_Program(const std::filesystem::path& NomeSW, const std::string& Parameter,
-                                         bool tipo) {
-    ctx_.launcher.start(NomeSW, Parameter, tipo);
+Status TFGatewrightFirmWare::Start_Program(const std::filesystem::path& NomeSW, const std::string& Parameter,
+                                           bool tipo) {
+    return ctx_.launcher.start(NomeSW, Parameter, tipo);
 }
 
 void TFGatewrightFirmWare::L_NorvexClick() {

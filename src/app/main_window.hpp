@@ -43,7 +43,8 @@ public:
     Status Save_Setting();
     void Set_Lang() override;
     void Change_Language();
-    void Start_Program(const std::filesystem::path& NomeSW, const std::string& Parameter, bool tipo);
+    // Starts the program and waits for it (ProgramLauncher); fails when it could not be started.
+    Status Start_Program(const std::filesystem::path& NomeSW, const std::string& Parameter, bool tipo);
     void Timer_UpdateTimer();
     void L_NorvexClick();
     void LL_UpdateLinkClick(const QString& Link);

@@ -72,17 +72,18 @@ void BdtTable::delete_row(std::size_t row) {
     other_attributes.back().clear();
 }
 
-std::optional<BdtError> Controllo_dati(const BdtTable& table) {
+CheckResult Controllo_dati(const BdtTable& table) {
     for (std::size_t r = 0; r < BdtTable::Rows; ++r) {
         const int row = static_cast<int>(r) + 1;
         if (trim_view(table.at(r, BdtTable::IP_Address)).empty()) continue;
         if (to_upper_ascii(table.at(r, BdtTable::Enable)) != "Y") continue;
-        if (!check_ipv4(table.at(r, BdtTable::IP_Address)).valid) return BdtError{row, 2126};
-        if (!check_ipv4(table.at(r, BdtTable::SubNet_Mask)).valid) return BdtError{row, 2127};
+        if (!check_ipv4(table.at(r, BdtTable::IP_Address)).valid) return CheckResult::fails_in_row(row, 2126);
+        if (!check_ipv4(table.at(r, BdtTable::SubNet_Mask)).valid)
+            return CheckResult::fails_in_row(row, 2127);
         const std::int64_t port = parse_int_or(table.at(r, BdtTable::Port), -1);
-        if (port < 0 || port > 65535) return BdtError{row, 2128};
+        if (port < 0 || port > 65535) return CheckResult::fails_in_row(row, 2128);
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace gw

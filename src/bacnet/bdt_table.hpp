@@ -1,10 +1,9 @@
 #pragma once
 
-#include <cstddef>
-#include <optional>
-
 #include "bacnet/table_rows.hpp"
+#include "common/check_result.hpp"
 #include "common/xml_document.hpp"
+#include <cstddef>
 
 namespace gw {
 
@@ -43,10 +42,6 @@ struct BdtTable {
 // The first row that fails validation: its number (1..10) and the index of the text that says why
 // (2126 IP Address, 2127 SubNet Mask, 2128 Port). Rows without an IP Address and rows not enabled
 // are not checked.
-struct BdtError {
-    int row = 0;
-    int message = 0;
-};
-std::optional<BdtError> Controllo_dati(const BdtTable& table);
+CheckResult Controllo_dati(const BdtTable& table);
 
 } // namespace gw

@@ -178,11 +178,7 @@ std::size_t TFBACnet_BDT::current_row() const {
 }
 
 bool TFBACnet_BDT::Controllo_dati() {
-    if (auto err = gw::Controllo_dati(table())) {
-        ctx_.prompts.error(text(2125) + std::to_string(err->row) + text(err->message));
-        return false;
-    }
-    return true;
+    return ctx_.report(gw::Controllo_dati(table()));
 }
 
 // Every row with an IP Address is saved, moved up over empty rows (the file ends at the first row without

@@ -109,10 +109,10 @@ bool passes(const Check& c, const ParGen& p) {
 
 } // namespace
 
-std::optional<int> Controllo_Dati(const ParGen& p) {
+CheckResult Controllo_Dati(const ParGen& p) {
     for (const Check& c : checks)
-        if (applies(c.when, p) && !passes(c, p)) return c.message;
-    return std::nullopt;
+        if (applies(c.when, p) && !passes(c, p)) return CheckResult::fails(c.message);
+    return {};
 }
 
 } // namespace gw

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <optional>
-
 #include "comm/pargen.hpp"
+#include "common/check_result.hpp"
 
 namespace gw {
 
 // Validation of the communication parameters before they are written. Only the settings in use are
 // checked: the BACnet/IP group for BACnet/IP; the MS/TP group and the second Ethernet interface for
 // the MS/TP variants; the M-Bus line always. Checks run in a fixed order and the first failure
-// decides. Returns the language-table index of its message, or nothing when every check passes.
-std::optional<int> Controllo_Dati(const ParGen& p);
+// decides.
+CheckResult Controllo_Dati(const ParGen& p);
 
 } // namespace gw

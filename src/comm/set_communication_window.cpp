@@ -519,10 +519,7 @@ bool TFParGen::event(QEvent* e) {
 
 void TFParGen::Btn_OKClick() {
     const ParGen p = values();
-    if (std::optional<int> message = Controllo_Dati(p)) {
-        ctx_.prompts.error(text(*message));
-        return;
-    }
+    if (!ctx_.report(Controllo_Dati(p))) return;
     if (!ctx_.prompts.report(write_pargen(ctx_.state.ParGenFile, p))) return;
     accept();
 }

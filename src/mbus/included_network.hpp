@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "mbus/network_lists.hpp"
 #include "mbus/network_source.hpp"
 #include "mbus/object_kind.hpp"
 
@@ -68,7 +69,7 @@ struct IncludedVariable {
     std::uint8_t Len_VIF_ASCII = 0; // characters of VIF_ASCII, only for "VIF is in ASCII"
     std::string_view VIF_ASCII;     // only for "VIF is in ASCII"
     std::uint8_t Position = 1;
-    std::uint16_t BACnet_EngUnit = 95;
+    std::uint16_t BACnet_EngUnit = list_code::NoUnits;
     std::uint16_t BACnet_DataType = 0;
     std::uint8_t Post_Ope = 0;
     std::string_view Desc;

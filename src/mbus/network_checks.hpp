@@ -3,12 +3,12 @@
 #include <span>
 #include <string_view>
 
+#include "common/check_result.hpp"
 #include "mbus/network_model.hpp"
 
 namespace gw {
 
-// The checks the network window runs before it stores what the user typed. Each returns 0 when the
-// input passes, else the LanguageTable index of the first failing rule's message.
+// The checks the network window runs before it stores what the user typed.
 
 // The node page as typed.
 struct NodeInput {
@@ -25,12 +25,12 @@ enum class NodeEdit { Add, Modify };
 // enabled. `selected` is the node selected in the window (-1 for none): skipped when it is the node being
 // modified; when adding while one of its variables is selected it is compared too and a clash with it
 // gives 339 instead of 340.
-int node_check(const NodeInput& in, std::span<const TNodo> nodes, int selected, NodeEdit edit);
+CheckResult node_check(const NodeInput& in, std::span<const TNodo> nodes, int selected, NodeEdit edit);
 
 // New Node ID check (pasting a node): the chosen address must be in range (284, 285) and unused by every
 // node of the same kind of addressing (338).
-int new_node_id_check(bool secondary, std::string_view primary, std::string_view secondary_address,
-                      std::span<const TNodo> nodes);
+CheckResult new_node_id_check(bool secondary, std::string_view primary, std::string_view secondary_address,
+                              std::span<const TNodo> nodes);
 
 // The variable page as typed. List fields are positions; text fields are as typed.
 struct VariableInput {
@@ -48,7 +48,7 @@ struct VariableInput {
 };
 
 // Variable check: messages 327..335 in the order of their rules.
-int variable_check(const VariableInput& in);
+CheckResult variable_check(const VariableInput& in);
 
 // Whether a post operation may scale a "Type of  Data in VIFE" value with this VIFE: exactly the VIFEs
 // presented as analog values.

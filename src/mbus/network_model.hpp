@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "mbus/network_lists.hpp"
+
 namespace gw {
 
 // What the document holds that the window neither shows nor writes its own way, kept so that a save loses
@@ -54,7 +56,7 @@ struct TVariabile {
     std::int32_t Length = 0;
     std::string VIF_ASCII;
     std::uint8_t Position = 1;
-    std::uint16_t BACnet_EngUnit = 95;
+    std::uint16_t BACnet_EngUnit = list_code::NoUnits;
     std::uint16_t BACnet_DataType = 0; // list B
     std::uint8_t Post_Operation = 0;   // list O
     KeptFromDocument kept;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "common/check_result.hpp"
 #include "common/xml_document.hpp"
 #include "mbus/network_model.hpp"
 #include "ui/gw_dialog.hpp"
@@ -169,8 +170,8 @@ private:
     TVariabile variable_from_page(const TVariabile& base) const;
     // The record the variable page edits: the selected variable, or a new one.
     TVariabile page_base() const;
-    int check_node(bool modify) const;
-    int check_variable() const;
+    CheckResult check_node(bool modify) const;
+    CheckResult check_variable() const;
     void follow_type_of_data();
     void follow_unit_source();
     bool by_position_ = false; // the variable page's arrangement

@@ -35,20 +35,14 @@ void TFMeter_Bus::Btn_Add_VarClick() {
 }
 
 void TFMeter_Bus::add_node() {
-    if (int failed = check_node(false)) {
-        ctx_.prompts.error(text(failed));
-        return;
-    }
+    if (!ctx_.report(check_node(false))) return;
     model_->append_node(node_from_page(TNodo{}));
     TV_Network->expand(model_->root_index());
     changed();
 }
 
 void TFMeter_Bus::modify_node() {
-    if (int failed = check_node(true)) {
-        ctx_.prompts.error(text(failed));
-        return;
-    }
+    if (!ctx_.report(check_node(true))) return;
     const TNodo n = node_from_page(model_->nodes()[Sel_Node]);
     model_->set_node_fields(Sel_Node, n);
     // The node's variables now show in its (possibly new) arrangement.
@@ -57,20 +51,14 @@ void TFMeter_Bus::modify_node() {
 }
 
 void TFMeter_Bus::add_variable() {
-    if (int failed = check_variable()) {
-        ctx_.prompts.error(text(failed));
-        return;
-    }
+    if (!ctx_.report(check_variable())) return;
     model_->append_variable(Sel_Node, variable_from_page(TVariabile{}));
     TV_Network->expand(model_->node_index(Sel_Node));
     changed();
 }
 
 void TFMeter_Bus::modify_variable() {
-    if (int failed = check_variable()) {
-        ctx_.prompts.error(text(failed));
-        return;
-    }
+    if (!ctx_.report(check_variable())) return;
     model_->set_variable(Sel_Node, Sel_Var, variable_from_page(page_base()));
     changed();
 }

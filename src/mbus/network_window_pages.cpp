@@ -263,14 +263,14 @@ TVariabile TFMeter_Bus::page_base() const {
     return Sel_Var >= 0 ? model_->nodes()[Sel_Node].Var_List[Sel_Var] : TVariabile{};
 }
 
-int TFMeter_Bus::check_node(bool modify) const {
+CheckResult TFMeter_Bus::check_node(bool modify) const {
     const std::string primary = ss(E_ID_Primary->text());
     const std::string secondary = ss(E_ID_Secondary->text());
     const NodeInput in{CB_Enable_Node->isChecked(), RB_Secondary->isChecked(), primary, secondary};
     return node_check(in, model_->nodes(), Sel_Node, modify ? NodeEdit::Modify : NodeEdit::Add);
 }
 
-int TFMeter_Bus::check_variable() const {
+CheckResult TFMeter_Bus::check_variable() const {
     const TVariabile v = variable_from_page(page_base());
     const std::string sto = ss(E_Sto_Number->text());
     const std::string tariff = ss(E_Tariff->text());

@@ -76,12 +76,9 @@ void TFNewIDNode::apply(TNodo& node) const {
 }
 
 void TFNewIDNode::Btn_OKClick() {
-    const int failed =
-        new_node_id_check(RB_Secondary->isChecked(), ss(E_Primary->text()), ss(E_Secondary->text()), nodes_);
-    if (failed) {
-        ctx_.prompts.error(text(failed));
+    if (!ctx_.report(new_node_id_check(RB_Secondary->isChecked(), ss(E_Primary->text()),
+                                       ss(E_Secondary->text()), nodes_)))
         return;
-    }
     accept();
 }
 

@@ -53,8 +53,9 @@ std::string dotted(const Address& a) {
 // Refuses every request: no method is available on this system.
 class UnavailableEcho final : public update::EchoClient {
 public:
-    std::optional<std::string> send(const std::string&, std::string_view) override {
-        return "This system allows no ICMP echo requests (no ICMP socket and no ping program).";
+    Status send(const std::string&, std::string_view) override {
+        return Status::failure(
+            "This system allows no ICMP echo requests (no ICMP socket and no ping program).");
     }
     std::optional<int> take_reply() override { return std::nullopt; }
 };
@@ -67,10 +68,10 @@ public:
     explicit PingProgramEcho(QString program) : program_(std::move(program)) {}
     ~PingProgramEcho() override { stop(); }
 
-    std::optional<std::string> send(const std::string& host, std::string_view payload) override {
+    Status send(const std::string& host, std::string_view payload) override {
         std::string why;
         const auto address = usable_address(host, why);
-        if (!address) return why;
+        if (!address) return Status::failure(why);
         stop();
         process_ = std::make_unique<QProcess>();
         process_->setProgram(program_);
@@ -84,10 +85,10 @@ public:
             std::string err =
                 "Cannot start \"" + program_.toStdString() + "\": " + process_->errorString().toStdString();
             process_.reset();
-            return err;
+            return Status::failure(err);
         }
         payload_size_ = static_cast<int>(payload.size());
-        return std::nullopt;
+        return {};
     }
 
     std::optional<int> take_reply() override {
@@ -154,10 +155,10 @@ public:
     }
     ~SocketEcho() override { ::close(fd_); }
 
-    std::optional<std::string> send(const std::string& host, std::string_view payload) override {
+    Status send(const std::string& host, std::string_view payload) override {
         std::string why;
         const auto address = usable_address(host, why);
-        if (!address) return why;
+        if (!address) return Status::failure(why);
         std::memset(&peer_, 0, sizeof peer_);
         peer_.sin_family = AF_INET;
         std::memcpy(&peer_.sin_addr, address->data(), 4); // first octet first, as the network orders it
@@ -176,9 +177,10 @@ public:
 
         if (::sendto(fd_, packet.data(), packet.size(), 0, reinterpret_cast<const sockaddr*>(&peer_),
                      sizeof peer_) < 0)
-            return "Cannot send an echo request to " + dotted(*address) + ": " + std::strerror(errno);
+            return Status::failure("Cannot send an echo request to " + dotted(*address) + ": " +
+                                   std::strerror(errno));
         has_peer_ = true;
-        return std::nullopt;
+        return {};
     }
 
     std::optional<int> take_reply() override {
@@ -234,10 +236,10 @@ public:
         CloseHandle(event_);
     }
 
-    std::optional<std::string> send(const std::string& host, std::string_view payload) override {
+    Status send(const std::string& host, std::string_view payload) override {
         std::string why;
         const auto address = usable_address(host, why);
-        if (!address) return why;
+        if (!address) return Status::failure(why);
         IPAddr destination;
         std::memcpy(&destination, address->data(), 4);
         ResetEvent(event_);
@@ -246,9 +248,10 @@ public:
                                       nullptr, reply_.data(), static_cast<DWORD>(reply_.size()), 400);
         const DWORD err = r == 0 ? GetLastError() : ERROR_SUCCESS;
         if (r == 0 && err != ERROR_IO_PENDING)
-            return "Cannot send an echo request to " + dotted(*address) + ": error " + std::to_string(err);
+            return Status::failure("Cannot send an echo request to " + dotted(*address) + ": error " +
+                                   std::to_string(err));
         pending_ = true;
-        return std::nullopt;
+        return {};
     }
 
     std::optional<int> take_reply() override {

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
+
+#include "common/result.hpp"
 
 namespace gw {
 
@@ -13,11 +14,10 @@ public:
     static constexpr int DefaultTimeoutMs = 150000;
 
     // `parameters` is one command-line text; `hidden` starts the program without a window where the
-    // platform can. Returns why the program could not be started (missing, not executable), naming it;
-    // nothing when it ran. One still running after the wait is left running.
-    virtual std::optional<std::string> start(const std::filesystem::path& program,
-                                             const std::string& parameters, bool hidden,
-                                             int timeout_ms = DefaultTimeoutMs) = 0;
+    // platform can. Fails when the program could not be started (missing, not executable), naming it.
+    // One still running after the wait is left running.
+    virtual Status start(const std::filesystem::path& program, const std::string& parameters, bool hidden,
+                         int timeout_ms = DefaultTimeoutMs) = 0;
 };
 
 // Opens a web address with the desktop's default handler.

@@ -47,13 +47,12 @@ bool still_running(qint64 pid) {
 
 } // namespace
 
-std::optional<std::string> QtProgramLauncher::start(const std::filesystem::path& program,
-                                                    const std::string& parameters, bool hidden,
-                                                    int timeout_ms) {
+Status QtProgramLauncher::start(const std::filesystem::path& program, const std::string& parameters,
+                                bool hidden, int timeout_ms) {
     const std::string name = path_utf8(program);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(program, ec))
-        return "Cannot start \"" + name + "\": the program does not exist.";
+        return Status::failure("Cannot start \"" + name + "\": the program does not exist.");
 
     // The parameters are split into an argument list and passed without a shell, so nothing in them can
     // change which program runs. The program is started detached: one that outlives the wait keeps running.
@@ -67,15 +66,15 @@ std::optional<std::string> QtProgramLauncher::start(const std::filesystem::path&
     qint64 pid = 0;
     if (!process.startDetached(&pid) || pid <= 0) {
         const QString why = process.errorString();
-        return "Cannot start \"" + name +
-               "\": " + (why.isEmpty() ? std::string("unknown error") : why.toStdString());
+        return Status::failure("Cannot start \"" + name +
+                               "\": " + (why.isEmpty() ? std::string("unknown error") : why.toStdString()));
     }
 
     using clock = std::chrono::steady_clock;
     const auto t0 = clock::now();
     while (still_running(pid) && clock::now() - t0 < std::chrono::milliseconds(timeout_ms))
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return std::nullopt;
+    return {};
 }
 
 } // namespace gw

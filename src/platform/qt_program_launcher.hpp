@@ -6,8 +6,8 @@ namespace gw {
 
 class QtProgramLauncher final : public ProgramLauncher {
 public:
-    std::optional<std::string> start(const std::filesystem::path& program, const std::string& parameters,
-                                     bool hidden, int timeout_ms = DefaultTimeoutMs) override;
+    Status start(const std::filesystem::path& program, const std::string& parameters, bool hidden,
+                 int timeout_ms = DefaultTimeoutMs) override;
 };
 
 } // namespace gw

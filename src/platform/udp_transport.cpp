@@ -125,15 +125,15 @@ void UdpSocket::close() {
     fd_ = no_socket;
 }
 
-std::optional<std::string> UdpSocket::bind(std::uint32_t address, std::uint16_t port) {
+Status UdpSocket::bind(std::uint32_t address, std::uint16_t port) {
     close();
     const Native s = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
 #ifdef _WIN32
-    if (s == INVALID_SOCKET) return "cannot open a UDP socket: " + error_text(last_error());
+    if (s == INVALID_SOCKET) return Status::failure("cannot open a UDP socket: " + error_text(last_error()));
     u_long non_blocking = 1;
     ioctlsocket(s, FIONBIO, &non_blocking);
 #else
-    if (s < 0) return "cannot open a UDP socket: " + error_text(last_error());
+    if (s < 0) return Status::failure("cannot open a UDP socket: " + error_text(last_error()));
     ::fcntl(s, F_SETFL, ::fcntl(s, F_GETFL) | O_NONBLOCK);
     ::fcntl(s, F_SETFD, FD_CLOEXEC);
 #endif
@@ -141,10 +141,11 @@ std::optional<std::string> UdpSocket::bind(std::uint32_t address, std::uint16_t 
     if (::bind(s, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
         const int err = last_error();
         close_native(s);
-        return "cannot bind to " + scan::endpoint_text({address, port}) + ": " + error_text(err);
+        return Status::failure("cannot bind to " + scan::endpoint_text({address, port}) + ": " +
+                               error_text(err));
     }
     fd_ = static_cast<std::intptr_t>(s);
-    return std::nullopt;
+    return {};
 }
 
 scan::Endpoint UdpSocket::local_endpoint() const {
@@ -154,14 +155,15 @@ scan::Endpoint UdpSocket::local_endpoint() const {
     return {ntohl(a.sin_addr.s_addr), ntohs(a.sin_port)};
 }
 
-std::optional<std::string> UdpSocket::send_to(const scan::Endpoint& to, std::span<const std::uint8_t> bytes) {
-    if (!is_open()) return std::string("the socket is closed");
+Status UdpSocket::send_to(const scan::Endpoint& to, std::span<const std::uint8_t> bytes) {
+    if (!is_open()) return Status::failure("the socket is closed");
     const sockaddr_in a = to_sockaddr(to.address, to.port);
     const auto sent =
         ::sendto(native(fd_), reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), 0,
                  reinterpret_cast<const sockaddr*>(&a), sizeof a);
-    if (sent < 0) return "cannot send to " + scan::endpoint_text(to) + ": " + error_text(last_error());
-    return std::nullopt;
+    if (sent < 0)
+        return Status::failure("cannot send to " + scan::endpoint_text(to) + ": " + error_text(last_error()));
+    return {};
 }
 
 std::optional<scan::Received> UdpSocket::receive(std::span<std::uint8_t> buffer, int timeout_ms) {
@@ -193,7 +195,7 @@ std::optional<scan::Received> UdpSocket::receive(std::span<std::uint8_t> buffer,
     }
 }
 
-std::optional<std::string> UdpTransport::open() {
+Status UdpTransport::open() {
     return socket_.bind(0, 0);
 }
 
@@ -201,7 +203,7 @@ void UdpTransport::close() {
     socket_.close();
 }
 
-std::optional<std::string> UdpTransport::send(const scan::Endpoint& to, std::span<const std::uint8_t> bytes) {
+Status UdpTransport::send(const scan::Endpoint& to, std::span<const std::uint8_t> bytes) {
     return socket_.send_to(to, bytes);
 }
 

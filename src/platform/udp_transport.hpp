@@ -20,13 +20,13 @@ public:
     UdpSocket& operator=(const UdpSocket&) = delete;
 
     // Binds to `address`:`port` (host order; 0 and 0 for any local address and a port the system
-    // chooses). Returns the system's error, or nothing.
-    std::optional<std::string> bind(std::uint32_t address, std::uint16_t port);
+    // chooses). A failure gives the system's error.
+    Status bind(std::uint32_t address, std::uint16_t port);
     void close();
     bool is_open() const;
     scan::Endpoint local_endpoint() const;
 
-    std::optional<std::string> send_to(const scan::Endpoint& to, std::span<const std::uint8_t> bytes);
+    Status send_to(const scan::Endpoint& to, std::span<const std::uint8_t> bytes);
 
     // The next datagram, waiting up to `timeout_ms` (0 not at all, -1 without limit). The copy into
     // `buffer` is cut at its end; `length` tells the datagram's true size.
@@ -40,9 +40,9 @@ private:
 // engine's 8192-byte receive buffer, never waiting.
 class UdpTransport final : public scan::Transport {
 public:
-    std::optional<std::string> open() override;
+    Status open() override;
     void close() override;
-    std::optional<std::string> send(const scan::Endpoint& to, std::span<const std::uint8_t> bytes) override;
+    Status send(const scan::Endpoint& to, std::span<const std::uint8_t> bytes) override;
     std::optional<scan::Received> receive(std::span<std::uint8_t> buffer) override;
 
 private:

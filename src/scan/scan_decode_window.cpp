@@ -20,6 +20,7 @@
 #include "common/xml_document.hpp"
 #include "scan/device_list.hpp"
 #include "scan/device_list_view.hpp"
+#include "scan/reset_byte.hpp"
 #include "scan/scan_result_model.hpp"
 #include "scan/scan_save.hpp"
 #include "ui/octet_dot_filter.hpp"
@@ -371,16 +372,9 @@ void TFScanDecode::Btn_StartScanClick() {
     }
     clear_result();
 
-    std::int32_t reset_byte = -1;
     const std::string byte_text = ss(E_Opt_App_Reset_Byte->text());
-    if (CB_Opt_App_Reset->isChecked() && !byte_text.empty()) {
-        const auto b = parse_int_in(byte_text, 0, 255);
-        if (!b) {
-            ctx_.prompts.error(text(1343));
-            return;
-        }
-        reset_byte = static_cast<std::int32_t>(*b);
-    }
+    if (!ctx_.report(scan::reset_byte_check(CB_Opt_App_Reset->isChecked(), byte_text))) return;
+    const std::int32_t reset_byte = scan::reset_byte(CB_Opt_App_Reset->isChecked(), byte_text);
 
     const auto scan_type = CB_ScanBy->currentIndex() == 1 ? scan::TScanType::saSecondaryAddress
                                                           : scan::TScanType::saPrimaryAddress;

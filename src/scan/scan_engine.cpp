@@ -123,7 +123,8 @@ void TMBusScanDecode::send_bytes(std::span<const std::uint8_t> bytes) {
     Answer_Arrived = false;
     while (auto r = transport_.receive(receive_buffer_))
         ++ignored_.late;
-    if (auto error = transport_.send(converter_, bytes)) transport_error_ = *error;
+    if (const Status sent = transport_.send(converter_, bytes); sent.failed())
+        transport_error_ = sent.message();
     Start_Send = clock_.tick_ms();
 }
 
@@ -184,8 +185,8 @@ void TMBusScanDecode::step_open() {
     const Ipv4Check ip = check_ipv4(IP_Address);
     if (!ip.valid) {
         transport_error_ = "\"" + IP_Address + "\" is not an IPv4 address";
-    } else if (auto error = transport_.open()) {
-        transport_error_ = *error;
+    } else if (const Status opened = transport_.open(); opened.failed()) {
+        transport_error_ = opened.message();
     } else {
         socket_open_ = true;
         converter_ = {static_cast<std::uint32_t>(ip.octets[0] << 24 | ip.octets[1] << 16 | ip.octets[2] << 8 |

@@ -9,6 +9,7 @@
 #include "common/atomic_file.hpp"
 #include "common/paths.hpp"
 #include "common/xml_document.hpp"
+#include "mbus/network_lists.hpp"
 #include "scan/result_texts.hpp"
 
 namespace gw::scan {
@@ -42,7 +43,7 @@ int dimension_code(int data_field) {
     case 7:
         return 3;
     case 13:
-        return 7;
+        return list_code::DimVariableLength;
     default:
         return 255;
     }
@@ -95,7 +96,7 @@ void append_nodes(pugi::xml_node container, const SlaveList& slaves, const std::
             put(n, "Position", static_cast<std::int64_t>(v + 1));
             put(n, "Desc", variable_description(var));
             put(n, "Type", static_cast<std::uint16_t>(var.type_data));
-            put(n, "VIF_ASCII", var.type_data == 21 ? var.VIF_ASCII : std::string());
+            put(n, "VIF_ASCII", var.type_data == list_code::TypeVifAscii ? var.VIF_ASCII : std::string());
             put(n, "Fun_Field", function_field_code(var.function_fild));
             put(n, "Length", var.dimension == 13 ? var.nbyte : 0);
             put(n, "ModReg", reg);

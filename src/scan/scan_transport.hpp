@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "common/result.hpp"
+
 namespace gw::scan {
 
 // An IPv4 address and port, both in host order.
@@ -32,12 +34,12 @@ class Transport {
 public:
     virtual ~Transport() = default;
 
-    // Binds to any local address on a port the system chooses. Returns the system's error, or nothing.
-    virtual std::optional<std::string> open() = 0;
+    // Binds to any local address on a port the system chooses. A failure gives the system's error.
+    virtual Status open() = 0;
     virtual void close() = 0;
 
-    // Sends one datagram. Returns the system's error, or nothing.
-    virtual std::optional<std::string> send(const Endpoint& to, std::span<const std::uint8_t> bytes) = 0;
+    // Sends one datagram. A failure gives the system's error.
+    virtual Status send(const Endpoint& to, std::span<const std::uint8_t> bytes) = 0;
 
     // The oldest datagram not yet taken, copied into `buffer`; nothing when none is waiting.
     virtual std::optional<Received> receive(std::span<std::uint8_t> buffer) = 0;

@@ -9,8 +9,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "common/product.hpp"
 #include "common/paths.hpp"
+#include "common/product.hpp"
 #include "platform/udp_transport.hpp"
 #include "scan/scan_frames.hpp"
 #include "sim/line_description.hpp"
@@ -69,15 +69,15 @@ int run(const std::string& line_file, const std::string& bind_text, bool any, bo
     }
 
     gw::platform::UdpSocket socket;
-    if (auto e = socket.bind(*address, port)) {
-        std::cerr << "gatewright-sim: " << *e << "\n";
+    if (const gw::Status bound = socket.bind(*address, port); bound.failed()) {
+        std::cerr << "gatewright-sim: " << bound.message() << "\n";
         return 1;
     }
     // Foreign datagrams come from another port of the same host.
     gw::platform::UdpSocket foreign;
     if (faults.foreign > 0)
-        if (auto e = foreign.bind(*address, 0)) {
-            std::cerr << "gatewright-sim: " << *e << "\n";
+        if (const gw::Status bound = foreign.bind(*address, 0); bound.failed()) {
+            std::cerr << "gatewright-sim: " << bound.message() << "\n";
             return 1;
         }
 
@@ -102,7 +102,8 @@ int run(const std::string& line_file, const std::string& bind_text, bool any, bo
             }
             auto& from = it->foreign ? foreign : socket;
             if (verbose) std::cerr << "-> " << gw::sim::hex_text(it->bytes) << "  (" << it->what << ")\n";
-            if (auto e = from.send_to(it->to, it->bytes); e && verbose) std::cerr << "   " << *e << "\n";
+            if (const gw::Status sent = from.send_to(it->to, it->bytes); sent.failed() && verbose)
+                std::cerr << "   " << sent.message() << "\n";
             it = queue.erase(it);
         }
         int wait_ms = 200;

@@ -8,9 +8,9 @@ namespace gw::sim {
 VirtualTransport::VirtualTransport(scan::VirtualClock& clock, scan::Endpoint converter, Responder respond)
     : clock_(clock), converter_(converter), respond_(std::move(respond)) {}
 
-std::optional<std::string> VirtualTransport::open() {
+Status VirtualTransport::open() {
     open_ = true;
-    return std::nullopt;
+    return {};
 }
 
 void VirtualTransport::close() {
@@ -18,12 +18,11 @@ void VirtualTransport::close() {
     pending_.clear();
 }
 
-std::optional<std::string> VirtualTransport::send(const scan::Endpoint& to,
-                                                  std::span<const std::uint8_t> bytes) {
-    if (!open_) return std::string("the socket is closed");
+Status VirtualTransport::send(const scan::Endpoint& to, std::span<const std::uint8_t> bytes) {
+    if (!open_) return Status::failure("the socket is closed");
     const std::uint64_t now = clock_.elapsed();
     sent_.push_back({now, Bytes(bytes.begin(), bytes.end())});
-    if (to != converter_) return std::nullopt; // nobody there
+    if (to != converter_) return {}; // nobody there
     for (SimReply& r : respond_(bytes)) {
         const scan::Endpoint from = r.foreign ? scan::Endpoint{converter_.address, foreign_port} : converter_;
         Pending p{now + r.delay_ms, from, std::move(r.bytes)};
@@ -32,7 +31,7 @@ std::optional<std::string> VirtualTransport::send(const scan::Endpoint& to,
                                    [](std::uint64_t due, const Pending& q) { return due < q.due; });
         pending_.insert(at, std::move(p));
     }
-    return std::nullopt;
+    return {};
 }
 
 std::optional<scan::Received> VirtualTransport::receive(std::span<std::uint8_t> buffer) {

@@ -25,9 +25,9 @@ public:
     // Replies come from `converter` unless marked foreign.
     VirtualTransport(scan::VirtualClock& clock, scan::Endpoint converter, Responder respond);
 
-    std::optional<std::string> open() override;
+    Status open() override;
     void close() override;
-    std::optional<std::string> send(const scan::Endpoint& to, std::span<const std::uint8_t> bytes) override;
+    Status send(const scan::Endpoint& to, std::span<const std::uint8_t> bytes) override;
     std::optional<scan::Received> receive(std::span<std::uint8_t> buffer) override;
 
     bool is_open() const { return open_; }

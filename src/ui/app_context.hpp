@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+
+#include "common/check_result.hpp"
 #include "platform/program_launcher.hpp"
 #include "platform/prompts.hpp"
 #include "state/app_state.hpp"
@@ -14,6 +17,20 @@ struct AppContext {
     UrlOpener& urls;
 
     const std::string& text(int index) const { return state.LanguageTable[index]; }
+
+    // What a check of the user's input found: a failure shows its message in an error box, after "Error
+    // row " and the row where the check names one. Returns whether the check passed.
+    bool report(const CheckResult& check) const {
+        if (check.failed()) prompts.error(message_of(check));
+        return check.passed();
+    }
+    std::string message_of(const CheckResult& check) const {
+        if (check.row() == 0) return text(check.message());
+        return text(ErrorRowText) + std::to_string(check.row()) + text(check.message());
+    }
+
+private:
+    static constexpr int ErrorRowText = 2125;
 };
 
 } // namespace gw

@@ -87,8 +87,7 @@ void TFBootSer::Btn_UpdateClick() {
                            "\" cannot be passed on its command line.");
         return;
     }
-    if (auto err = ctx_.launcher.start(st.ProgramDir / update::SerialUpdaterProgram, line.text, false))
-        ctx_.prompts.error(*err);
+    ctx_.prompts.report(ctx_.launcher.start(st.ProgramDir / update::SerialUpdaterProgram, line.text, false));
 }
 
 } // namespace gw

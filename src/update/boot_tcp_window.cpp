@@ -188,8 +188,8 @@ Status TFBootTCP::Compile_XML_Parameter_4011() {
 void TFBootTCP::LbButton4Click() {
     // An updater started without its parameter file would write whatever an earlier file named.
     if (!ctx_.prompts.report(Compile_XML_Parameter_4011())) return;
-    if (auto err = ctx_.launcher.start(ctx_.state.ProgramDir / update::EthernetUpdaterProgram, "", false))
-        ctx_.prompts.error(*err);
+    ctx_.prompts.report(
+        ctx_.launcher.start(ctx_.state.ProgramDir / update::EthernetUpdaterProgram, "", false));
 }
 
 void TFBootTCP::done(int result) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "comm/pargen.hpp"
 #include "update/image_layout.hpp"
 
 namespace gw::update {
@@ -32,16 +33,17 @@ std::string counts(const char* title, const ObjectCounts& c, std::size_t capacit
 
 std::string format_build_summary(const BuildReport& r, const std::vector<BankFile>& files) {
     std::string out;
-    const char* variant = r.bacnet_type == 0   ? "BACnet/IP"
-                          : r.bacnet_type == 2 ? "BACnet MS/TP (NEW K310)"
-                                               : "BACnet MS/TP";
+    const char* variant = r.bacnet_type == TypeBACnetIP   ? "BACnet/IP"
+                          : r.bacnet_type == TypeMSTPEth2 ? "BACnet MS/TP (NEW K310)"
+                                                          : "BACnet MS/TP";
     out +=
         line("BACnet type        %d (%s)%s", r.bacnet_type, variant, r.pargen_found ? "" : ", no ParGen.xml");
     out += line("Object names       up to %zu characters",
                 r.object_limit ? layout::LongNameLength : layout::ShortNameLength);
     out += counts("Objects of the K310 and ESP32 tables", r.objects, r.object_capacity);
-    out += counts(r.bacnet_type == 0 ? "Objects of bank2.bin" : "Objects of the MS/TP image in bank1.bin",
-                  r.legacy_objects, r.bacnet_type == 0 ? r.object_capacity : 0);
+    out += counts(r.bacnet_type == TypeBACnetIP ? "Objects of bank2.bin"
+                                                : "Objects of the MS/TP image in bank1.bin",
+                  r.legacy_objects, r.bacnet_type == TypeBACnetIP ? r.object_capacity : 0);
     out += line("Name area          %6zu of %zu bytes", r.name_area_bytes, layout::NameAreaSize);
     out += line("M-Bus nodes        %6zu wired, %zu wireless (at most %zu wireless, %zu in all)",
                 r.wired_nodes, r.wireless_nodes, layout::WirelessDevices, layout::MaxMBusNodes);

@@ -17,8 +17,8 @@ ConnectionCheck::Result ConnectionCheck::send_request(std::int64_t now_ms) {
     ++requests_;
     replied_ = false;
     request_ms_ = now_ms;
-    if (auto refused = client_.send(host_, Payload)) {
-        refusal_ = *refused;
+    if (const Status sent = client_.send(host_, Payload); sent.failed()) {
+        refusal_ = sent.message();
         result_ = Result::BadAddress;
     }
     return result_;

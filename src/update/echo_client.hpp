@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/result.hpp"
+
 namespace gw::update {
 
 // An ICMP echo client. Requests are sent without waiting; replies are collected by polling, so the
@@ -12,9 +14,9 @@ class EchoClient {
 public:
     virtual ~EchoClient() = default;
 
-    // Sends one echo request carrying `payload` to `host` (dotted IPv4 text). Returns why it could not:
-    // an address that is not a usable IPv4 address, or a request the system refused.
-    virtual std::optional<std::string> send(const std::string& host, std::string_view payload) = 0;
+    // Sends one echo request carrying `payload` to `host` (dotted IPv4 text). A failure says why it could
+    // not: an address that is not a usable IPv4 address, or a request the system refused.
+    virtual Status send(const std::string& host, std::string_view payload) = 0;
 
     // The received byte count of a reply from the host that has arrived since the last call, if any.
     virtual std::optional<int> take_reply() = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "comm/pargen.hpp"
 #include "common/xml_document.hpp"
 #include "update/bdt_image.hpp"
 #include "update/byte_writer.hpp"
@@ -33,7 +34,7 @@ struct ImageBuilder::State {
     ParameterRecord record;
     bool ObjectLimitFlag = false;
 
-    int bacnet_type = 0;
+    int bacnet_type = TypeBACnetIP;
     bool built = false;
 };
 
@@ -207,7 +208,7 @@ std::optional<std::string> ImageBuilder::legacy_pass(const BuildInput& in, Build
     State& s = *s_;
     s.objects.clear();
     const NodeLists legacy = legacy_node_lists(in.network);
-    if (s.bacnet_type != 0) {
+    if (s.bacnet_type != TypeBACnetIP) {
         const MsTpImageResult mstp =
             BuildLegacyMsTpImage(s.mbus, s.objects, legacy, in.pargen, s.bacnet_type, s.ObjectLimitFlag);
         report.legacy_objects = mstp.counts;
@@ -287,7 +288,7 @@ std::vector<BankFile> ImageBuilder::banks() const {
     const State& s = *s_;
     std::vector<BankFile> files;
     files.push_back({"bank1.bin", s.mbus.content()});
-    if (s.bacnet_type == 0) files.push_back({"bank2.bin", s.wireless.content()});
+    if (s.bacnet_type == TypeBACnetIP) files.push_back({"bank2.bin", s.wireless.content()});
     files.push_back({"bank3.bin", s.k310.content()});
     files.push_back({"bank1_ESP32.bin", s.esp32_parameters.content()});
     files.push_back({"bank2_ESP32.bin", s.esp32_data.content()});

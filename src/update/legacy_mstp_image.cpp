@@ -1,5 +1,6 @@
 #include "update/legacy_mstp_image.hpp"
 
+#include "comm/pargen.hpp"
 #include "update/byte_writer.hpp"
 #include "update/mbus_section.hpp"
 
@@ -10,7 +11,7 @@ namespace {
 void write_trailer(ByteWriter& out, const ParGenValues& pargen, int bacnet_type, std::size_t nodes,
                    const ObjectCounts& c) {
     const MBusLine line = read_mbus_line(pargen);
-    out.u8(bacnet_type == 2 ? 1 : 0);
+    out.u8(bacnet_type == TypeMSTPEth2 ? 1 : 0);
     out.u8(pargen.number("BACnet_Ser_Baudrate", 3));
     out.u8(pargen.number("BACnet_Ser_Parity", 0));
     out.u8(pargen.number("BACnet_Ser_ID", 0));

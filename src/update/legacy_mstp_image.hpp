@@ -16,7 +16,7 @@ struct MsTpImageResult {
     std::optional<std::string> refusal; // the objects do not fit
 };
 
-// The whole legacy MS/TP image (bank1.bin when BACnet_Type is not 0) into `mbus`: header, M-Bus records,
+// The whole legacy MS/TP image (bank1.bin for the MS/TP variants) into `mbus`: header, M-Bus records,
 // object records without command objects, name area, and the trailer when ParGen.xml exists.
 // `object_limit` is the builder's flag; the document's setting replaces it when the document exists.
 MsTpImageResult BuildLegacyMsTpImage(ImageBuffer& mbus, ObjectTable& table, const NodeLists& lists,

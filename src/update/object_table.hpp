@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "mbus/network_lists.hpp"
 #include "update/image_layout.hpp"
 #include "update/node_lists.hpp"
 #include "update/variable_rules.hpp"
@@ -30,7 +31,7 @@ struct ObjectCounts {
 struct ObjectEntry {
     ObjectGroup group = ObjectGroup::None; // None for the command objects
     std::uint32_t value_offset = 0;
-    std::uint16_t unit = 95;
+    std::uint16_t unit = list_code::NoUnits;
     std::uint8_t size = 4;
     std::uint8_t command = 0;
     std::string_view prefix;      // "NS_", "IN_" or nothing

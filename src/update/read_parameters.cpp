@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "comm/pargen.hpp"
+
 namespace gw::update {
 
 namespace {
@@ -42,14 +44,14 @@ ParameterReading ReadParameters(ParameterRecord& r, const ParGenValues& pargen, 
         put_octets(r, param::Esp32Gateway, gateway);
     }
 
-    if (type == 0) {
+    if (type == TypeBACnetIP) {
         r.put(param::BacnetPort, 2, pargen.number("BACnet_PORT", 47808));
         put_device_name(r, pargen, "BACnet_NAME_STA");
         const std::int64_t instance = pargen.number("BACnet_DEV_IDE", 1);
         r.put(param::DeviceInstance, 4, instance);
         out.device_instance = static_cast<std::int32_t>(instance);
         if (pargen.flag("BACnet_EN_BBMD")) r.put(param::Flags, 4, r.get(param::Flags, 4) | 1);
-    } else if (type == 1 || type == 2) {
+    } else if (type == TypeMSTP || type == TypeMSTPEth2) {
         const std::uint32_t baud = mstp_baud_bps(pargen.number("BACnet_Ser_Baudrate", 0));
         r.put(param::MsTpBaud, 4, baud);
         r.put(param::MsTpBaudAgain, 4, baud);

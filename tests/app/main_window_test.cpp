@@ -244,7 +244,7 @@ TEST_F(MainWindowTest, LinksTimerAndExternalPrograms) {
     ASSERT_EQ(urls.opened.size(), 1u);
     EXPECT_TRUE(urls.opened[0].ends_with("/HOME/default.asp?frompg=CFG4011")) << urls.opened[0];
 
-    w->Start_Program("/opt/updater.exe", "\\\\.\\COM3 FW", true);
+    EXPECT_TRUE(w->Start_Program("/opt/updater.exe", "\\\\.\\COM3 FW", true).ok());
     ASSERT_EQ(launcher.starts.size(), 1u);
     EXPECT_EQ(launcher.starts[0].parameters, "\\\\.\\COM3 FW");
     EXPECT_TRUE(launcher.starts[0].hidden);

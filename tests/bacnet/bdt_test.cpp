@@ -55,12 +55,9 @@ TEST(BdtTable, ValidationStopsAtTheFirstFailingRow) {
         BdtTable t;
         for (std::size_t r = 0; r < c.rows.size(); ++r)
             t.cells[r] = c.rows[r];
-        const auto err = gw::Controllo_dati(t);
-        ASSERT_EQ(err.has_value(), c.error.has_value()) << c.what;
-        if (err) {
-            EXPECT_EQ(err->row, c.error->first) << c.what;
-            EXPECT_EQ(err->message, c.error->second) << c.what;
-        }
+        const gw::CheckResult expected =
+            c.error ? gw::CheckResult::fails_in_row(c.error->first, c.error->second) : gw::CheckResult{};
+        EXPECT_EQ(gw::Controllo_dati(t), expected) << c.what;
     }
 }
 

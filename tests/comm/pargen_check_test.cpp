@@ -211,8 +211,10 @@ TEST(ControlloDati, BoundariesAndOrder) {
               }),
          ok},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(gw::Controllo_Dati(c.p), c.message) << c.what;
+    for (const Case& c : cases) {
+        const gw::CheckResult expected = c.message ? gw::CheckResult::fails(*c.message) : gw::CheckResult{};
+        EXPECT_EQ(gw::Controllo_Dati(c.p), expected) << c.what;
+    }
 }
 
 } // namespace

@@ -14,6 +14,11 @@ TNodo node(int type, int primary, int secondary, bool enabled = true) {
     return n;
 }
 
+// The tables give the message index of the first failing rule, 0 when the input passes.
+CheckResult outcome(int message) {
+    return message == 0 ? CheckResult{} : CheckResult::fails(message);
+}
+
 TEST(NetworkChecks, VariableCheckStopsAtTheFirstFailingRule) {
     struct Case {
         const char* what;
@@ -112,7 +117,7 @@ TEST(NetworkChecks, VariableCheckStopsAtTheFirstFailingRule) {
          0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(variable_check(c.in), c.expected) << c.what;
+        EXPECT_EQ(variable_check(c.in), outcome(c.expected)) << c.what;
 }
 
 TEST(NetworkChecks, NodeAddressRangesAndClashes) {
@@ -143,18 +148,18 @@ TEST(NetworkChecks, NodeAddressRangesAndClashes) {
         {"add next to the parent of the selected variable", {true, true, "1", "7"}, 1, NodeEdit::Add, 339},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(node_check(c.in, nodes, c.selected, c.edit), c.expected) << c.what;
+        EXPECT_EQ(node_check(c.in, nodes, c.selected, c.edit), outcome(c.expected)) << c.what;
 }
 
 TEST(NetworkChecks, NewNodeIdComparesOnlyTheSameKindOfAddressing) {
     const std::vector<TNodo> nodes = {node(0, 5, 1), node(1, 9, 7), node(0, 12, 1, false)};
-    EXPECT_EQ(new_node_id_check(false, "5", "1", nodes), 338);
-    EXPECT_EQ(new_node_id_check(false, "12", "1", nodes), 338); // disabled nodes count
-    EXPECT_EQ(new_node_id_check(false, "7", "1", nodes), 0);    // 7 is a secondary address
-    EXPECT_EQ(new_node_id_check(true, "1", "7", nodes), 338);
-    EXPECT_EQ(new_node_id_check(true, "1", "5", nodes), 0);
-    EXPECT_EQ(new_node_id_check(false, "256", "1", nodes), 284);
-    EXPECT_EQ(new_node_id_check(true, "1", "100000000", nodes), 285);
+    EXPECT_EQ(new_node_id_check(false, "5", "1", nodes), CheckResult::fails(338));
+    EXPECT_EQ(new_node_id_check(false, "12", "1", nodes), CheckResult::fails(338)); // disabled nodes count
+    EXPECT_EQ(new_node_id_check(false, "7", "1", nodes), CheckResult{}); // 7 is a secondary address
+    EXPECT_EQ(new_node_id_check(true, "1", "7", nodes), CheckResult::fails(338));
+    EXPECT_EQ(new_node_id_check(true, "1", "5", nodes), CheckResult{});
+    EXPECT_EQ(new_node_id_check(false, "256", "1", nodes), CheckResult::fails(284));
+    EXPECT_EQ(new_node_id_check(true, "1", "100000000", nodes), CheckResult::fails(285));
 }
 
 } // namespace

@@ -38,9 +38,9 @@ TEST_P(IcmpEchoMethod, FindsLoopbackAndRefusesAddressesThatAreNotIpv4) {
     if (!client) GTEST_SKIP() << "this machine does not allow this way of sending echo requests";
     EXPECT_EQ(run_check(*client, "127.0.0.1"), Result::Found);
     for (const char* bad : {"300.1.2.3", "127.0.0", "localhost", "127.0.0.1; reboot"}) {
-        auto refused = client->send(bad, ConnectionCheck::Payload);
-        ASSERT_TRUE(refused) << bad;
-        EXPECT_NE(refused->find(bad), std::string::npos) << *refused;
+        const gw::Status refused = client->send(bad, ConnectionCheck::Payload);
+        ASSERT_TRUE(refused.failed()) << bad;
+        EXPECT_NE(refused.message().find(bad), std::string::npos) << refused.message();
     }
 }
 
@@ -84,12 +84,12 @@ TEST(IcmpEcho, ThePingProgramIsRunWithAnArgumentListAndItsStatusIsTheReply) {
     };
 
     gw::test::write_file(status, "0\n");
-    ASSERT_EQ(client->send("0x0A.0.0.7", ConnectionCheck::Payload), std::nullopt);
+    ASSERT_TRUE(client->send("0x0A.0.0.7", ConnectionCheck::Payload).ok());
     EXPECT_EQ(reply_within(30000), 24); // a bound on a slow start, not a measure
     EXPECT_EQ(gw::test::read_file(args), "-n\n-c\n1\n-W\n1\n-s\n24\n10.0.0.7\n");
 
     gw::test::write_file(status, "1\n");
-    ASSERT_EQ(client->send("10.0.0.7", ConnectionCheck::Payload), std::nullopt);
+    ASSERT_TRUE(client->send("10.0.0.7", ConnectionCheck::Payload).ok());
     EXPECT_EQ(reply_within(500), std::nullopt);
 
     EXPECT_FALSE(gw::make_icmp_echo(IcmpMethod::PingProgram, (dir / "no-such-ping").string()));

@@ -38,9 +38,9 @@ struct ProgramLauncher : ::testing::Test {
 // The parameters are one command-line text: double quotes group, and nothing else is interpreted.
 TEST_F(ProgramLauncher, WaitsForTheEndAndPassesTheParametersAsArguments) {
     release();
-    EXPECT_EQ(
-        launcher.start(program, R"(\\.\COM3 "C:\Program Files\bank 1.bin" FW;$HOME 'q' `id`)", true, 60000),
-        std::nullopt);
+    const gw::Status started =
+        launcher.start(program, R"(\\.\COM3 "C:\Program Files\bank 1.bin" FW;$HOME 'q' `id`)", true, 60000);
+    EXPECT_TRUE(started.ok()) << started.message();
     EXPECT_TRUE(finished()) << "start returned before the program ended";
     EXPECT_EQ(gw::test::read_file(dir / "args.txt"),
               "\\\\.\\COM3\nC:\\Program Files\\bank 1.bin\nFW;$HOME\n'q'\n`id`\n");
@@ -48,7 +48,8 @@ TEST_F(ProgramLauncher, WaitsForTheEndAndPassesTheParametersAsArguments) {
 
 // A program still running when the wait is over is neither waited for any longer nor ended.
 TEST_F(ProgramLauncher, LeavesAProgramRunningAfterTheWait) {
-    EXPECT_EQ(launcher.start(program, "", true, 200), std::nullopt);
+    const gw::Status started = launcher.start(program, "", true, 200);
+    EXPECT_TRUE(started.ok()) << started.message();
     EXPECT_FALSE(finished()) << "start waited until the program ended";
 
     release();
@@ -58,18 +59,19 @@ TEST_F(ProgramLauncher, LeavesAProgramRunningAfterTheWait) {
 }
 
 TEST_F(ProgramLauncher, AProgramThatCannotStartIsReportedByItsPath) {
-    EXPECT_EQ(launcher.start(dir / "Ethernet_Update.exe", "", false, 1000),
+    EXPECT_EQ(launcher.start(dir / "Ethernet_Update.exe", "", false, 1000).message(),
               "Cannot start \"" + (dir / "Ethernet_Update.exe").string() + "\": the program does not exist.");
-    EXPECT_EQ(launcher.start(dir.path(), "", false, 1000),
+    EXPECT_EQ(launcher.start(dir.path(), "", false, 1000).message(),
               "Cannot start \"" + dir.path().string() + "\": the program does not exist.");
 
     // Present but not runnable, as a copied Windows program would be here.
     gw::test::write_file(dir / "Ser_4011_Update.exe", "MZ");
     fs::permissions(dir / "Ser_4011_Update.exe", fs::perms::owner_read);
-    auto err = launcher.start(dir / "Ser_4011_Update.exe", "", false, 1000);
-    ASSERT_TRUE(err);
-    EXPECT_TRUE(err->starts_with("Cannot start \"" + (dir / "Ser_4011_Update.exe").string() + "\": "))
-        << *err;
+    const gw::Status err = launcher.start(dir / "Ser_4011_Update.exe", "", false, 1000);
+    ASSERT_TRUE(err.failed());
+    EXPECT_TRUE(
+        err.message().starts_with("Cannot start \"" + (dir / "Ser_4011_Update.exe").string() + "\": "))
+        << err.message();
     EXPECT_FALSE(fs::exists(dir / "args.txt"));
 }
 

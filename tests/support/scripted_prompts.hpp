@@ -63,10 +63,10 @@ public:
     };
     std::vector<Start> starts;
     std::optional<std::string> refusal; // returned by every start when set
-    std::optional<std::string> start(const std::filesystem::path& program, const std::string& parameters,
-                                     bool hidden, int) override {
+    Status start(const std::filesystem::path& program, const std::string& parameters, bool hidden,
+                 int) override {
         starts.push_back({program, parameters, hidden});
-        return refusal;
+        return refusal ? Status::failure(*refusal) : Status();
     }
 };
 

@@ -35,10 +35,10 @@ struct FakeEcho final : gw::update::EchoClient {
     std::optional<int> answer;
     std::vector<std::string> hosts;
     std::optional<int> due;
-    std::optional<std::string> send(const std::string& host, std::string_view) override {
+    gw::Status send(const std::string& host, std::string_view) override {
         hosts.push_back(host);
         due = answer;
-        return std::nullopt;
+        return {};
     }
     std::optional<int> take_reply() override { return std::exchange(due, std::nullopt); }
 };

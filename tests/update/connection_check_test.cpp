@@ -26,13 +26,13 @@ struct ScriptedEcho final : gw::update::EchoClient {
     std::vector<std::int64_t> sent_at;
     std::deque<std::pair<std::int64_t, int>> pending; // due time, bytes
 
-    std::optional<std::string> send(const std::string& host, std::string_view payload) override {
-        if (refusal) return refusal;
+    gw::Status send(const std::string& host, std::string_view payload) override {
+        if (refusal) return gw::Status::failure(*refusal);
         hosts.push_back(host);
         payloads.emplace_back(payload);
         sent_at.push_back(now);
         if (auto bytes = reply_to(int(sent_at.size()))) pending.emplace_back(now + delay_ms, *bytes);
-        return std::nullopt;
+        return {};
     }
     std::optional<int> take_reply() override {
         if (pending.empty() || pending.front().first > now) return std::nullopt;
