@@ -209,6 +209,23 @@ TEST_F(LoadLanguage, DirectoryNamedLikeALanguageFileIsNotOne) {
     EXPECT_TRUE(only_entry_changed(table, std::nullopt));
 }
 
+// An unreadable file of the named language is told (by name), and the built-in texts stay; a missing one
+// is no failure.
+TEST_F(LoadLanguage, AnUnreadableLanguageFileFailsAndKeepsTheBuiltInTexts) {
+    write("Italiano.lng", "STR0 =Inizio\r\n");
+    fs::resize_file(dir / "Italiano.lng", MaxLanguageFileBytes + 1); // sparse
+    write("English.lng", "STR0 =Start\r\n");
+    const Loaded<std::string> italian = load_language(table, dir.path(), "Italiano");
+    EXPECT_TRUE(italian.failed());
+    EXPECT_NE(italian.message().find("Italiano.lng"), std::string::npos) << italian.message();
+    EXPECT_EQ(italian.value(), "Italiano");
+    EXPECT_TRUE(only_entry_changed(table, std::nullopt));
+
+    const Loaded<std::string> klingon = load_language(table, dir.path(), "Klingon");
+    EXPECT_TRUE(klingon.absent());
+    EXPECT_EQ(klingon.value(), "English");
+}
+
 TEST_F(LoadLanguage, MissingLanguageDirectory) {
     std::string name = "Italiano";
     name = load_language(table, dir / "nowhere", name).value();
