@@ -61,8 +61,9 @@ void check_table(const gw::xml::Document& doc) {
     const gw::BdtTable table = gw::bdt_from_root(doc.root());
     const gw::BdtTable saved = table.compacted();
     const std::string written = gw::bdt_document_text(saved, doc.dom());
-    const gw::xml::Document back = gw::xml::Document::parse(written);
-    if (!back.loaded()) std::abort();
+    const gw::Loaded<gw::xml::Document> reparsed = gw::xml::Document::parse(written);
+    if (!reparsed.found()) std::abort();
+    const gw::xml::Document& back = reparsed.value();
     const gw::BdtTable again = gw::bdt_from_root(back.root());
     for (std::size_t r = 0; r < saved.stored_rows(); ++r)
         if (again.cells[r] != saved.cells[r] || again.other_attributes[r] != saved.other_attributes[r])
@@ -98,11 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto network = gw::parse_ede_network(bytes);
     const auto params = gw::parse_ede_parameters(bytes);
-    const auto rows = gw::build_ede_rows(params.value, network.value);
+    const auto rows = gw::build_ede_rows(params.value(), network.value());
     if (rows.size() < 4) std::abort();
     check_records(gw::ede_file_text(std::string(bytes.substr(0, 64)), rows, gw::LocalTime{}));
 
-    gw::xml::Document doc = gw::xml::Document::parse(bytes);
-    if (doc.loaded()) check_table(doc);
+    const gw::Loaded<gw::xml::Document> doc = gw::xml::Document::parse(bytes);
+    if (doc.found()) check_table(doc.value());
     return 0;
 }

@@ -109,31 +109,34 @@ bool holds_nul(const gw::KeptFromDocument& k) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const gw::NetworkRead r = gw::read_network_text(text, "M_Bus.xml");
+    const gw::Loaded<gw::NetworkDocument> r = gw::read_network_text(text, "M_Bus.xml");
     if (!r.ok()) {
-        if (!r.nodes.empty()) std::abort(); // nothing half-read is handed on
+        if (!r->nodes.empty()) std::abort(); // nothing half-read is handed on
         return 0;
     }
-    for (const gw::TNodo& n : r.nodes) {
+    for (const gw::TNodo& n : r->nodes) {
         (void)gw::node_label(n);
         for (const gw::TVariabile& v : n.Var_List)
             (void)gw::variable_label(v);
     }
     // Texts holding a NUL character cannot be attribute values; such input is not a network a writer made.
-    for (const gw::TNodo& n : r.nodes) {
+    for (const gw::TNodo& n : r->nodes) {
         if (has_nul(n.Description) || holds_nul(n.kept)) return 0;
         for (const gw::TVariabile& v : n.Var_List)
             if (has_nul(v.Description) || has_nul(v.VIF_ASCII) || holds_nul(v.kept)) return 0;
     }
-    const std::string written = gw::network_xml(r.nodes, r.frame);
-    const gw::NetworkRead again = gw::read_network_text(written, "M_Bus.xml");
-    if (!again.ok() || again.nodes != r.nodes || again.frame != r.frame) std::abort();
+    const std::string written = gw::network_xml(r->nodes, r->frame);
+    const gw::Loaded<gw::NetworkDocument> again = gw::read_network_text(written, "M_Bus.xml");
+    if (!again.ok() || again->nodes != r->nodes || again->frame != r->frame) std::abort();
     // The text writer must give exactly pugixml's serialisation of the same document.
-    gw::xml::Document out = gw::xml::Document::parse(written);
-    if (!out.loaded() || gw::xml::serialize(out.dom()) != written) std::abort();
+    const gw::Loaded<gw::xml::Document> reparsed = gw::xml::Document::parse(written);
+    if (!reparsed.found()) std::abort();
+    const gw::xml::Document& out = reparsed.value();
+    if (gw::xml::serialize(out.dom()) != written) std::abort();
 
     // Every attribute and every variable's content of the input is in the output.
-    const gw::xml::Document in = gw::xml::Document::parse(text);
+    const gw::Loaded<gw::xml::Document> input = gw::xml::Document::parse(text);
+    const gw::xml::Document& in = input.value();
     const gw::NetworkSource in_source(in.root());
     gw::fuzz::check_around_root(in.dom(), out.dom());
     const auto element = [](pugi::xml_node n) { return n.type() == pugi::node_element; };

@@ -40,15 +40,18 @@ void check_value_element(pugi::xml_node read, pugi::xml_node written) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    gw::xml::Document doc = gw::xml::Document::parse(text);
-    if (!doc.loaded()) return 0;
+    const gw::Loaded<gw::xml::Document> parsed = gw::xml::Document::parse(text);
+    if (!parsed.found()) return 0;
+    const gw::xml::Document& doc = parsed.value();
     const gw::ParGen read = gw::pargen_from(doc.root());
     pugi::xml_document out;
     gw::build_pargen(out, read, doc.dom());
     const std::string written = gw::xml::serialize(out);
     if (written.find('\0') != std::string::npos) return 0; // a NUL character is no text a person typed
-    gw::xml::Document again = gw::xml::Document::parse(written);
-    if (!again.loaded() || !(gw::pargen_from(again.root()) == read)) std::abort();
+    const gw::Loaded<gw::xml::Document> reparsed = gw::xml::Document::parse(written);
+    if (!reparsed.found()) std::abort();
+    const gw::xml::Document& again = reparsed.value();
+    if (!(gw::pargen_from(again.root()) == read)) std::abort();
 
     // Nothing the window does not write is lost. The window's own elements are the first of each name it
     // writes; it writes no attribute.

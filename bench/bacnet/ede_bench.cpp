@@ -82,7 +82,7 @@ void BM_EdeExportInMemory(benchmark::State& state) {
     for (auto _ : state) {
         auto params = gw::parse_ede_parameters(ParGen);
         auto nodes = gw::parse_ede_network(network);
-        auto built = gw::build_ede_rows(params.value, nodes.value);
+        auto built = gw::build_ede_rows(params.value(), nodes.value());
         rows = built.size();
         benchmark::DoNotOptimize(gw::ede_file_text("Plant", built, t));
     }

@@ -40,8 +40,7 @@ void BM_LoadLanguage(benchmark::State& state) {
     LanguageDir dir;
     gw::LanguageTable table;
     for (auto _ : state) {
-        std::string name = "Italiano";
-        gw::load_language(table, dir.path(), name);
+        benchmark::DoNotOptimize(gw::load_language(table, dir.path(), "Italiano"));
         benchmark::DoNotOptimize(table[2599]);
     }
 }

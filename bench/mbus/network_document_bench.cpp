@@ -49,9 +49,9 @@ void BM_PugixmlParseAndSave(benchmark::State& state) {
 void BM_NetworkReadAndWrite(benchmark::State& state) {
     const SampleFile& f = sample();
     for (auto _ : state) {
-        gw::NetworkRead r = gw::read_network(f.in);
-        if (!r.ok() || r.nodes.size() != 250) state.SkipWithError("read failed");
-        if (gw::write_network(f.out, r.nodes).failed()) state.SkipWithError("write failed");
+        gw::Loaded<gw::NetworkDocument> r = gw::read_network(f.in);
+        if (!r.ok() || r->nodes.size() != 250) state.SkipWithError("read failed");
+        if (gw::write_network(f.out, r->nodes).failed()) state.SkipWithError("write failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(f.in)));
 }
@@ -70,8 +70,8 @@ void BM_RoundTripRatio(benchmark::State& state) {
             doc.save_file(f.out.c_str(), "", pugi::format_raw | pugi::format_no_declaration);
         }
         const auto t1 = clock::now();
-        gw::NetworkRead r = gw::read_network(f.in);
-        if (gw::write_network(f.out, r.nodes).failed()) state.SkipWithError("write failed");
+        gw::Loaded<gw::NetworkDocument> r = gw::read_network(f.in);
+        if (gw::write_network(f.out, r->nodes).failed()) state.SkipWithError("write failed");
         const auto t2 = clock::now();
         pugixml += t1 - t0;
         ours += t2 - t1;
@@ -91,7 +91,7 @@ void BM_NetworkRead(benchmark::State& state) {
 
 void BM_NetworkWrite(benchmark::State& state) {
     const SampleFile& f = sample();
-    const std::vector<gw::TNodo> nodes = gw::read_network(f.in).nodes;
+    const std::vector<gw::TNodo> nodes = gw::read_network(f.in)->nodes;
     for (auto _ : state)
         if (gw::write_network(f.out, nodes).failed()) state.SkipWithError("write failed");
 }

@@ -74,8 +74,8 @@ BENCHMARK(BM_WaitingStep_UdpFloor);
 
 sim::LineDescription demo_line() {
     auto load = sim::load_line(GW_DEMO_LINE);
-    if (!load.error.empty()) throw std::runtime_error(load.error);
-    return load.line;
+    if (load.failed()) throw std::runtime_error(load.message());
+    return load.value();
 }
 
 void scan_in_virtual_time(benchmark::State& state, const sim::LineDescription& line, sim::SimOptions options,

@@ -46,20 +46,15 @@ BdtTable bdt_from_root(pugi::xml_node root) {
     return table;
 }
 
-BdtLoad read_bdt(const std::filesystem::path& file) {
-    BdtLoad out;
-    xml::Document doc = xml::Document::load(file);
-    out.status = doc.status();
-    if (doc.status() == xml::LoadStatus::Malformed) out.error = doc.error();
-    if (!doc.loaded()) return out;
-    if (const std::size_t rows = rows_of(doc.root()).size(); rows > BdtTable::Rows) {
-        out.error = "\"" + path_utf8(file) + "\" holds " + std::to_string(rows) + " rows; the table holds " +
-                    std::to_string(BdtTable::Rows) +
-                    ". Remove the rows beyond the tenth from the file before editing the table here.";
-        return out;
-    }
-    out.table = bdt_from_root(doc.root());
-    return out;
+Loaded<BdtTable> read_bdt(const std::filesystem::path& file) {
+    const Loaded<xml::Document> doc = xml::Document::load(file);
+    if (!doc.found()) return Loaded<BdtTable>::unread(doc);
+    if (const std::size_t rows = rows_of(doc->root()).size(); rows > BdtTable::Rows)
+        return Loaded<BdtTable>::failure(
+            "\"" + path_utf8(file) + "\" holds " + std::to_string(rows) + " rows; the table holds " +
+            std::to_string(BdtTable::Rows) +
+            ". Remove the rows beyond the tenth from the file before editing the table here.");
+    return Loaded<BdtTable>::read(bdt_from_root(doc->root()));
 }
 
 std::string bdt_document_text(const BdtTable& table, pugi::xml_node loaded) {
@@ -69,9 +64,9 @@ std::string bdt_document_text(const BdtTable& table, pugi::xml_node loaded) {
 }
 
 Status write_bdt(const BdtTable& table, const std::filesystem::path& file) {
-    const xml::Document before = xml::Document::load(file);
+    const Loaded<xml::Document> before = xml::Document::load(file);
     pugi::xml_document doc;
-    build(doc, table, before.loaded() ? pugi::xml_node(before.dom()) : pugi::xml_node());
+    build(doc, table, before.found() ? pugi::xml_node(before->dom()) : pugi::xml_node());
     return xml::save(doc, file);
 }
 

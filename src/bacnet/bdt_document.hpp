@@ -12,21 +12,12 @@ namespace gw {
 // BACnet_BDT.xml: root "BACnet_BDT", the version comment, one "row" per stored table row with the
 // attributes Enable, IP_Address, SubNet_Mask, Port and Mnemonic.
 
-struct BdtLoad {
-    xml::LoadStatus status = xml::LoadStatus::Missing;
-    // Why the table cannot be edited: the parser's message when the file is not well-formed, or the file
-    // holds more rows than the table.
-    std::string error;
-    BdtTable table; // the reset table, filled from the file when it was read
-
-    bool editable() const { return error.empty(); }
-};
-
 // Reads the table. A missing file gives the reset table. The i-th element under the root fills row i (as
 // the image builder takes them: comments and other nodes take no row); a value that cannot be read keeps
-// its reset text, and attributes beyond the five stay with the row. A file of more than ten rows is not
-// editable: saving the table would lose the rows beyond the tenth.
-BdtLoad read_bdt(const std::filesystem::path& file);
+// its reset text, and attributes beyond the five stay with the row. A file that is not well-formed, or
+// that holds more rows than the table (saving the table would lose the rows beyond the tenth), fails
+// with the reset table and the message saying why the table cannot be edited.
+Loaded<BdtTable> read_bdt(const std::filesystem::path& file);
 BdtTable bdt_from_root(pugi::xml_node root);
 
 // The document text: the table's stored rows, each with its five attributes and then its others. Whatever

@@ -120,17 +120,11 @@ void TFBACnet_BDT::Set_Lang() {
 }
 
 void TFBACnet_BDT::FormShow() {
-    BdtLoad load = read_bdt(ctx_.state.BdtFile);
-    load_failed_ = !load.editable();
-    set_table(load.table);
+    const Loaded<BdtTable> load = read_bdt(ctx_.state.BdtFile);
+    set_table(load.value());
     ACG->setCurrentCell(0, EnableColumn);
     Do_Copy = false;
-    if (load_failed_) ctx_.prompts.error(load.error);
-}
-
-int TFBACnet_BDT::exec() {
-    if (load_failed_) return QDialog::Rejected;
-    return GwDialog::exec();
+    document_read(load);
 }
 
 BdtTable TFBACnet_BDT::table() const {

@@ -26,7 +26,6 @@ public:
     // Resets the grid and loads BdtFile. A file that is not well-formed or holds more rows than the table is
     // reported and the window is not opened, so OK cannot overwrite it with less than it holds.
     void FormShow() override;
-    int exec() override;
 
     // Validates the grid; shows the first error and returns false.
     bool Controllo_dati();
@@ -57,7 +56,6 @@ private:
     void enable_toggled(QTableWidgetItem* item);
 
     bool filling_ = false;
-    bool load_failed_ = false;
     std::vector<xml::Attributes> other_attributes_; // each grid row's, as BdtTable holds them
 };
 

@@ -105,11 +105,11 @@ std::string ede_file_text(std::string_view project_name, const std::vector<TBACn
 
 EdeExport ede_export_text(std::string_view project_name, const std::filesystem::path& pargen_file,
                           const std::filesystem::path& mbus_file, const LocalTime& now) {
-    auto params = read_ede_parameters(pargen_file);
-    if (params.error) return {{}, params.error};
-    auto network = read_ede_network(mbus_file);
-    if (network.error) return {{}, network.error};
-    const auto rows = build_ede_rows(params.value, network.value);
+    const Loaded<EdeParameters> params = read_ede_parameters(pargen_file);
+    if (params.failed()) return {{}, params.message()};
+    const Loaded<EdeNetwork> network = read_ede_network(mbus_file);
+    if (network.failed()) return {{}, network.message()};
+    const auto rows = build_ede_rows(params.value(), network.value());
     return {ede_file_text(project_name, rows, now), std::nullopt};
 }
 

@@ -21,17 +21,14 @@ std::int64_t int32_or(std::string_view text, std::int64_t fallback) {
     return *v;
 }
 
-EdeRead<EdeNetwork> network_from(xml::Document doc) {
-    EdeRead<EdeNetwork> out;
-    if (doc.status() == xml::LoadStatus::Malformed) {
-        out.error = doc.error();
-        return out;
-    }
-    if (!doc.loaded() || !doc.root()) return out;
-    auto kept = std::make_shared<const xml::Document>(std::move(doc));
-    out.value.nodes = included_network(NetworkSource(kept->root()));
-    out.value.document = std::move(kept);
-    return out;
+Loaded<EdeNetwork> network_from(Loaded<xml::Document> doc) {
+    if (!doc.found()) return Loaded<EdeNetwork>::unread(doc);
+    EdeNetwork out;
+    if (!doc->root()) return Loaded<EdeNetwork>::read(std::move(out));
+    auto kept = std::make_shared<const xml::Document>(std::move(doc).value());
+    out.nodes = included_network(NetworkSource(kept->root()));
+    out.document = std::move(kept);
+    return Loaded<EdeNetwork>::read(std::move(out));
 }
 
 EdeParameters read_parameters(pugi::xml_node root) {
@@ -44,33 +41,27 @@ EdeParameters read_parameters(pugi::xml_node root) {
     return p;
 }
 
-template <typename T, typename Reader>
-EdeRead<T> from_document(xml::Document doc, T fallback, Reader reader) {
-    EdeRead<T> out;
-    out.value = std::move(fallback);
-    if (doc.status() == xml::LoadStatus::Malformed)
-        out.error = doc.error();
-    else if (doc.loaded() && doc.root())
-        out.value = reader(doc.root());
-    return out;
+Loaded<EdeParameters> parameters_from(const Loaded<xml::Document>& doc) {
+    if (!doc.found()) return Loaded<EdeParameters>::unread(doc);
+    return Loaded<EdeParameters>::read(doc->root() ? read_parameters(doc->root()) : EdeParameters{});
 }
 
 } // namespace
 
-EdeRead<EdeNetwork> read_ede_network(const std::filesystem::path& mbus_file) {
+Loaded<EdeNetwork> read_ede_network(const std::filesystem::path& mbus_file) {
     return network_from(xml::Document::load(mbus_file));
 }
 
-EdeRead<EdeParameters> read_ede_parameters(const std::filesystem::path& pargen_file) {
-    return from_document(xml::Document::load(pargen_file), EdeParameters{}, read_parameters);
+Loaded<EdeParameters> read_ede_parameters(const std::filesystem::path& pargen_file) {
+    return parameters_from(xml::Document::load(pargen_file));
 }
 
-EdeRead<EdeNetwork> parse_ede_network(std::string_view xml_text) {
+Loaded<EdeNetwork> parse_ede_network(std::string_view xml_text) {
     return network_from(xml::Document::parse(xml_text));
 }
 
-EdeRead<EdeParameters> parse_ede_parameters(std::string_view xml_text) {
-    return from_document(xml::Document::parse(xml_text), EdeParameters{}, read_parameters);
+Loaded<EdeParameters> parse_ede_parameters(std::string_view xml_text) {
+    return parameters_from(xml::Document::parse(xml_text));
 }
 
 } // namespace gw

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "mbus/included_network.hpp"
 #include "common/xml_document.hpp"
+#include "mbus/included_network.hpp"
 
 namespace gw {
 
@@ -27,17 +27,13 @@ struct EdeParameters {
     std::size_t name_limit = 16; // 32 when BACnet_Desc_Chars_Limit is "1"
 };
 
-template <typename T> struct EdeRead {
-    T value{};
-    std::optional<std::string> error; // the parser's message: the document is not well-formed
-};
-
-// A missing document gives the defaults (an empty network; empty device text, number 1, 16 characters).
-EdeRead<EdeNetwork> read_ede_network(const std::filesystem::path& mbus_file);
-EdeRead<EdeParameters> read_ede_parameters(const std::filesystem::path& pargen_file);
+// A missing document gives the defaults (an empty network; empty device text, number 1, 16 characters); one
+// that is not well-formed fails with the parser's message and the defaults.
+Loaded<EdeNetwork> read_ede_network(const std::filesystem::path& mbus_file);
+Loaded<EdeParameters> read_ede_parameters(const std::filesystem::path& pargen_file);
 
 // The same from document text, for callers that hold it in memory.
-EdeRead<EdeNetwork> parse_ede_network(std::string_view xml_text);
-EdeRead<EdeParameters> parse_ede_parameters(std::string_view xml_text);
+Loaded<EdeNetwork> parse_ede_network(std::string_view xml_text);
+Loaded<EdeParameters> parse_ede_parameters(std::string_view xml_text);
 
 } // namespace gw

@@ -59,16 +59,17 @@ Command add_inspect(CLI::App& cli) {
     c.run = [file, json] {
         const std::filesystem::path path(*file);
         // Nothing larger than a bank file is read in.
-        FileRead content = read_regular_file(path, update::MaxBankFileBytes);
-        if (content.status == FileRead::Status::Missing)
-            content.error = "Cannot read \"" + *file + "\": no such file";
-        if (!content.read()) {
-            std::cerr << "error: " << content.error << "\n";
+        const Loaded<std::string> content = read_regular_file(path, update::MaxBankFileBytes);
+        if (!content.found()) {
+            std::cerr << "error: "
+                      << (content.failed() ? content.message()
+                                           : "Cannot read \"" + *file + "\": no such file")
+                      << "\n";
             return 1;
         }
-        const auto* data = reinterpret_cast<const std::uint8_t*>(content.content.data());
+        const auto* data = reinterpret_cast<const std::uint8_t*>(content->data());
         const update::InspectOutcome outcome = update::inspect_bank(
-            path.filename().string(), std::span<const std::uint8_t>(data, content.content.size()));
+            path.filename().string(), std::span<const std::uint8_t>(data, content->size()));
         if (!outcome.bank) {
             std::cerr << "error: " << outcome.error << "\n";
             return 1;

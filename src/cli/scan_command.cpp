@@ -75,12 +75,12 @@ std::string converter_address(const ScanArgs& a) {
     if (a.save.empty())
         throw Failure{2, "give the converter's address with --ip (or --save a configuration)"};
     const fs::path file = utf8_path(a.save) / "ParGen.xml";
-    const ParGenLoad pargen = read_pargen(file);
-    if (pargen.status == xml::LoadStatus::Missing)
+    const Loaded<ParGen> pargen = read_pargen(file);
+    if (pargen.absent())
         throw Failure{1,
                       "\"" + path_utf8(file) + "\" does not exist: give the converter's address with --ip"};
-    if (pargen.status == xml::LoadStatus::Malformed) throw Failure{1, pargen.error};
-    const auto& o = pargen.values.BACnet_IP;
+    if (pargen.failed()) throw Failure{1, pargen.message()};
+    const auto& o = pargen->BACnet_IP;
     const std::string ip = o[0] + "." + o[1] + "." + o[2] + "." + o[3];
     if (!check_ipv4(ip).valid)
         throw Failure{1, "\"" + path_utf8(file) + "\": the converter's address \"" + ip +
@@ -96,9 +96,10 @@ void check_save_target(const ScanArgs& a) {
     if (!fs::is_directory(dir, ec)) throw Failure{1, "\"" + a.save + "\" is not a configuration directory"};
     const fs::path file = dir / "M_Bus.xml";
     if (!a.append || !fs::exists(file, ec)) return;
-    const auto text = read_file(file);
-    if (!text) throw Failure{1, "Cannot read \"" + path_utf8(file) + "\""};
-    const auto check = scan::wired_network_document({}, {}, {}, *text, path_utf8(file));
+    const Loaded<std::string> text = read_file(file);
+    if (text.failed()) throw Failure{1, text.message()};
+    if (!text.found()) throw Failure{1, "Cannot read \"" + path_utf8(file) + "\""};
+    const auto check = scan::wired_network_document({}, {}, {}, text.value(), path_utf8(file));
     if (!check.error.empty()) throw Failure{1, check.error};
 }
 

@@ -14,8 +14,8 @@ int Get_Type_BACnet(pugi::xml_node pargen_root) {
 
 int Get_Type_BACnet(const std::filesystem::path& pargen_file) {
     if (pargen_file.empty()) return 0;
-    const xml::Document doc = xml::Document::load(pargen_file);
-    return doc.loaded() ? Get_Type_BACnet(doc.root()) : 0;
+    // Unread (missing or damaged), the document has no root and the type is 0.
+    return Get_Type_BACnet(xml::Document::load(pargen_file)->root());
 }
 
 } // namespace gw

@@ -154,13 +154,10 @@ ParGen pargen_from(pugi::xml_node root) {
     return p;
 }
 
-ParGenLoad read_pargen(const std::filesystem::path& file) {
-    ParGenLoad out;
-    xml::Document doc = xml::Document::load(file);
-    out.status = doc.status();
-    out.error = doc.error();
-    if (doc.loaded()) out.values = pargen_from(doc.root());
-    return out;
+Loaded<ParGen> read_pargen(const std::filesystem::path& file) {
+    const Loaded<xml::Document> doc = xml::Document::load(file);
+    if (!doc.found()) return Loaded<ParGen>::unread(doc);
+    return Loaded<ParGen>::read(pargen_from(doc->root()));
 }
 
 void build_pargen(pugi::xml_document& doc, const ParGen& p, pugi::xml_node loaded) {
@@ -184,9 +181,10 @@ void build_pargen(pugi::xml_document& doc, const ParGen& p, pugi::xml_node loade
 
 Status write_pargen(const std::filesystem::path& file, const ParGen& p) {
     // What the file holds beyond the window's elements is carried into the new one.
-    const xml::Document before = xml::Document::load(file);
+    // A document that cannot be read carries nothing (the window does not open on one).
+    const Loaded<xml::Document> before = xml::Document::load(file);
     pugi::xml_document doc;
-    build_pargen(doc, p, before.loaded() ? pugi::xml_node(before.dom()) : pugi::xml_node());
+    build_pargen(doc, p, before.found() ? pugi::xml_node(before->dom()) : pugi::xml_node());
     return xml::save(doc, file);
 }
 

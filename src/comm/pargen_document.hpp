@@ -11,18 +11,11 @@
 
 namespace gw {
 
-// ParGen.xml as read for the Set Communication window.
-struct ParGenLoad {
-    xml::LoadStatus status = xml::LoadStatus::Missing;
-    std::string error; // the parser's message when the file is not well-formed or cannot be read
-    ParGen values;     // the defaults unless the document loaded
-};
-
-// Missing document: the defaults, silently. Every element is read on its own and falls back to its
-// default: a flag is set only by exactly "1", a list position must parse and lie inside its list,
-// BACnet_Desc_Chars_Limit sets both boxes, and the second Ethernet interface is read only for the
-// variant that has one.
-ParGenLoad read_pargen(const std::filesystem::path& file);
+// ParGen.xml as read for the Set Communication window. Missing, or not read, the defaults. Every element is
+// read on its own and falls back to its default: a flag is set only by exactly "1", a list position must
+// parse and lie inside its list, BACnet_Desc_Chars_Limit sets both boxes, and the second Ethernet interface
+// is read only for the variant that has one.
+Loaded<ParGen> read_pargen(const std::filesystem::path& file);
 ParGen pargen_from(pugi::xml_node root);
 
 // Rebuilds the whole document: every element in its fixed order, BACnet_Desc_Chars_Limit once (after

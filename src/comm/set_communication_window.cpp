@@ -491,19 +491,10 @@ void TFParGen::show_values(const ParGen& p) {
 }
 
 void TFParGen::FormShow() {
-    ParGenLoad loaded = read_pargen(ctx_.state.ParGenFile);
-    load_failed_ = loaded.status == xml::LoadStatus::Malformed;
-    if (load_failed_) {
-        ctx_.prompts.error(loaded.error);
-        return;
-    }
-    show_values(loaded.values);
+    const Loaded<ParGen> loaded = read_pargen(ctx_.state.ParGenFile);
+    if (!document_read(loaded)) return;
+    show_values(loaded.value());
     Is_Change = false;
-}
-
-int TFParGen::exec() {
-    if (load_failed_) return QDialog::Rejected;
-    return GwDialog::exec();
 }
 
 void TFParGen::FormActivate() {

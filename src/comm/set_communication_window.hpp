@@ -26,7 +26,6 @@ public:
     // Loads ParGen.xml (defaults when missing). A document that is not well-formed is reported and the
     // window does not open, so that OK cannot replace the user's file.
     void FormShow() override;
-    int exec() override;
     void FormActivate();
     void Set_Lang() override;
 
@@ -138,7 +137,6 @@ private:
     Fold& fold_of(QGroupBox* group);
 
     std::vector<Fold> folds_;
-    bool load_failed_ = false;
 };
 
 } // namespace gw

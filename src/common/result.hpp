@@ -47,6 +47,10 @@ public:
     template <typename U> static Loaded failure(const Loaded<U>& failed, T fallback = T{}) {
         return failure(failed.message(), std::move(fallback));
     }
+    // What one it calls did not read (missing or failed), passed on likewise.
+    template <typename U> static Loaded unread(const Loaded<U>& other, T fallback = T{}) {
+        return other.failed() ? failure(other.message(), std::move(fallback)) : missing(std::move(fallback));
+    }
 
     LoadState state() const { return state_; }
     bool found() const { return state_ == LoadState::Read; }

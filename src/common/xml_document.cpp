@@ -86,26 +86,18 @@ TextEncoding document_encoding(std::string_view bytes) {
     return {TextEncoding::Kind::Unsupported, name};
 }
 
-Document Document::load(const fs::path& path) {
-    Document doc;
-    FileRead file = read_regular_file(path, MaxDocumentBytes);
-    if (file.status == FileRead::Status::Missing) return doc;
-    if (file.status == FileRead::Status::Failed) {
-        doc.status_ = LoadStatus::Malformed;
-        doc.error_ = std::move(file.error);
-        return doc;
-    }
-    doc.load_bytes(file.content, path.string());
-    return doc;
+Loaded<Document> Document::load(const fs::path& path) {
+    const Loaded<std::string> file = read_regular_file(path, MaxDocumentBytes);
+    if (!file.found()) return Loaded<Document>::unread(file);
+    return from_bytes(file.value(), path.string());
 }
 
-Document Document::parse(std::string_view text) {
-    Document doc;
-    doc.load_bytes(text, "");
-    return doc;
+Loaded<Document> Document::parse(std::string_view text) {
+    return from_bytes(text, "");
 }
 
-void Document::load_bytes(std::string_view bytes, const std::string& where) {
+Loaded<Document> Document::from_bytes(std::string_view bytes, const std::string& where) {
+    const std::string prefix = where.empty() ? std::string() : "\"" + where + "\": ";
     std::string converted;
     pugi::xml_encoding encoding = pugi::encoding_auto;
     switch (const TextEncoding e = document_encoding(bytes); e.kind) {
@@ -118,22 +110,18 @@ void Document::load_bytes(std::string_view bytes, const std::string& where) {
         converted = utf8_from_latin1(bytes);
         break;
     case TextEncoding::Kind::Unsupported:
-        status_ = LoadStatus::Malformed;
-        error_ = (where.empty() ? std::string() : "\"" + where + "\": ") + "the encoding \"" + e.name +
-                 "\" is not supported; save the document as UTF-8";
-        return;
+        return Loaded<Document>::failure(prefix + "the encoding \"" + e.name +
+                                         "\" is not supported; save the document as UTF-8");
     }
     if (!converted.empty()) {
         bytes = converted;
         encoding = pugi::encoding_utf8;
     }
-    const pugi::xml_parse_result r = doc_.load_buffer(bytes.data(), bytes.size(), read_flags, encoding);
-    if (!r) {
-        status_ = LoadStatus::Malformed;
-        error_ = describe(r, bytes, where);
-        return;
-    }
-    status_ = LoadStatus::Loaded;
+    Document doc;
+    const pugi::xml_parse_result r = doc.doc_.load_buffer(bytes.data(), bytes.size(), read_flags, encoding);
+    // What the parser built before the fault is dropped with it: a failure gives an empty document.
+    if (!r) return Loaded<Document>::failure(describe(r, bytes, where));
+    return Loaded<Document>::read(std::move(doc));
 }
 
 pugi::xml_node Document::root() const {

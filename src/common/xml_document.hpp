@@ -17,13 +17,6 @@ namespace gw::xml {
 // The comment every project document carries after its root element.
 inline constexpr std::string_view version_comment = "SW_VERSION = 1.612";
 
-enum class LoadStatus {
-    Missing,   // no such file: the reader uses its defaults and says nothing
-    Loaded,    // parsed; root() is the first top-level element
-    Malformed, // not well-formed, in an encoding not read, or not readable as a regular file of at most
-               // MaxDocumentBytes: error() holds the message, naming the file
-};
-
 // How a document's bytes are decoded. UTF-8 and UTF-16 (with a byte-order mark, or recognised from the
 // first characters) are the parser's; a declaration may name Windows-1252 or ISO-8859-1, as editors on
 // Windows write them; any other declared encoding is refused rather than misread.
@@ -34,25 +27,24 @@ struct TextEncoding {
 };
 TextEncoding document_encoding(std::string_view bytes);
 
-// A document loaded from disk. Hand-edited files may begin with a declaration or a comment, so the
-// root is the first top-level *element*, never merely the first node.
+// A parsed document. Hand-edited files may begin with a declaration or a comment, so the root is the
+// first top-level *element*, never merely the first node. A document that was not read (missing, or
+// failed) is empty: its root is null.
 class Document {
 public:
-    static Document load(const std::filesystem::path& path);
-    static Document parse(std::string_view text); // same rules, from memory
+    // A missing file is Missing. One that is not well-formed, is in an encoding not read, or is not
+    // readable as a regular file of at most MaxDocumentBytes fails with the message naming the file.
+    static Loaded<Document> load(const std::filesystem::path& path);
+    // The same rules, from memory: read or failed.
+    static Loaded<Document> parse(std::string_view text);
 
-    LoadStatus status() const { return status_; }
-    bool loaded() const { return status_ == LoadStatus::Loaded; }
-    const std::string& error() const { return error_; }
     pugi::xml_node root() const;
     pugi::xml_document& dom() { return doc_; }
     const pugi::xml_document& dom() const { return doc_; }
 
 private:
-    void load_bytes(std::string_view bytes, const std::string& where);
+    static Loaded<Document> from_bytes(std::string_view bytes, const std::string& where);
 
-    LoadStatus status_ = LoadStatus::Missing;
-    std::string error_;
     pugi::xml_document doc_;
 };
 

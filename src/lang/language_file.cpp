@@ -50,29 +50,33 @@ void apply_language_text(LanguageTable& table, std::string_view text) {
     }
 }
 
-bool apply_language_file(LanguageTable& table, const std::filesystem::path& file) {
-    const FileRead bytes = read_regular_file(file, MaxLanguageFileBytes);
-    if (!bytes.read()) return false;
-    apply_language_text(table, decode_text_file(bytes.content));
-    return true;
+Loaded<std::string> read_language_file(const std::filesystem::path& file) {
+    const Loaded<std::string> bytes = read_regular_file(file, MaxLanguageFileBytes);
+    if (!bytes.found()) return bytes;
+    return Loaded<std::string>::read(decode_text_file(bytes.value()));
 }
 
 std::filesystem::path language_file_path(const std::filesystem::path& language_dir, std::string_view name) {
     return language_dir / utf8_path(std::string(name) + ".lng");
 }
 
-void load_language(LanguageTable& table, const std::filesystem::path& language_dir,
-                   std::string& language_name) {
+Loaded<std::string> load_language(LanguageTable& table, const std::filesystem::path& language_dir,
+                                  const std::string& language_name) {
     table.reset_to_builtin();
     std::error_code ec;
-    auto file = language_file_path(language_dir, language_name);
-    if (std::filesystem::is_regular_file(file, ec)) {
-        apply_language_file(table, file);
-        return;
+    std::string in_use = language_name;
+    auto file = language_file_path(language_dir, in_use);
+    // A directory named like a language file is no language file.
+    const bool named = std::filesystem::is_regular_file(file, ec);
+    if (!named) {
+        in_use = "English";
+        file = language_file_path(language_dir, in_use);
+        if (!std::filesystem::is_regular_file(file, ec)) return Loaded<std::string>::missing(in_use);
     }
-    language_name = "English";
-    auto english = language_file_path(language_dir, language_name);
-    if (std::filesystem::is_regular_file(english, ec)) apply_language_file(table, english);
+    const Loaded<std::string> text = read_language_file(file);
+    if (!text.found()) return Loaded<std::string>::unread(text, in_use);
+    apply_language_text(table, text.value());
+    return named ? Loaded<std::string>::read(in_use) : Loaded<std::string>::missing(in_use);
 }
 
 } // namespace gw

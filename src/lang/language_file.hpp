@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/result.hpp"
 #include "lang/language_table.hpp"
 
 namespace gw {
@@ -12,15 +13,17 @@ namespace gw {
 // entries, or malformed entries, are skipped one by one.
 void apply_language_text(LanguageTable& table, std::string_view utf8_text);
 
-// Reads a language file (encoding from its byte-order mark, Windows-1252 without one) and applies it.
-// Returns false when the file cannot be read, is no regular file or is larger than any language file
-// (MaxLanguageFileBytes); the table is then unchanged.
-bool apply_language_file(LanguageTable& table, const std::filesystem::path& file);
+// A language file's text decoded to UTF-8 (encoding from its byte-order mark, Windows-1252 without one).
+// It fails when the file is no regular file, cannot be read or is larger than any language file
+// (MaxLanguageFileBytes).
+Loaded<std::string> read_language_file(const std::filesystem::path& file);
 
 // The language load: the built-in English texts, then the file of `language_name` in `language_dir`.
-// When that file is missing, `language_name` becomes "English" and English.lng applies if present.
-void load_language(LanguageTable& table, const std::filesystem::path& language_dir,
-                   std::string& language_name);
+// Gives the language in use: `language_name`, or "English" when that language has no file (Missing), and
+// English.lng then applies if present. A file that cannot be read fails with its message, and the
+// built-in texts stay.
+Loaded<std::string> load_language(LanguageTable& table, const std::filesystem::path& language_dir,
+                                  const std::string& language_name);
 
 // The path of a language's file.
 std::filesystem::path language_file_path(const std::filesystem::path& language_dir, std::string_view name);

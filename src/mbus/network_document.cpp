@@ -225,26 +225,20 @@ TNodo read_node(const NodeSource& s, std::size_t position) {
     return node;
 }
 
-NetworkRead read_document(const xml::Document& doc, std::string_view name) {
-    NetworkRead r;
-    if (doc.status() == xml::LoadStatus::Missing) return r;
-    if (!doc.loaded()) {
-        r.error = doc.error();
-        return r;
-    }
+Loaded<NetworkDocument> read_document(const Loaded<xml::Document>& doc, std::string_view name) {
+    if (!doc.found()) return Loaded<NetworkDocument>::unread(doc);
+    NetworkDocument r;
     try {
-        r.frame = xml::record_frame(doc.dom());
-        const NetworkSource source(doc.root());
+        r.frame = xml::record_frame(doc->dom());
+        const NetworkSource source(doc->root());
         r.nodes.reserve(source.nodes().size());
         std::size_t position = 0;
         for (const NodeSource& n : source.nodes())
             r.nodes.push_back(read_node(n, ++position));
     } catch (const Unreadable& e) {
-        r.nodes.clear();
-        r.frame = {};
-        r.error = "\"" + std::string(name) + "\": " + e.what;
+        return Loaded<NetworkDocument>::failure("\"" + std::string(name) + "\": " + e.what);
     }
-    return r;
+    return Loaded<NetworkDocument>::read(std::move(r));
 }
 
 // The document is written as text rather than through a DOM: a site of thousands of variables is saved
@@ -412,17 +406,14 @@ std::string build(const std::vector<TNodo>& nodes, const xml::RecordFrame& frame
 
 } // namespace
 
-NetworkRead read_network(const std::filesystem::path& file) {
+Loaded<NetworkDocument> read_network(const std::filesystem::path& file) {
     return read_document(xml::Document::load(file), path_utf8(file));
 }
 
-NetworkRead read_network_text(std::string_view text, std::string_view name) {
-    const xml::Document doc = xml::Document::parse(text);
-    if (!doc.loaded()) {
-        NetworkRead r;
-        r.error = "\"" + std::string(name) + "\": " + doc.error();
-        return r;
-    }
+Loaded<NetworkDocument> read_network_text(std::string_view text, std::string_view name) {
+    const Loaded<xml::Document> doc = xml::Document::parse(text);
+    if (doc.failed())
+        return Loaded<NetworkDocument>::failure("\"" + std::string(name) + "\": " + doc.message());
     return read_document(doc, name);
 }
 

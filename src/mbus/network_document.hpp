@@ -14,22 +14,20 @@ namespace gw {
 // M_Bus.xml as the network window reads and writes it: root "M-Bus_Network", one element per node,
 // under each one element per variable, every value an attribute.
 
-struct NetworkRead {
+struct NetworkDocument {
     std::vector<TNodo> nodes;
-    std::string error;      // empty when the whole document was read
     xml::RecordFrame frame; // what the document holds around its nodes, for the next save
-
-    bool ok() const { return error.empty(); }
 };
 
 // Reads the network. A missing file is an empty network. A file that is not well-formed, or a node or
 // variable without one of the attributes every writer writes (Descrizione; Desc, Type, Fun_Field, Dim)
-// or with one that is not a number, makes the whole document unreadable: `error` names the file, the
-// element and the attribute, and `nodes` is empty, so that nothing half-read can be saved over the file.
-NetworkRead read_network(const std::filesystem::path& file);
+// or with one that is not a number, makes the whole document unreadable: it fails with the message
+// naming the file, the element and the attribute, and an empty network, so that nothing half-read can be
+// saved over the file.
+Loaded<NetworkDocument> read_network(const std::filesystem::path& file);
 
 // The same from a document's text; `name` stands for the file in messages.
-NetworkRead read_network_text(std::string_view text, std::string_view name);
+Loaded<NetworkDocument> read_network_text(std::string_view text, std::string_view name);
 
 // The document's text: fifteen node attributes and sixteen variable attributes in their fixed order,
 // the version comment after the root. `frame` is what the document read held around its nodes (the

@@ -354,25 +354,19 @@ void TFMeter_Bus::FormShow() {
 }
 
 void TFMeter_Bus::load() {
-    NetworkRead r = read_network(ctx_.state.MBusFile);
-    loaded_ = r.ok();
-    frame_ = std::move(r.frame);
-    model_->reset(std::move(r.nodes));
+    Loaded<NetworkDocument> r = read_network(ctx_.state.MBusFile);
+    frame_ = std::move(r->frame);
+    model_->reset(std::move(r->nodes));
     TV_Network->expand(model_->root_index());
     select_nothing();
     set_arrangement(false);
     update_paste_items();
     Is_Change = false;
-    if (!loaded_) ctx_.prompts.error(r.error);
-}
-
-int TFMeter_Bus::exec() {
-    if (!loaded_) return QDialog::Rejected;
-    return GwDialog::exec();
+    document_read(r);
 }
 
 void TFMeter_Bus::Btn_OKClick() {
-    if (!loaded_) return reject(); // nothing was read, so nothing may be written
+    if (!document_loaded()) return reject(); // nothing was read, so nothing may be written
     if (!ctx_.prompts.report(write_network(ctx_.state.MBusFile, model_->nodes(), frame_))) return;
     model_->clear();
     select_nothing();
@@ -388,21 +382,18 @@ void TFMeter_Bus::Btn_ImportClick() {
     auto chosen = ctx_.prompts.open_file(ctx_.state.ProjectDir, import_filter);
     if (!chosen) return;
     // The chosen file must read as a network before anything on disk changes.
-    auto bytes = read_file(*chosen);
-    if (!bytes) {
+    const Loaded<std::string> bytes = read_file(*chosen);
+    if (!ctx_.prompts.report(bytes)) return;
+    if (!bytes.found()) {
         ctx_.prompts.error("Cannot read \"" + path_utf8(*chosen) + "\"");
         return;
     }
-    const NetworkRead r = read_network_text(*bytes, path_utf8(*chosen));
-    if (!r.ok()) {
-        ctx_.prompts.error(r.error);
-        return;
-    }
+    if (!ctx_.prompts.report(read_network_text(bytes.value(), path_utf8(*chosen)))) return;
     std::error_code ec;
     if (std::filesystem::exists(ctx_.state.MBusFile, ec) &&
         !ctx_.prompts.confirm_yes_no(import_question, Answer::No))
         return;
-    if (!ctx_.prompts.report(write_file_atomic(ctx_.state.MBusFile, *bytes))) return;
+    if (!ctx_.prompts.report(write_file_atomic(ctx_.state.MBusFile, bytes.value()))) return;
     FormShow();
 }
 

@@ -44,8 +44,6 @@ public:
     // Loads M_Bus.xml. A document that cannot be read is reported and the window does not open, so that
     // a later OK cannot save part of it over the whole.
     void FormShow() override;
-    bool loaded() const { return loaded_; }
-    int exec() override;
 
     void Btn_OKClick();
     void Btn_CancelClick();
@@ -189,7 +187,6 @@ private:
     NetworkTreeModel* model_;
     TFNewIDNode* new_id_node_ = nullptr;
     TFBACnet_Eng_Unit* eng_unit_ = nullptr;
-    bool loaded_ = false;
     xml::RecordFrame frame_;   // what the document holds around its nodes, written back in its place
     bool node_modify_ = false; // "MODIFY NODE" rather than "ADD NODE"
     bool var_modify_ = false;  // "MODIFY VARIABLE" rather than "ADD VARIABLE"

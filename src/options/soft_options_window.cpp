@@ -202,9 +202,8 @@ void TFSoftOptions::LangClick(int slot) {
 
     Language_In_Use = picked;
     // The texts change now; the setting only on OK. A file gone meanwhile leaves the English texts.
-    std::string loaded = picked;
     AppState& st = ctx_.state;
-    load_language(st.LanguageTable, st.LanguageDir, loaded);
+    ctx_.prompts.report(load_language(st.LanguageTable, st.LanguageDir, picked));
     if (change_language_)
         change_language_();
     else

@@ -39,6 +39,7 @@ public:
         if (outcome.failed()) error(outcome.message());
         return outcome.ok();
     }
+    template <typename T> bool report(const Loaded<T>& outcome) { return report(outcome.status()); }
 
     // `filter` uses the "Description (*.ext)|*.ext" form. Nothing when the user cancels.
     virtual std::optional<std::filesystem::path> save_file(const std::filesystem::path& initial_dir,

@@ -312,15 +312,11 @@ void TFScanDecode::read_converter_address() {
     const std::filesystem::path& file = ctx_.state.ParGenFile;
     std::error_code ec;
     if (file.empty() || !std::filesystem::exists(file, ec)) return;
-    const xml::Document doc = xml::Document::load(file);
-    if (doc.status() == xml::LoadStatus::Malformed) {
-        // The address stays as it is; the user may type it.
-        ctx_.prompts.error(doc.error());
-        return;
-    }
-    if (!doc.loaded()) return;
+    const Loaded<xml::Document> doc = xml::Document::load(file);
+    // Unread, the address stays as it is and the window opens: the user may type it.
+    if (!ctx_.prompts.report(doc) || !doc.found()) return;
     for (int i = 0; i < 4; ++i)
-        if (auto octet = xml::child_text(doc.root(), "BACnet_IP" + std::to_string(i + 1)))
+        if (auto octet = xml::child_text(doc->root(), "BACnet_IP" + std::to_string(i + 1)))
             E_IP[i]->setText(qs(*octet));
 }
 

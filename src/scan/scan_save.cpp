@@ -220,8 +220,7 @@ WiredDocument wired_network_document(const SlaveList& slaves, const std::vector<
                         pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration,
                         pugi::encoding_utf8);
     if (!parsed) {
-        const xml::Document described = xml::Document::parse(text);
-        result.error = in_quotes(name) + " is not well-formed: " + described.error();
+        result.error = in_quotes(name) + " is not well-formed: " + xml::Document::parse(text).message();
         return result;
     }
     for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling()) {
@@ -262,8 +261,10 @@ Status Save_XML_Conf_Wired(const fs::path& file, SaveMode mode, const SlaveList&
     std::optional<std::string> existing;
     std::error_code ec;
     if (mode == SaveMode::Append && fs::exists(file, ec)) {
-        existing = read_file(file);
-        if (!existing) return Status::failure("Cannot read " + in_quotes(name));
+        Loaded<std::string> read = read_file(file);
+        if (read.failed()) return read.status();
+        if (!read.found()) return Status::failure("Cannot read " + in_quotes(name));
+        existing = std::move(read).value();
     }
     WiredDocument doc = wired_network_document(slaves, checks, options, existing, name, first_register);
     if (!doc.error.empty()) return Status::failure(std::move(doc.error));

@@ -31,11 +31,11 @@ std::string flag_text(pugi::xml_node before, const char* name, bool on) {
 
 } // namespace
 
-Settings read_settings(const std::filesystem::path& file) {
+Loaded<Settings> read_settings(const std::filesystem::path& file) {
+    const Loaded<xml::Document> doc = xml::Document::load(file);
+    if (!doc.found()) return Loaded<Settings>::unread(doc);
     Settings s;
-    xml::Document doc = xml::Document::load(file);
-    if (!doc.loaded()) return s;
-    pugi::xml_node root = doc.root();
+    pugi::xml_node root = doc->root();
 
     if (auto v = value_at(root, "lastproj", "projectname")) s.ProjectName = *v;
     if (auto v = value_at(root, "lastipadd", "ipaddress")) s.LastIpAddress = *v;
@@ -44,14 +44,14 @@ Settings read_settings(const std::filesystem::path& file) {
     s.EnableUpdate = flag_at(root, "enable_update");
     s.EnableJumpFieldTables = flag_at(root, "enable_jump_field_tables");
     s.DoubleClickAutoSize = flag_at(root, "Double_Click_Auto_Size");
-    return s;
+    return Loaded<Settings>::read(std::move(s));
 }
 
 Status write_settings(const std::filesystem::path& file, const Settings& s) {
     // Read again now: another version of the program may have written what this one does not know since
     // the start, and that is carried into the new file.
-    const xml::Document before = xml::Document::load(file);
-    const pugi::xml_node old = before.loaded() ? before.root() : pugi::xml_node();
+    const Loaded<xml::Document> before = xml::Document::load(file);
+    const pugi::xml_node old = before->root(); // null unless read
 
     pugi::xml_document doc;
     pugi::xml_node root = xml::start_document(doc, Root, false);
@@ -64,7 +64,7 @@ Status write_settings(const std::filesystem::path& file, const Settings& s) {
                                    {"enable_jump_field_tables", s.EnableJumpFieldTables},
                                    {"Double_Click_Auto_Size", s.DoubleClickAutoSize}})
         xml::append_text_element(flags, name, flag_text(old, name, on));
-    if (before.loaded()) xml::carry_through(doc, before.dom(), xml::RootChildren::Fields);
+    if (before.found()) xml::carry_through(doc, before->dom(), xml::RootChildren::Fields);
     return xml::save(doc, file);
 }
 

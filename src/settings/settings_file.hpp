@@ -19,9 +19,10 @@ struct Settings {
     bool DoubleClickAutoSize = false;
 };
 
-// Reads the settings file. A missing or unparsable file gives the defaults; each value is read on its
-// own and a missing element gives that value's default.
-Settings read_settings(const std::filesystem::path& file);
+// Reads the settings file. A missing file gives the defaults; one that cannot be read fails with its
+// message and the defaults. Each value is read on its own and a missing element gives that value's
+// default.
+Loaded<Settings> read_settings(const std::filesystem::path& file);
 
 // Writes the whole file. What the file on disk holds beyond these settings (elements and attributes
 // another version of the program wrote, comments) is carried into the new one in its place. On failure,

@@ -83,93 +83,83 @@ Bytes with_address(Bytes t, std::uint8_t primary, std::uint32_t identification) 
     return t;
 }
 
-LineLoad parse_line(std::string_view json, const std::filesystem::path& base_dir, std::string_view name) {
-    LineLoad r;
+Loaded<LineDescription> parse_line(std::string_view json, const std::filesystem::path& base_dir,
+                                   std::string_view name) {
+    LineDescription line;
+    const auto fail = [](std::string message) {
+        return Loaded<LineDescription>::failure(std::move(message));
+    };
     const std::string file(name);
     Json doc = Json::parse(json, nullptr, false);
     if (doc.is_discarded()) {
-        r.error = file + ": not valid JSON";
-        return r;
+        return fail(file + ": not valid JSON");
     }
     if (!doc.is_object() || !doc.contains("slaves") || !doc["slaves"].is_array()) {
-        r.error = file + ": expected an object with an array \"slaves\"";
-        return r;
+        return fail(file + ": expected an object with an array \"slaves\"");
     }
     if (auto e = check_keys(doc, {"slaves", "comment"}, file); !e.empty()) {
-        r.error = e;
-        return r;
+        return fail(e);
     }
     std::size_t n = 0;
     for (const Json& s : doc["slaves"]) {
         ++n;
         const std::string where = file + ", slave " + std::to_string(n);
         if (!s.is_object()) {
-            r.error = where + ": expected an object";
-            return r;
+            return fail(where + ": expected an object");
         }
         if (auto e = check_keys(s, {"name", "primary", "id", "telegrams", "comment"}, where); !e.empty()) {
-            r.error = e;
-            return r;
+            return fail(e);
         }
         SimSlave slave;
         if (s.contains("name")) {
             if (!s["name"].is_string()) {
-                r.error = where + ": \"name\" must be a text";
-                return r;
+                return fail(where + ": \"name\" must be a text");
             }
             slave.name = s["name"].get<std::string>();
         }
         if (!s.contains("primary") || !s["primary"].is_number_integer() ||
             s["primary"].get<long long>() < 0 || s["primary"].get<long long>() > 250) {
-            r.error = where + ": \"primary\" must be an address from 0 to 250";
-            return r;
+            return fail(where + ": \"primary\" must be an address from 0 to 250");
         }
         slave.primary = static_cast<std::uint8_t>(s["primary"].get<int>());
         if (!s.contains("id") || !s["id"].is_string() ||
             !parse_identification(s["id"].get<std::string>(), slave.identification)) {
-            r.error = where + ": \"id\" must be the identification number as 1 to 8 decimal digits in quotes";
-            return r;
+            return fail(where +
+                        ": \"id\" must be the identification number as 1 to 8 decimal digits in quotes");
         }
         if (!s.contains("telegrams") || !s["telegrams"].is_array() || s["telegrams"].empty()) {
-            r.error = where + ": \"telegrams\" must list at least one telegram file";
-            return r;
+            return fail(where + ": \"telegrams\" must list at least one telegram file");
         }
         for (const Json& f : s["telegrams"]) {
             if (!f.is_string()) {
-                r.error = where + ": \"telegrams\" must list file names";
-                return r;
+                return fail(where + ": \"telegrams\" must list file names");
             }
             const std::filesystem::path path = base_dir / utf8_path(f.get<std::string>());
-            const auto text = read_file(path);
-            if (!text) {
-                r.error = where + ": cannot read \"" + path_utf8(path) + "\"";
-                return r;
-            }
+            const Loaded<std::string> text = read_file(path);
+            if (text.failed()) return fail(where + ": " + text.message());
+            if (!text.found()) return fail(where + ": cannot read \"" + path_utf8(path) + "\"");
             std::vector<Bytes> telegrams;
-            if (auto e = parse_telegrams(*text, path_utf8(path), telegrams); !e.empty()) {
-                r.error = e;
-                return r;
+            if (auto e = parse_telegrams(text.value(), path_utf8(path), telegrams); !e.empty()) {
+                return fail(e);
             }
             for (Bytes& t : telegrams)
                 slave.telegrams.push_back(with_address(std::move(t), slave.primary, slave.identification));
         }
         if (slave.telegrams.empty()) {
-            r.error = where + ": its telegram files hold no telegram";
-            return r;
+            return fail(where + ": its telegram files hold no telegram");
         }
-        r.line.slaves.push_back(std::move(slave));
+        line.slaves.push_back(std::move(slave));
     }
-    return r;
+    return Loaded<LineDescription>::read(std::move(line));
 }
 
-LineLoad load_line(const std::filesystem::path& description) {
-    const auto text = read_file(description);
-    if (!text) {
-        LineLoad r;
-        r.error = "cannot read \"" + path_utf8(description) + "\"";
-        return r;
-    }
-    return parse_line(*text, description.parent_path(), path_utf8(description));
+Loaded<LineDescription> load_line(const std::filesystem::path& description) {
+    // The simulator has nothing to simulate without its line: a missing description is a failure too.
+    const Loaded<std::string> text = read_file(description);
+    if (text.failed()) return Loaded<LineDescription>::failure(text.message());
+    if (!text.found())
+        return Loaded<LineDescription>::failure("cannot read \"" + path_utf8(description) + "\"");
+    return parse_line(text.value(), description.parent_path(), path_utf8(description));
 }
 
 } // namespace gw::sim

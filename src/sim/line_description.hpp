@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/result.hpp"
+
 namespace gw::sim {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -23,17 +25,14 @@ struct LineDescription {
     std::vector<SimSlave> slaves;
 };
 
-struct LineLoad {
-    LineDescription line;
-    std::string error; // names the file and what is wrong; empty on success
-};
-
 // Reads a line description: a JSON object {"slaves": [{"name", "primary", "id", "telegrams"}]} where
 // "id" is the identification number as 1 to 8 decimal digits and "telegrams" lists files, relative to
 // the description, each holding reply telegrams in hexadecimal, one per line ('#' starts a comment).
-// The telegrams receive the slave's primary address and identification number.
-LineLoad load_line(const std::filesystem::path& description);
-LineLoad parse_line(std::string_view json, const std::filesystem::path& base_dir, std::string_view name);
+// The telegrams receive the slave's primary address and identification number. Anything wrong, a missing
+// file included, fails with the message naming the file and what is wrong.
+Loaded<LineDescription> load_line(const std::filesystem::path& description);
+Loaded<LineDescription> parse_line(std::string_view json, const std::filesystem::path& base_dir,
+                                   std::string_view name);
 
 // Telegrams in hexadecimal, one per non-blank line. Returns the error (naming `name` and the line).
 std::string parse_telegrams(std::string_view text, std::string_view name, std::vector<Bytes>& out);

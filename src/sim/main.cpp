@@ -39,8 +39,8 @@ struct Scheduled {
 int run(const std::string& line_file, const std::string& bind_text, bool any, bool verbose,
         const gw::sim::SimOptions& options, const gw::sim::FaultOptions& faults) {
     const auto load = gw::sim::load_line(gw::utf8_path(line_file));
-    if (!load.error.empty()) {
-        std::cerr << "gatewright-sim: " << load.error << "\n";
+    if (load.failed()) {
+        std::cerr << "gatewright-sim: " << load.message() << "\n";
         return 1;
     }
 
@@ -81,7 +81,7 @@ int run(const std::string& line_file, const std::string& bind_text, bool any, bo
             return 1;
         }
 
-    gw::sim::SimConverter converter(load.line, options);
+    gw::sim::SimConverter converter(load.value(), options);
     gw::sim::FaultInjector injector(faults);
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);

@@ -17,13 +17,17 @@ void start_up(AppState& state, const fs::path& program_dir) {
         if (!fs::exists(dir, ec)) fs::create_directory(dir, ec);
     }
 
-    state.settings = read_settings(state.settings_file());
+    // A damaged settings file starts the program with the defaults, as a missing one does: there is no
+    // window yet to tell it in, and the next save of the settings replaces it.
+    state.settings = read_settings(state.settings_file()).value();
 
     state.WindowTitle = std::string(product::MakerHost) + std::string(product::TitleSuffix);
     state.SoftwareCode = product::SoftwareCode;
     state.ProductDescription = product::ProductDescription;
 
-    load_language(state.LanguageTable, state.LanguageDir, state.settings.LanguageName);
+    // An unreadable language file leaves the built-in texts, silently for the same reason.
+    state.settings.LanguageName =
+        load_language(state.LanguageTable, state.LanguageDir, state.settings.LanguageName).value();
 
     std::error_code ec;
     if (is_valid_configuration_name(state.settings.ProjectName) &&

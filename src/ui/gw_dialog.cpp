@@ -18,9 +18,21 @@ GwDialog::GwDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx
 }
 
 int GwDialog::showModal() {
+    document_ = Status();
     FormShow();
+    if (!document_loaded()) return QDialog::Rejected;
     centre_on_screen(this);
     return exec();
+}
+
+int GwDialog::exec() {
+    if (!document_loaded()) return QDialog::Rejected; // nothing was read: there is nothing to show or save
+    return QDialog::exec();
+}
+
+bool GwDialog::document_read(const Status& outcome) {
+    document_ = outcome;
+    return ctx_.prompts.report(outcome);
 }
 
 void GwDialog::make_titled_window(int width, int height) {

@@ -19,6 +19,10 @@ public:
 // A modal window of the system: created once at start-up and reused. Showing runs FormShow, then the
 // modal loop; tests call FormShow and press the controls without entering the loop.
 //
+// A window that shows a document reads it in FormShow and hands the outcome to document_read. When the
+// document could not be read the message is shown there and the window does not open: showModal (and
+// exec) return Rejected at once, until a later FormShow reads it.
+//
 // Every window stays wholly on its screen's available area: when shown, and when a window sized by its
 // content grows, it moves up (and left) as far as needed. Escape goes through the window's Cancel.
 class GwDialog : public QDialog, public LanguageAware {
@@ -28,9 +32,14 @@ public:
     GwDialog(const GwDialog&) = delete;
     GwDialog& operator=(const GwDialog&) = delete;
 
-    // FormShow, then exec(). Returns QDialog::Accepted (OK) or Rejected (Cancel).
+    // FormShow, then exec(). Returns QDialog::Accepted (OK) or Rejected (Cancel, or nothing to show).
     int showModal();
     virtual void FormShow() {}
+    int exec() override;
+
+    // Whether the document the window shows was read (or missing, its defaults shown) at the last FormShow.
+    // Always so in a window that reads none.
+    bool document_loaded() const { return document_.ok(); }
 
     // The size the content asks for (see set_content_size); the window is smaller where the screen is.
     QSize content_size() const { return content_size_; }
@@ -43,6 +52,13 @@ public:
 protected:
     AppContext& ctx_;
     const std::string& text(int index) const { return ctx_.text(index); }
+
+    // Records how the document the window shows was read; a failure shows its message. Returns whether
+    // the window may show the value read (or the defaults of a missing document).
+    bool document_read(const Status& outcome);
+    template <typename T> bool document_read(const Loaded<T>& outcome) {
+        return document_read(outcome.status());
+    }
 
     // What Escape does: by default it closes the window without saving, as Cancel does where it asks
     // nothing. A window whose Cancel asks before dropping edits overrides this with its Cancel.
@@ -78,6 +94,7 @@ private:
     QScrollArea* scroller_ = nullptr;
     QWidget* content_ = nullptr;
     QSize content_size_;
+    Status document_;
 };
 
 } // namespace gw::ui

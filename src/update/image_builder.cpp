@@ -151,9 +151,9 @@ std::optional<std::string> ImageBuilder::k310_pass(const BuildInput& in, BuildRe
     store_counts(s.record, report.objects);
 
     if (s.record.get(param::Flags, 4) & 1) {
-        const xml::Document bdt = xml::Document::load(in.project_dir / "BACnet_BDT.xml");
-        if (bdt.status() == xml::LoadStatus::Malformed) return bdt.error();
-        LoadBdt(s.bdt, bdt.loaded() ? bdt.root() : pugi::xml_node());
+        const Loaded<xml::Document> bdt = xml::Document::load(in.project_dir / "BACnet_BDT.xml");
+        if (bdt.failed()) return bdt.message();
+        LoadBdt(s.bdt, bdt->root());
     }
     s.record.put(param::BdtAddress, 4, K310BdtAddress);
 
@@ -258,16 +258,15 @@ BuildReport ImageBuilder::Compile(const fs::path& project_dir) {
         return refused(report,
                        "Error!!! The configuration folder \"" + project_dir.string() + "\" does not exist.");
 
-    const xml::Document pargen_doc = xml::Document::load(project_dir / "ParGen.xml");
-    if (pargen_doc.status() == xml::LoadStatus::Malformed) return refused(report, pargen_doc.error());
-    const xml::Document mbus_doc = xml::Document::load(project_dir / "M_Bus.xml");
-    if (mbus_doc.status() == xml::LoadStatus::Malformed) return refused(report, mbus_doc.error());
+    const Loaded<xml::Document> pargen_doc = xml::Document::load(project_dir / "ParGen.xml");
+    if (pargen_doc.failed()) return refused(report, pargen_doc.message());
+    const Loaded<xml::Document> mbus_doc = xml::Document::load(project_dir / "M_Bus.xml");
+    if (mbus_doc.failed()) return refused(report, mbus_doc.message());
 
-    const ParGenValues pargen(pargen_doc.loaded() ? pargen_doc.root() : pugi::xml_node());
+    const ParGenValues pargen(pargen_doc->root());
     const std::optional<MBusLine> line =
         pargen.exists() ? std::optional<MBusLine>(read_mbus_line(pargen)) : std::nullopt;
-    const std::vector<SourceNode> network =
-        read_network(mbus_doc.loaded() ? mbus_doc.root() : pugi::xml_node());
+    const std::vector<SourceNode> network = read_network(mbus_doc->root());
     const NodeLists lists = image_node_lists(network);
     s.bacnet_type = pargen.bacnet_type();
     report.bacnet_type = s.bacnet_type;

@@ -160,7 +160,7 @@ TEST_F(MainWindowTest, DeletedConfigurationAtStartIsWrittenBackAtExit) {
     w->show();
     click("Btn_Close");
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(gw::read_settings(home / "Gatewright.xml").ProjectName, "Gone");
+    EXPECT_EQ(gw::read_settings(home / "Gatewright.xml")->ProjectName, "Gone");
 }
 
 TEST_F(MainWindowTest, UnwritableSettingsAtExitAreReportedAndTheWindowStillCloses) {
@@ -216,7 +216,8 @@ TEST_F(MainWindowTest, ChangeOfLanguageKeepsTheConfigurationLabels) {
     gw::test::write_file(state.LanguageDir / "Deutsch.lng",
                          "STR15 =Neue Konfiguration\r\nSTR9 =Keine\r\nSTR25 =Neue Konfiguration anlegen\r\n");
     state.settings.LanguageName = "Deutsch";
-    gw::load_language(state.LanguageTable, state.LanguageDir, state.settings.LanguageName);
+    state.settings.LanguageName =
+        gw::load_language(state.LanguageTable, state.LanguageDir, state.settings.LanguageName).value();
     w->Change_Language();
     EXPECT_EQ(c<QPushButton>("Btn_New")->text(), "Neue Konfiguration");
     EXPECT_EQ(label("L_Name_Conf"), "None Configuration Opened "); // kept until the next New, Open or start

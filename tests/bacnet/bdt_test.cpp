@@ -76,12 +76,12 @@ TEST(BdtDocument, StoresRowsUpToTheFirstWithoutAddress) {
 
     gw::test::TempDir dir;
     ASSERT_TRUE(gw::test::succeeded(gw::write_bdt(t, dir / "BACnet_BDT.xml")));
-    const gw::BdtLoad back = gw::read_bdt(dir / "BACnet_BDT.xml");
-    ASSERT_EQ(back.status, gw::xml::LoadStatus::Loaded);
+    const gw::Loaded<BdtTable> back = gw::read_bdt(dir / "BACnet_BDT.xml");
+    ASSERT_TRUE(gw::test::succeeded(back));
     BdtTable stored; // up to the gap
     stored.cells[0] = t.cells[0];
     stored.cells[1] = t.cells[1];
-    EXPECT_TRUE(gw::test::same_table(back.table, stored));
+    EXPECT_TRUE(gw::test::same_table(back.value(), stored));
 }
 
 TEST(BdtDocument, ReadingKeepsResetValuesForWhatCannotBeRead) {
@@ -93,10 +93,9 @@ TEST(BdtDocument, ReadingKeepsResetValuesForWhatCannotBeRead) {
         "<!-- a comment takes no row, as in the device -->"
         "<row Enable=\"N\" Port=\"47808\"/>"
         "<entry IP_Address=\"3.3.3.3\"/></BACnet_BDT>");
-    const gw::BdtLoad load = gw::read_bdt(dir / "BACnet_BDT.xml");
-    ASSERT_EQ(load.status, gw::xml::LoadStatus::Loaded);
-    EXPECT_TRUE(load.editable());
-    const auto& c = load.table.cells;
+    const gw::Loaded<BdtTable> load = gw::read_bdt(dir / "BACnet_BDT.xml");
+    ASSERT_TRUE(gw::test::succeeded(load));
+    const auto& c = load.value().cells;
     EXPECT_EQ(c[0], (std::vector<std::string>{"Y", "1.1.1.1", "255.0.0.0", "", "no enable, no port"}));
     EXPECT_EQ(c[1], (std::vector<std::string>{"N", "", "", "47808", ""}));
     EXPECT_EQ(c[2][BdtTable::IP_Address], "3.3.3.3"); // any element is a row, whatever its name
@@ -111,13 +110,13 @@ TEST(BdtDocument, MoreRowsThanTheTableAreRefusedNamingTheCount) {
     for (int i = 1; i <= 10; ++i)
         rows += "<row IP_Address=\"10.0.0." + std::to_string(i) + "\"/><!-- " + std::to_string(i) + " -->";
     gw::test::write_file(dir / "BACnet_BDT.xml", "<BACnet_BDT>" + rows + "</BACnet_BDT>");
-    EXPECT_TRUE(gw::read_bdt(dir / "BACnet_BDT.xml").editable()); // ten rows and comments fit
+    EXPECT_TRUE(gw::test::succeeded(gw::read_bdt(dir / "BACnet_BDT.xml"))); // ten rows and comments fit
 
     gw::test::write_file(dir / "BACnet_BDT.xml",
                          "<BACnet_BDT>" + rows + "<row IP_Address=\"10.0.0.11\"/><row/></BACnet_BDT>");
-    const gw::BdtLoad load = gw::read_bdt(dir / "BACnet_BDT.xml");
-    EXPECT_FALSE(load.editable());
-    EXPECT_EQ(load.error,
+    const gw::Loaded<BdtTable> load = gw::read_bdt(dir / "BACnet_BDT.xml");
+    EXPECT_TRUE(load.failed());
+    EXPECT_EQ(load.message(),
               "\"" + (dir / "BACnet_BDT.xml").string() +
                   "\" holds 12 rows; the table holds 10. Remove the rows beyond the tenth from the "
                   "file before editing the table here.");
@@ -134,16 +133,16 @@ TEST(BdtDocument, WhatTheTableDoesNotShowIsKeptAndMovesWithItsRow) {
         "<row Enable=\"N\" IP_Address=\"10.0.0.2\" SubNet_Mask=\"255.0.0.0\" Port=\"47809\" Mnemonic=\"b\" "
         "Key=\"k2\"/>"
         "text</BACnet_BDT><!--SW_VERSION = 1.612--><!--after-->";
-    const gw::xml::Document loaded = gw::xml::Document::parse(document);
-    const BdtTable t = gw::bdt_from_root(loaded.root());
+    const gw::Loaded<gw::xml::Document> loaded = gw::xml::Document::parse(document);
+    const BdtTable t = gw::bdt_from_root(loaded->root());
     EXPECT_EQ(t.other_attributes[0], (gw::xml::Attributes{{"Key", "k1"}, {"Port", "1"}}));
-    EXPECT_EQ(gw::bdt_document_text(t.compacted(), loaded.dom()), document);
+    EXPECT_EQ(gw::bdt_document_text(t.compacted(), loaded->dom()), document);
 
     BdtTable edited = t;
     edited.insert_row(0); // rows 1 and 2 move to 2 and 3, leaving an empty row 1
     EXPECT_EQ(edited.other_attributes[2], t.other_attributes[1]);
     edited.delete_row(1); // the first row goes, with its attributes
-    EXPECT_EQ(gw::bdt_document_text(edited.compacted(), loaded.dom()),
+    EXPECT_EQ(gw::bdt_document_text(edited.compacted(), loaded->dom()),
               "<!--before--><BACnet_BDT Owner=\"plant\"><?edited by hand?>"
               "<row Enable=\"N\" IP_Address=\"10.0.0.2\" SubNet_Mask=\"255.0.0.0\" Port=\"47809\" "
               "Mnemonic=\"b\" Key=\"k2\"/><!--second-->"
@@ -156,15 +155,15 @@ TEST(BdtDocument, WhatTheTableDoesNotShowIsKeptAndMovesWithItsRow) {
 
 TEST(BdtDocument, MissingAndMalformedFiles) {
     gw::test::TempDir dir;
-    const gw::BdtLoad missing = gw::read_bdt(dir / "BACnet_BDT.xml");
-    EXPECT_EQ(missing.status, gw::xml::LoadStatus::Missing);
-    EXPECT_TRUE(gw::test::same_table(missing.table, BdtTable{}));
+    const gw::Loaded<BdtTable> missing = gw::read_bdt(dir / "BACnet_BDT.xml");
+    EXPECT_TRUE(missing.absent());
+    EXPECT_TRUE(gw::test::same_table(missing.value(), BdtTable{}));
 
     gw::test::write_file(dir / "BACnet_BDT.xml", "<BACnet_BDT><row Enable=\"Y\"></BACnet_BDT>");
-    const gw::BdtLoad bad = gw::read_bdt(dir / "BACnet_BDT.xml");
-    EXPECT_EQ(bad.status, gw::xml::LoadStatus::Malformed);
-    EXPECT_NE(bad.error.find("BACnet_BDT.xml"), std::string::npos);
-    EXPECT_TRUE(gw::test::same_table(bad.table, BdtTable{}));
+    const gw::Loaded<BdtTable> bad = gw::read_bdt(dir / "BACnet_BDT.xml");
+    EXPECT_TRUE(bad.failed());
+    EXPECT_NE(bad.message().find("BACnet_BDT.xml"), std::string::npos);
+    EXPECT_TRUE(gw::test::same_table(bad.value(), BdtTable{}));
 }
 
 TEST(BdtDocument, AFailedWriteGivesTheSystemError) {

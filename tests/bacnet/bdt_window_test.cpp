@@ -135,7 +135,7 @@ TEST_F(BdtWindowTest, OkValidatesThenSavesEveryRowWithAnAddressMovedUp) {
     expected.cells[1] = {"Y", "192.168.2.10", "255.255.255.0", "47809", "two"};
     expected.cells[2] = {"Y", "192.168.4.10", "255.255.255.0", "47810", "four"};
     expected.cells[3] = {"N", "999.1.1.1", "", "", ""};
-    EXPECT_TRUE(gw::test::same_table(gw::read_bdt(state.BdtFile).table, expected));
+    EXPECT_TRUE(gw::test::same_table(gw::read_bdt(state.BdtFile).value(), expected));
 
     // Shown again: the rows as saved, without the gaps.
     w->FormShow();
@@ -167,7 +167,7 @@ TEST_F(BdtWindowTest, TextInRowsWithoutAnAddressIsDroppedOnlyAfterAsking) {
     prompts.answers = {gw::Answer::Yes};
     click("Btn_OK");
     EXPECT_EQ(w->result(), QDialog::Accepted);
-    const BdtTable saved = gw::read_bdt(state.BdtFile).table;
+    const BdtTable saved = gw::read_bdt(state.BdtFile).value();
     EXPECT_EQ(saved.stored_rows(), 2u);
     EXPECT_EQ(saved.cells[1], (std::vector<std::string>{"Y", "10.0.0.9", "255.0.0.0", "9", "nine"}));
 }

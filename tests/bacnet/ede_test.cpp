@@ -46,9 +46,9 @@ std::string node(const std::string& attrs, const std::string& variables) {
 std::vector<gw::TBACnet_EDE_Obj> rows_of(const std::string& pargen_xml, const std::string& nodes_xml) {
     auto params = gw::parse_ede_parameters(pargen_xml);
     auto network = gw::parse_ede_network("<M-Bus_Network>" + nodes_xml + "</M-Bus_Network>");
-    EXPECT_FALSE(params.error);
-    EXPECT_FALSE(network.error);
-    return gw::build_ede_rows(params.value, network.value);
+    EXPECT_TRUE(gw::test::succeeded(params));
+    EXPECT_TRUE(gw::test::succeeded(network));
+    return gw::build_ede_rows(params.value(), network.value());
 }
 
 std::vector<std::string> keynames(const std::vector<gw::TBACnet_EDE_Obj>& rows) {

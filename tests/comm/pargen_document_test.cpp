@@ -121,14 +121,16 @@ TEST(ParGenDocument, EveryValueSurvivesWriteAndRead) {
 
     TempDir dir;
     ASSERT_TRUE(gw::test::succeeded(gw::write_pargen(dir / "ParGen.xml", p)));
-    gw::ParGenLoad back = gw::read_pargen(dir / "ParGen.xml");
-    ASSERT_EQ(back.status, gw::xml::LoadStatus::Loaded);
-    EXPECT_EQ(back.values, p);
+    const gw::Loaded<ParGen> back = gw::read_pargen(dir / "ParGen.xml");
+    ASSERT_TRUE(gw::test::succeeded(back));
+    ASSERT_TRUE(back.found());
+    EXPECT_EQ(back.value(), p);
 }
 
 TEST(ParGenDocument, HandEditedDocumentReadsValueByValue) {
-    gw::ParGenLoad r = gw::read_pargen(fixture("comm/hand_edited.xml"));
-    ASSERT_EQ(r.status, gw::xml::LoadStatus::Loaded);
+    const gw::Loaded<ParGen> r = gw::read_pargen(fixture("comm/hand_edited.xml"));
+    ASSERT_TRUE(gw::test::succeeded(r));
+    ASSERT_TRUE(r.found());
 
     ParGen expected; // everything missing or unreadable keeps its default
     expected.BACnet_IP[0] = "010";
@@ -145,14 +147,14 @@ TEST(ParGenDocument, HandEditedDocumentReadsValueByValue) {
     expected.Reset_24H = true;          // the first of two elements
     // BACnet_Ser_Baudrate "fast", Meter_Par 3 and Use_Fix_C_Field_Value -1 lie outside their lists,
     // BACnet_DEV_IDE is missing, and the second interface is not read for plain MS/TP.
-    EXPECT_EQ(r.values, expected);
-    EXPECT_EQ(r.values.BACnet_DEV_IDE, "1");
+    EXPECT_EQ(r.value(), expected);
+    EXPECT_EQ(r.value().BACnet_DEV_IDE, "1");
 }
 
 TEST(ParGenDocument, SecondInterfaceIsReadOnlyForItsVariant) {
     const std::string body = "<Eth2_IP1>10</Eth2_IP1><Eth2_GAT4>9</Eth2_GAT4><Eth2_EN_GAT>1</Eth2_EN_GAT>";
     auto read = [&](const std::string& type) {
-        return gw::pargen_from(gw::xml::Document::parse("<Par_Gen>" + type + body + "</Par_Gen>").root());
+        return gw::pargen_from(gw::xml::Document::parse("<Par_Gen>" + type + body + "</Par_Gen>")->root());
     };
     ParGen eth2 = read("<BACnet_Type>2</BACnet_Type>");
     EXPECT_EQ(eth2.Eth2_IP[0], "10");
@@ -169,7 +171,7 @@ TEST(ParGenDocument, VariantOutsideTheListIsBACnetIP) {
     for (const char* type : {"", "<BACnet_Type>3</BACnet_Type>", "<BACnet_Type>-1</BACnet_Type>",
                              "<BACnet_Type>MS/TP</BACnet_Type>"}) {
         std::string text = std::string("<Par_Gen>") + type + "</Par_Gen>";
-        EXPECT_EQ(gw::pargen_from(gw::xml::Document::parse(text).root()).BACnet_Type, gw::TypeBACnetIP)
+        EXPECT_EQ(gw::pargen_from(gw::xml::Document::parse(text)->root()).BACnet_Type, gw::TypeBACnetIP)
             << type;
     }
 }
@@ -178,7 +180,7 @@ TEST(ParGenDocument, VariantOutsideTheListIsBACnetIP) {
 template <typename Edit> std::string saved_over(const std::string& before, Edit edit) {
     TempDir dir;
     gw::test::write_file(dir / "ParGen.xml", before);
-    ParGen p = gw::read_pargen(dir / "ParGen.xml").values;
+    ParGen p = gw::read_pargen(dir / "ParGen.xml").value();
     edit(p);
     EXPECT_TRUE(gw::test::succeeded(gw::write_pargen(dir / "ParGen.xml", p)));
     return gw::test::read_file(dir / "ParGen.xml");
@@ -254,19 +256,19 @@ TEST(ParGenDocument, TheSecondInterfaceGoesOnlyWithTheVariantThatHadIt) {
     EXPECT_EQ(count(switched, "<Eth2_IP1>"), 1u);
     EXPECT_EQ(count(switched, "<Eth2_IP1>10</Eth2_IP1>"), 1u);
     EXPECT_EQ(count(switched, "<Eth2_EN_GAT>"), 1u);
-    EXPECT_EQ(gw::pargen_from(gw::xml::Document::parse(switched).root()).Eth2_IP[0], "10");
+    EXPECT_EQ(gw::pargen_from(gw::xml::Document::parse(switched)->root()).Eth2_IP[0], "10");
 }
 
 TEST(ParGenDocument, MissingAndBrokenDocuments) {
     TempDir dir;
-    gw::ParGenLoad missing = gw::read_pargen(dir / "ParGen.xml");
-    EXPECT_EQ(missing.status, gw::xml::LoadStatus::Missing);
-    EXPECT_EQ(missing.values, ParGen{});
+    const gw::Loaded<ParGen> missing = gw::read_pargen(dir / "ParGen.xml");
+    EXPECT_TRUE(missing.absent());
+    EXPECT_EQ(missing.value(), ParGen{});
 
-    gw::ParGenLoad broken = gw::read_pargen(fixture("comm/not_well_formed.xml"));
-    EXPECT_EQ(broken.status, gw::xml::LoadStatus::Malformed);
-    EXPECT_NE(broken.error.find("not_well_formed.xml"), std::string::npos) << broken.error;
-    EXPECT_EQ(broken.values, ParGen{});
+    const gw::Loaded<ParGen> broken = gw::read_pargen(fixture("comm/not_well_formed.xml"));
+    EXPECT_TRUE(broken.failed());
+    EXPECT_NE(broken.message().find("not_well_formed.xml"), std::string::npos) << broken.message();
+    EXPECT_EQ(broken.value(), ParGen{});
 }
 
 TEST(ParGenDocument, FailedSaveReportsAndKeepsTheOldFile) {

@@ -43,9 +43,9 @@ struct SetCommunicationTest : gw::test::GuiFixture {
     std::string text(int i) const { return state.LanguageTable[i]; }
     void write(const ParGen& p) { ASSERT_TRUE(gw::test::succeeded(gw::write_pargen(state.ParGenFile, p))); }
     ParGen written() const {
-        gw::ParGenLoad r = gw::read_pargen(state.ParGenFile);
-        EXPECT_EQ(r.status, gw::xml::LoadStatus::Loaded);
-        return r.values;
+        const gw::Loaded<ParGen> r = gw::read_pargen(state.ParGenFile);
+        EXPECT_TRUE(r.found()) << r.message();
+        return r.value();
     }
     // Shown as the main window shows it, without the modal loop.
     void show() {

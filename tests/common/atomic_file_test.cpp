@@ -171,9 +171,11 @@ TEST(AtomicFile, ASetIsReplacedOnlyWhenEveryFileIsComplete) {
 
 TEST(AtomicFile, ReadFile) {
     TempDir dir;
-    EXPECT_FALSE(gw::read_file(dir / "missing"));
+    EXPECT_TRUE(gw::read_file(dir / "missing").absent());
     gw::test::write_file(dir / "empty", "");
-    EXPECT_EQ(gw::read_file(dir / "empty"), std::string());
+    const gw::Loaded<std::string> empty = gw::read_file(dir / "empty");
+    EXPECT_TRUE(empty.found());
+    EXPECT_EQ(empty.value(), std::string());
 }
 
 } // namespace

@@ -10,7 +10,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using gw::FileRead;
 
 TEST(ReadRegularFile, OnlyRegularFilesWithinTheCap) {
     gw::test::TempDir dir;
@@ -25,28 +24,29 @@ TEST(ReadRegularFile, OnlyRegularFilesWithinTheCap) {
     struct Case {
         const char* name;
         std::uintmax_t cap;
-        FileRead::Status status;
+        gw::LoadState status;
         const char* error; // part of the message, after the file's name
     } cases[] = {
-        {"ten", 10, FileRead::Status::Read, ""},
-        {"empty", 0, FileRead::Status::Read, ""},
-        {"ten", 9, FileRead::Status::Failed, "10 bytes, more than a file of its kind can hold (9 bytes)"},
-        {"huge", gw::MaxDocumentBytes, FileRead::Status::Failed, "1099511627776 bytes, more than"},
-        {"folder", 100, FileRead::Status::Failed, "it is a directory"},
-        {"fifo", 100, FileRead::Status::Failed, "it is not a regular file"}, // and does not wait for a writer
-        {"missing", 100, FileRead::Status::Missing, ""},
-        {"ten/below", 100, FileRead::Status::Missing, ""},
+        {"ten", 10, gw::LoadState::Read, ""},
+        {"empty", 0, gw::LoadState::Read, ""},
+        {"ten", 9, gw::LoadState::Failed, "10 bytes, more than a file of its kind can hold (9 bytes)"},
+        {"huge", gw::MaxDocumentBytes, gw::LoadState::Failed, "1099511627776 bytes, more than"},
+        {"folder", 100, gw::LoadState::Failed, "it is a directory"},
+        {"fifo", 100, gw::LoadState::Failed, "it is not a regular file"}, // and does not wait for a writer
+        {"missing", 100, gw::LoadState::Missing, ""},
+        {"ten/below", 100, gw::LoadState::Missing, ""},
     };
     for (const Case& c : cases) {
         const fs::path file = dir / c.name;
-        const FileRead r = gw::read_regular_file(file, c.cap);
-        EXPECT_EQ(r.status, c.status) << c.name;
-        if (c.status == FileRead::Status::Failed) {
-            EXPECT_EQ(r.error.rfind("Cannot read \"" + file.string() + "\": " + c.error, 0), 0u) << r.error;
+        const gw::Loaded<std::string> r = gw::read_regular_file(file, c.cap);
+        EXPECT_EQ(r.state(), c.status) << c.name;
+        if (c.status == gw::LoadState::Failed) {
+            EXPECT_EQ(r.message().rfind("Cannot read \"" + file.string() + "\": " + c.error, 0), 0u)
+                << r.message();
         }
     }
-    EXPECT_EQ(gw::read_regular_file(dir / "ten", 10).content, "0123456789");
-    EXPECT_EQ(gw::read_file(dir / "fifo"), std::nullopt);
+    EXPECT_EQ(gw::read_regular_file(dir / "ten", 10).value(), "0123456789");
+    EXPECT_TRUE(gw::read_file(dir / "fifo").failed());
 }
 
 } // namespace

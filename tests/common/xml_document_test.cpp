@@ -20,15 +20,15 @@ TEST(XmlDocument, RootIsTheFirstTopLevelElement) {
     auto doc =
         xml::Document::parse("<?xml version=\"1.0\"?>\n<!-- edited -->\n"
                              "<Par_Gen><BACnet_PORT>47809</BACnet_PORT></Par_Gen><!--SW_VERSION = 1.612-->");
-    ASSERT_TRUE(doc.loaded());
-    EXPECT_STREQ(doc.root().name(), "Par_Gen");
-    EXPECT_EQ(xml::child_int_or(doc.root(), "BACnet_PORT", 47808), 47809);
+    ASSERT_TRUE(doc.found());
+    EXPECT_STREQ(doc->root().name(), "Par_Gen");
+    EXPECT_EQ(xml::child_int_or(doc->root(), "BACnet_PORT", 47808), 47809);
 }
 
 TEST(XmlDocument, EachValueFallsBackOnItsOwn) {
     auto doc = xml::Document::parse("<R><A>12</A><B>abc</B><C></C><D>x</D><D>y</D><F>1</F><G>true</G>"
                                     "<H> </H><n a=\"5\" b=\"z\"/></R>");
-    pugi::xml_node r = doc.root();
+    pugi::xml_node r = doc->root();
     EXPECT_EQ(xml::child_int_or(r, "A", 0), 12);
     EXPECT_EQ(xml::child_int_or(r, "B", -1), -1);     // not a number
     EXPECT_EQ(xml::child_int_or(r, "Missing", 7), 7); // missing
@@ -48,13 +48,13 @@ TEST(XmlDocument, EachValueFallsBackOnItsOwn) {
 
 TEST(XmlDocument, MissingAndMalformedFiles) {
     TempDir dir;
-    EXPECT_EQ(xml::Document::load(dir / "none.xml").status(), xml::LoadStatus::Missing);
+    EXPECT_TRUE(xml::Document::load(dir / "none.xml").absent());
 
     gw::test::write_file(dir / "bad.xml", "<Par_Gen>\n<BACnet_PORT>1</BACnet_PRT>\n</Par_Gen>");
     auto bad = xml::Document::load(dir / "bad.xml");
-    EXPECT_EQ(bad.status(), xml::LoadStatus::Malformed);
-    EXPECT_NE(bad.error().find("bad.xml"), std::string::npos) << bad.error();
-    EXPECT_NE(bad.error().find("line 2"), std::string::npos) << bad.error();
+    EXPECT_TRUE(bad.failed());
+    EXPECT_NE(bad.message().find("bad.xml"), std::string::npos) << bad.message();
+    EXPECT_NE(bad.message().find("line 2"), std::string::npos) << bad.message();
 }
 
 TEST(XmlDocument, WhatIsNoRegularFileOrTooLargeIsAnErrorNamingIt) {
@@ -65,8 +65,8 @@ TEST(XmlDocument, WhatIsNoRegularFileOrTooLargeIsAnErrorNamingIt) {
     fs::resize_file(dir / "BACnet_BDT.xml", gw::MaxDocumentBytes + 1); // sparse
     for (const char* name : {"M_Bus.xml", "ParGen.xml", "BACnet_BDT.xml"}) {
         auto doc = xml::Document::load(dir / name);
-        EXPECT_EQ(doc.status(), xml::LoadStatus::Malformed) << name;
-        EXPECT_NE(doc.error().find((dir / name).string()), std::string::npos) << doc.error();
+        EXPECT_TRUE(doc.failed()) << name;
+        EXPECT_NE(doc.message().find((dir / name).string()), std::string::npos) << doc.message();
     }
 }
 
@@ -91,18 +91,18 @@ TEST(XmlDocument, DeclaredEightBitEncodingsAreDecodedOthersRefused) {
     for (const Case& c : cases) {
         auto doc = xml::Document::parse(c.bytes);
         if (c.expected.empty()) {
-            EXPECT_EQ(doc.status(), xml::LoadStatus::Malformed) << c.bytes;
-            EXPECT_NE(doc.error().find("is not supported"), std::string::npos) << doc.error();
+            EXPECT_TRUE(doc.failed()) << c.bytes;
+            EXPECT_NE(doc.message().find("is not supported"), std::string::npos) << doc.message();
         } else {
-            ASSERT_TRUE(doc.loaded()) << c.bytes << ": " << doc.error();
-            EXPECT_EQ(std::string(doc.root().text().get()), c.expected) << c.bytes;
+            ASSERT_TRUE(doc.found()) << c.bytes << ": " << doc.message();
+            EXPECT_EQ(std::string(doc->root().text().get()), c.expected) << c.bytes;
         }
     }
 
     // From a file the refusal names it.
     TempDir dir;
     gw::test::write_file(dir / "ParGen.xml", "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><Par_Gen/>");
-    EXPECT_EQ(xml::Document::load(dir / "ParGen.xml").error(),
+    EXPECT_EQ(xml::Document::load(dir / "ParGen.xml").message(),
               "\"" + (dir / "ParGen.xml").string() +
                   "\": the encoding \"Shift_JIS\" is not supported; save the document as UTF-8");
 }
@@ -132,8 +132,8 @@ std::string fields_over(const std::string& loaded, const char* a = "1") {
     xml::append_text_element(b, "B1", "x");
     xml::append_text_element(root, "C", "");
     const auto before = xml::Document::parse(loaded);
-    EXPECT_TRUE(before.loaded()) << loaded;
-    xml::carry_through(doc, before.dom(), xml::RootChildren::Fields);
+    EXPECT_TRUE(before.found()) << loaded;
+    xml::carry_through(doc, before->dom(), xml::RootChildren::Fields);
     return xml::serialize(doc);
 }
 
@@ -181,7 +181,7 @@ TEST(XmlDocument, RecordsKeepWhatStandsBetweenThemByPosition) {
         "<!--a--><L k=\"v\"><!--0--><r i=\"0\" x=\"1\"/>t<r/><?p 2?><r/><!--end--></L><!--c-->"
         "<!--SW_VERSION = 1.0--><!--d-->";
     const auto before = xml::Document::parse(loaded);
-    const xml::RecordFrame frame = xml::record_frame(before.dom());
+    const xml::RecordFrame frame = xml::record_frame(before->dom());
     const std::string expected[] = {
         "<!--a--><L k=\"v\"><!--0-->t<?p 2?><!--end--></L><!--c--><!--SW_VERSION = 1.612--><!--d-->",
         "<!--a--><L k=\"v\"><!--0--><r n=\"0\"/>t<?p 2?><!--end--></L><!--c--><!--SW_VERSION = "
@@ -206,7 +206,7 @@ TEST(XmlDocument, RecordsKeepWhatStandsBetweenThemByPosition) {
         }
         text += frame.after(count) + "</L>" + frame.before_version + "<!--SW_VERSION = 1.612-->" +
                 frame.after_version;
-        xml::carry_through(doc, before.dom(), xml::RootChildren::Records);
+        xml::carry_through(doc, before->dom(), xml::RootChildren::Records);
         EXPECT_EQ(xml::serialize(doc), expected[count]) << count;
         EXPECT_EQ(text, expected[count]) << count;
     }

@@ -140,24 +140,26 @@ TEST(LanguageFileEncodings, ByteOrderMarkOrWindows1252) {
         fs::path file = dir / "Italiano.lng";
         test::write_file(file, c.bytes);
         LanguageTable table;
-        ASSERT_TRUE(apply_language_file(table, file)) << c.name;
+        const Loaded<std::string> text = read_language_file(file);
+        ASSERT_TRUE(text.found()) << c.name << ": " << text.message();
+        apply_language_text(table, text.value());
         EXPECT_EQ(table[0], c.text0) << c.name;
         EXPECT_EQ(table[1], "Passo 1") << c.name;
         EXPECT_EQ(table[2], "Step 2") << c.name;
     }
 }
 
-TEST(LanguageFileEncodings, MissingUnreadableOrOversizedFileLeavesTheTable) {
+TEST(LanguageFileEncodings, MissingUnreadableOrOversizedFileIsNotRead) {
     test::TempDir dir;
-    LanguageTable table;
-    table.set(3, "kept");
     fs::create_directory(dir / "folder.lng");
     ASSERT_EQ(::mkfifo((dir / "fifo.lng").c_str(), 0600), 0); // must not wait for a writer
     test::write_file(dir / "huge.lng", "STR3 =huge\n");
     fs::resize_file(dir / "huge.lng", MaxLanguageFileBytes + 1); // sparse
-    for (const char* name : {"none.lng", "folder.lng", "fifo.lng", "huge.lng"}) {
-        EXPECT_FALSE(apply_language_file(table, dir / name)) << name;
-        EXPECT_EQ(table[3], "kept") << name;
+    EXPECT_TRUE(read_language_file(dir / "none.lng").absent());
+    for (const char* name : {"folder.lng", "fifo.lng", "huge.lng"}) {
+        const Loaded<std::string> text = read_language_file(dir / name);
+        EXPECT_TRUE(text.failed()) << name;
+        EXPECT_NE(text.message().find(name), std::string::npos) << text.message();
     }
 }
 
@@ -175,7 +177,7 @@ TEST_F(LoadLanguage, AppliesTheNamedLanguageOverEnglish) {
     write("Italiano.lng", "STR0 =Inizio\r\n");
     write("English.lng", "STR1 =not this one\r\n");
     std::string name = "Italiano";
-    load_language(table, dir.path(), name);
+    name = load_language(table, dir.path(), name).value();
     EXPECT_EQ(name, "Italiano");
     EXPECT_TRUE(only_entry_changed(table, 0, "Inizio"));
 }
@@ -183,33 +185,50 @@ TEST_F(LoadLanguage, AppliesTheNamedLanguageOverEnglish) {
 TEST_F(LoadLanguage, MissingLanguageFallsBackToEnglishFile) {
     write("English.lng", "STR0 =Start\r\n");
     std::string name = "Klingon";
-    load_language(table, dir.path(), name);
+    name = load_language(table, dir.path(), name).value();
     EXPECT_EQ(name, "English");
     EXPECT_TRUE(only_entry_changed(table, 0, "Start"));
 }
 
 TEST_F(LoadLanguage, NoFileAtAllGivesTheBuiltInTexts) {
     std::string name = "Klingon";
-    load_language(table, dir.path(), name);
+    name = load_language(table, dir.path(), name).value();
     EXPECT_EQ(name, "English");
     EXPECT_TRUE(only_entry_changed(table, std::nullopt));
 
     name = "";
-    load_language(table, dir.path(), name);
+    name = load_language(table, dir.path(), name).value();
     EXPECT_EQ(name, "English");
 }
 
 TEST_F(LoadLanguage, DirectoryNamedLikeALanguageFileIsNotOne) {
     fs::create_directories(dir / "Italiano.lng");
     std::string name = "Italiano";
-    load_language(table, dir.path(), name);
+    name = load_language(table, dir.path(), name).value();
     EXPECT_EQ(name, "English");
     EXPECT_TRUE(only_entry_changed(table, std::nullopt));
 }
 
+// An unreadable file of the named language is told (by name), and the built-in texts stay; a missing one
+// is no failure.
+TEST_F(LoadLanguage, AnUnreadableLanguageFileFailsAndKeepsTheBuiltInTexts) {
+    write("Italiano.lng", "STR0 =Inizio\r\n");
+    fs::resize_file(dir / "Italiano.lng", MaxLanguageFileBytes + 1); // sparse
+    write("English.lng", "STR0 =Start\r\n");
+    const Loaded<std::string> italian = load_language(table, dir.path(), "Italiano");
+    EXPECT_TRUE(italian.failed());
+    EXPECT_NE(italian.message().find("Italiano.lng"), std::string::npos) << italian.message();
+    EXPECT_EQ(italian.value(), "Italiano");
+    EXPECT_TRUE(only_entry_changed(table, std::nullopt));
+
+    const Loaded<std::string> klingon = load_language(table, dir.path(), "Klingon");
+    EXPECT_TRUE(klingon.absent());
+    EXPECT_EQ(klingon.value(), "English");
+}
+
 TEST_F(LoadLanguage, MissingLanguageDirectory) {
     std::string name = "Italiano";
-    load_language(table, dir / "nowhere", name);
+    name = load_language(table, dir / "nowhere", name).value();
     EXPECT_EQ(name, "English");
     EXPECT_TRUE(only_entry_changed(table, std::nullopt));
 }
@@ -220,7 +239,7 @@ TEST(ExampleLanguage, SampleForTranslatorsLoads) {
 
     LanguageTable table;
     std::string name = "Italiano";
-    load_language(table, dir, name);
+    name = load_language(table, dir, name).value();
     EXPECT_EQ(name, "Italiano");
     EXPECT_EQ(table[0], "Inizio");
     EXPECT_EQ(table[9], "Nessuna configurazione aperta ");

@@ -15,17 +15,17 @@ using test::read_file;
 using test::TempDir;
 using test::write_file;
 
-NetworkRead parse(const std::string& body) {
+Loaded<NetworkDocument> parse(const std::string& body) {
     return read_network_text("<M-Bus_Network>" + body + "</M-Bus_Network>", "M_Bus.xml");
 }
 
 TEST(NetworkDocument, EveryAttributeSurvivesAReadAndAWriteByteForByte) {
     const auto file = fixture("mbus/every_attribute.xml");
-    const NetworkRead r = read_network(file);
-    ASSERT_TRUE(r.ok()) << r.error;
-    ASSERT_EQ(r.nodes.size(), 3u);
+    const Loaded<NetworkDocument> r = read_network(file);
+    ASSERT_TRUE(gw::test::succeeded(r));
+    ASSERT_EQ(r->nodes.size(), 3u);
 
-    const TNodo& n = r.nodes[0];
+    const TNodo& n = r->nodes[0];
     EXPECT_FALSE(n.Enable);
     EXPECT_EQ(n.Description, "Heat & <flow> \"A\" \u00b0C");
     EXPECT_EQ(n.Node_ID_Primary, 250);
@@ -61,18 +61,18 @@ TEST(NetworkDocument, EveryAttributeSurvivesAReadAndAWriteByteForByte) {
     EXPECT_EQ(v.Post_Operation, 18);
     EXPECT_EQ(n.Var_List[1].Description, "");
     EXPECT_EQ(n.Var_List[1].BACnet_EngUnit, 0); // stored 0 is not "missing"
-    EXPECT_EQ(r.nodes[1].Var_List[0].VIFE, 255);
-    EXPECT_EQ(r.nodes[1].Var_List[0].Storage_Number, 2147483648u);
+    EXPECT_EQ(r->nodes[1].Var_List[0].VIFE, 255);
+    EXPECT_EQ(r->nodes[1].Var_List[0].Storage_Number, 2147483648u);
 
-    EXPECT_EQ(network_xml(r.nodes), read_file(file));
+    EXPECT_EQ(network_xml(r->nodes), read_file(file));
 }
 
 TEST(NetworkDocument, WrittenTwiceKeepsOneVersionCommentAfterTheRoot) {
     TempDir dir;
     const auto file = dir / "M_Bus.xml";
-    const NetworkRead r = read_network(fixture("mbus/every_attribute.xml"));
-    ASSERT_TRUE(gw::test::succeeded(write_network(file, r.nodes)));
-    ASSERT_TRUE(gw::test::succeeded(write_network(file, read_network(file).nodes)));
+    const Loaded<NetworkDocument> r = read_network(fixture("mbus/every_attribute.xml"));
+    ASSERT_TRUE(gw::test::succeeded(write_network(file, r->nodes)));
+    ASSERT_TRUE(gw::test::succeeded(write_network(file, read_network(file)->nodes)));
     const std::string text = read_file(file);
     EXPECT_EQ(text, read_file(fixture("mbus/every_attribute.xml")));
     EXPECT_EQ(text.find("<!--SW_VERSION = 1.612-->"), text.size() - 25);
@@ -92,24 +92,24 @@ TEST(NetworkDocument, WrittenTextIsPugixmlsOwnSerialisation) {
     v.Storage_Number = 4294967295u;
     odd.Var_List = {v, v};
     const std::vector<std::vector<TNodo>> networks = {
-        {}, {TNodo{}}, {odd, TNodo{}, odd}, read_network(fixture("mbus/every_attribute.xml")).nodes};
+        {}, {TNodo{}}, {odd, TNodo{}, odd}, read_network(fixture("mbus/every_attribute.xml"))->nodes};
     for (const auto& nodes : networks) {
         const std::string text = network_xml(nodes);
-        xml::Document doc = xml::Document::parse(text);
-        ASSERT_TRUE(doc.loaded()) << doc.error();
-        EXPECT_EQ(xml::serialize(doc.dom()), text);
-        const NetworkRead back = read_network_text(text, "M_Bus.xml");
-        ASSERT_TRUE(back.ok()) << back.error;
-        EXPECT_EQ(back.nodes, nodes);
+        const Loaded<xml::Document> doc = xml::Document::parse(text);
+        ASSERT_TRUE(gw::test::succeeded(doc));
+        EXPECT_EQ(xml::serialize(doc->dom()), text);
+        const Loaded<NetworkDocument> back = read_network_text(text, "M_Bus.xml");
+        ASSERT_TRUE(gw::test::succeeded(back));
+        EXPECT_EQ(back->nodes, nodes);
     }
 }
 
 TEST(NetworkDocument, BareElementsTakeTheirDefaults) {
-    const NetworkRead r =
+    const Loaded<NetworkDocument> r =
         parse("<Nodo Descrizione=\"n\"><Variabile Desc=\"v\" Type=\"2\" Fun_Field=\"0\" Dim=\"0\"/>"
               "<Variabile Desc=\"w\" Type=\"19\" Fun_Field=\"0\" Dim=\"0\" VIFE=\"39\"/></Nodo>");
-    ASSERT_TRUE(r.ok()) << r.error;
-    const TNodo& n = r.nodes.at(0);
+    ASSERT_TRUE(gw::test::succeeded(r));
+    const TNodo& n = r->nodes.at(0);
     TNodo expected_node;
     expected_node.Description = "n";
     expected_node.Var_List = n.Var_List;
@@ -117,7 +117,7 @@ TEST(NetworkDocument, BareElementsTakeTheirDefaults) {
     EXPECT_EQ(n, expected_node); // enabled, both addresses 1, every code 0
     EXPECT_TRUE(n.Enable);
     // What was missing stays missing: the images and the EDE file keep their own defaults for it.
-    EXPECT_EQ(network_xml(r.nodes),
+    EXPECT_EQ(network_xml(r->nodes),
               "<M-Bus_Network>"
               "<Nodo Descrizione=\"n\"><Variabile Desc=\"v\" Type=\"2\" Fun_Field=\"0\" Dim=\"0\"/>"
               "<Variabile Desc=\"w\" Type=\"19\" Fun_Field=\"0\" Dim=\"0\" VIFE=\"39\"/></Nodo>"
@@ -142,7 +142,7 @@ TEST(NetworkDocument, BareElementsTakeTheirDefaults) {
 // Numbers are read as the images read them: the low bits that fit the field. A number that cannot be read
 // takes the window's default.
 TEST(NetworkDocument, FlagsAndHandEditedNumbers) {
-    const NetworkRead r = parse(
+    const Loaded<NetworkDocument> r = parse(
         "<Nodo Descrizione=\"a\" Enable_Node=\"yes\" Cut_After=\"256\" ID_Primary=\"$10\" "
         "ID_Secondary=\"9x\" Node_ID_Type=\"2\">"
         "<Variabile Desc=\"v\" Type=\" 0x13\" Fun_Field=\"0\" Dim=\"0\" Enable=\"true\" BCDtoINT=\"01\""
@@ -151,19 +151,19 @@ TEST(NetworkDocument, FlagsAndHandEditedNumbers) {
         " BACnet_EngUnits=\"\" Enable=\"01\" BACnet_DataType=\"258\"/></Nodo>"
         "<Nodo Descrizione=\"b\" Enable_Node=\"0\"/><Nodo Descrizione=\"c\" Enable_Node=\"4294967297\"/>"
         "<Nodo Descrizione=\"d\" Enable_Node=\"00\" NS_VarType=\"4294967297\" Swap_IN=\"257\"/>");
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_TRUE(r.nodes[0].Enable); // no number: enabled
-    EXPECT_FALSE(r.nodes[1].Enable);
-    EXPECT_FALSE(r.nodes[2].Enable); // a number other than 1 disables the node, as in the images
-    EXPECT_FALSE(r.nodes[3].Enable);
-    EXPECT_EQ(r.nodes[0].Cut_After, 0);
-    EXPECT_EQ(r.nodes[0].Node_ID_Primary, 16);
-    EXPECT_EQ(r.nodes[0].Node_ID_Secondary, 1);
-    EXPECT_TRUE(r.nodes[0].uses_secondary()); // any kind of addressing but 0 is the secondary address
-    EXPECT_EQ(r.nodes[3].NS_VarType, 0);      // only 1 makes the node state an analog input
-    EXPECT_EQ(r.nodes[3].Swap_Ident, 1);
+    ASSERT_TRUE(gw::test::succeeded(r));
+    EXPECT_TRUE(r->nodes[0].Enable); // no number: enabled
+    EXPECT_FALSE(r->nodes[1].Enable);
+    EXPECT_FALSE(r->nodes[2].Enable); // a number other than 1 disables the node, as in the images
+    EXPECT_FALSE(r->nodes[3].Enable);
+    EXPECT_EQ(r->nodes[0].Cut_After, 0);
+    EXPECT_EQ(r->nodes[0].Node_ID_Primary, 16);
+    EXPECT_EQ(r->nodes[0].Node_ID_Secondary, 1);
+    EXPECT_TRUE(r->nodes[0].uses_secondary()); // any kind of addressing but 0 is the secondary address
+    EXPECT_EQ(r->nodes[3].NS_VarType, 0);      // only 1 makes the node state an analog input
+    EXPECT_EQ(r->nodes[3].Swap_Ident, 1);
 
-    const TVariabile& v = r.nodes[0].Var_List[0];
+    const TVariabile& v = r->nodes[0].Var_List[0];
     EXPECT_EQ(v.Type_Of_Data, 19);
     EXPECT_FALSE(v.Enable); // only "1" enables a variable
     EXPECT_EQ(v.BCDtoINT, 1);
@@ -172,7 +172,7 @@ TEST(NetworkDocument, FlagsAndHandEditedNumbers) {
     EXPECT_EQ(v.Tariff, -1); // kept as read; the window's check catches it on the next edit
     EXPECT_EQ(v.Position, 0);
     EXPECT_EQ(v.BACnet_EngUnit, 70000 & 0xFFFF);
-    const TVariabile& w = r.nodes[0].Var_List[1];
+    const TVariabile& w = r->nodes[0].Var_List[1];
     EXPECT_FALSE(w.Enable);
     EXPECT_EQ(w.Storage_Number, 4294967295u);
     EXPECT_EQ(w.VIFE, 255);
@@ -197,14 +197,14 @@ TEST(NetworkDocument, WhatTheWindowDoesNotEditGoesBackInItsPlace) {
         "BACnet_EngUnits=\"18\" BACnet_DataType=\"0\" Post_Operation=\"0\" ModReg=\"3\">"
         "<Scale Factor=\"10\">x<!--kept--></Scale><![CDATA[<raw>]]></Variabile></Nodo>";
     const std::string document = "<M-Bus_Network>" + radio + "</M-Bus_Network><!--SW_VERSION = 1.612-->";
-    const NetworkRead r = read_network_text(document, "M_Bus.xml");
-    ASSERT_TRUE(r.ok()) << r.error;
-    ASSERT_EQ(r.nodes.size(), 1u);
-    EXPECT_TRUE(r.nodes[0].Enable); // the first of a name counts
-    EXPECT_EQ(network_xml(r.nodes), document);
+    const Loaded<NetworkDocument> r = read_network_text(document, "M_Bus.xml");
+    ASSERT_TRUE(gw::test::succeeded(r));
+    ASSERT_EQ(r->nodes.size(), 1u);
+    EXPECT_TRUE(r->nodes[0].Enable); // the first of a name counts
+    EXPECT_EQ(network_xml(r->nodes), document);
 
     // Made in the window: none of it. Copied: all of it, whatever the window changes.
-    std::vector<TNodo> nodes = r.nodes;
+    std::vector<TNodo> nodes = r->nodes;
     TNodo copy = nodes[0];
     copy.Node_ID_Primary = 8;
     copy.Description = "Copy";
@@ -214,15 +214,15 @@ TEST(NetworkDocument, WhatTheWindowDoesNotEditGoesBackInItsPlace) {
     fresh.Var_List.push_back(TVariabile{});
     nodes.push_back(fresh);
     nodes[0].Var_List.push_back(TVariabile{});
-    const NetworkRead again = read_network_text(network_xml(nodes), "M_Bus.xml");
-    ASSERT_TRUE(again.ok()) << again.error;
-    ASSERT_EQ(again.nodes.size(), 3u);
-    EXPECT_EQ(again.nodes[0], nodes[0]);
-    EXPECT_EQ(again.nodes[1].kept.attributes, nodes[0].kept.attributes);
-    EXPECT_EQ(again.nodes[1].Var_List[0].kept, nodes[0].Var_List[0].kept);
-    EXPECT_TRUE(again.nodes[2].kept.empty());
-    EXPECT_TRUE(again.nodes[2].Var_List[0].kept.empty());
-    EXPECT_TRUE(again.nodes[0].Var_List[1].kept.empty());
+    const Loaded<NetworkDocument> again = read_network_text(network_xml(nodes), "M_Bus.xml");
+    ASSERT_TRUE(gw::test::succeeded(again));
+    ASSERT_EQ(again->nodes.size(), 3u);
+    EXPECT_EQ(again->nodes[0], nodes[0]);
+    EXPECT_EQ(again->nodes[1].kept.attributes, nodes[0].kept.attributes);
+    EXPECT_EQ(again->nodes[1].Var_List[0].kept, nodes[0].Var_List[0].kept);
+    EXPECT_TRUE(again->nodes[2].kept.empty());
+    EXPECT_TRUE(again->nodes[2].Var_List[0].kept.empty());
+    EXPECT_TRUE(again->nodes[0].Var_List[1].kept.empty());
 }
 
 // Around the nodes: the root's attributes, comments, processing instructions and text beside the nodes and
@@ -237,18 +237,18 @@ TEST(NetworkDocument, WhatLiesAroundTheNodesGoesBackInItsPlace) {
     const std::string document = "<!--made by hand--><M-Bus_Network Site=\"N &amp; S\" Rev=\"3\"><?tool 2?>" +
                                  node + "<!--two-->x &lt; y" + node +
                                  "<!--last--></M-Bus_Network><!--note--><!--SW_VERSION = 1.612--><?end?>";
-    const NetworkRead r = read_network_text(document, "M_Bus.xml");
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(network_xml(r.nodes, r.frame), document);
+    const Loaded<NetworkDocument> r = read_network_text(document, "M_Bus.xml");
+    ASSERT_TRUE(gw::test::succeeded(r));
+    EXPECT_EQ(network_xml(r->nodes, r->frame), document);
 
-    std::vector<TNodo> first_gone(r.nodes.begin() + 1, r.nodes.end());
-    EXPECT_EQ(network_xml(first_gone, r.frame),
+    std::vector<TNodo> first_gone(r->nodes.begin() + 1, r->nodes.end());
+    EXPECT_EQ(network_xml(first_gone, r->frame),
               "<!--made by hand--><M-Bus_Network Site=\"N &amp; S\" Rev=\"3\"><?tool 2?>" + node +
                   "<!--two-->x &lt; y<!--last--></M-Bus_Network><!--note--><!--SW_VERSION = 1.612--><?end?>");
-    EXPECT_EQ(network_xml({}, r.frame),
+    EXPECT_EQ(network_xml({}, r->frame),
               "<!--made by hand--><M-Bus_Network Site=\"N &amp; S\" Rev=\"3\"><?tool 2?><!--two-->x &lt; y"
               "<!--last--></M-Bus_Network><!--note--><!--SW_VERSION = 1.612--><?end?>");
-    EXPECT_EQ(network_xml({}, read_network_text("<M-Bus_Network/>", "M_Bus.xml").frame),
+    EXPECT_EQ(network_xml({}, read_network_text("<M-Bus_Network/>", "M_Bus.xml")->frame),
               "<M-Bus_Network/><!--SW_VERSION = 1.612-->");
 }
 
@@ -260,11 +260,11 @@ TEST(NetworkDocument, OwnAttributesHeldOtherwiseStandUntilChanged) {
         "Node_ID_Type=\"256\">"
         "<Variabile Enable=\"01\" Desc=\"v\" Type=\"+2\" Fun_Field=\"0\" Dim=\"0\" StoNumber=\"-1\" "
         "Tariff=\"4294967295\" BCDtoINT=\"true\"/></Nodo></M-Bus_Network><!--SW_VERSION = 1.612-->";
-    NetworkRead r = read_network_text(document, "M_Bus.xml");
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(network_xml(r.nodes), document);
+    Loaded<NetworkDocument> r = read_network_text(document, "M_Bus.xml");
+    ASSERT_TRUE(gw::test::succeeded(r));
+    EXPECT_EQ(network_xml(r->nodes), document);
 
-    TNodo& n = r.nodes[0];
+    TNodo& n = r->nodes[0];
     EXPECT_EQ(n.Node_ID_Primary, 5);
     n.Node_ID_Primary = 6;
     n.Cut_After = 4;
@@ -274,7 +274,7 @@ TEST(NetworkDocument, OwnAttributesHeldOtherwiseStandUntilChanged) {
     EXPECT_EQ(v.Tariff, -1);
     v.Enable = true;
     v.Tariff = 7;
-    EXPECT_EQ(network_xml(r.nodes),
+    EXPECT_EQ(network_xml(r->nodes),
               "<M-Bus_Network><Nodo Enable_Node=\"0\" ID_Primary=\"6\" Descrizione=\"n\" Node_State=\" 1\" "
               "Node_ID_Type=\"256\" Cut_After=\"4\">"
               "<Variabile Enable=\"1\" Desc=\"v\" Type=\"+2\" Fun_Field=\"0\" Dim=\"0\" StoNumber=\"-1\" "
@@ -282,20 +282,20 @@ TEST(NetworkDocument, OwnAttributesHeldOtherwiseStandUntilChanged) {
 }
 
 TEST(NetworkDocument, LegacyIdAndHandEditedLayout) {
-    const NetworkRead r = read_network(fixture("mbus/legacy_id.xml"));
-    ASSERT_TRUE(r.ok()) << r.error;
-    ASSERT_EQ(r.nodes.size(), 3u); // comments and blanks are no nodes; element names do not matter
-    EXPECT_EQ(r.nodes[0].Node_ID_Secondary, 12345678);
-    EXPECT_EQ(r.nodes[0].Node_ID_Primary, 1);
-    ASSERT_EQ(r.nodes[0].Var_List.size(), 2u);
-    EXPECT_EQ(r.nodes[0].Var_List[1].BACnet_EngUnit, 3);
-    EXPECT_EQ(r.nodes[1].Node_ID_Primary, 17); // ID wins over ID_Primary
-    EXPECT_EQ(r.nodes[1].Node_ID_Secondary, 1);
-    EXPECT_EQ(r.nodes[2].Node_ID_Primary, 23); // an ID that is no number is ignored
-    EXPECT_EQ(r.nodes[2].Node_ID_Secondary, 45);
+    const Loaded<NetworkDocument> r = read_network(fixture("mbus/legacy_id.xml"));
+    ASSERT_TRUE(gw::test::succeeded(r));
+    ASSERT_EQ(r->nodes.size(), 3u); // comments and blanks are no nodes; element names do not matter
+    EXPECT_EQ(r->nodes[0].Node_ID_Secondary, 12345678);
+    EXPECT_EQ(r->nodes[0].Node_ID_Primary, 1);
+    ASSERT_EQ(r->nodes[0].Var_List.size(), 2u);
+    EXPECT_EQ(r->nodes[0].Var_List[1].BACnet_EngUnit, 3);
+    EXPECT_EQ(r->nodes[1].Node_ID_Primary, 17); // ID wins over ID_Primary
+    EXPECT_EQ(r->nodes[1].Node_ID_Secondary, 1);
+    EXPECT_EQ(r->nodes[2].Node_ID_Primary, 23); // an ID that is no number is ignored
+    EXPECT_EQ(r->nodes[2].Node_ID_Secondary, 45);
 
     // Saved, the meaning of an ID moves into the two addresses; an ID that is no number is kept.
-    const std::string text = network_xml(r.nodes);
+    const std::string text = network_xml(r->nodes);
     EXPECT_NE(text.find("<Nodo ID_Primary=\"1\" ID_Secondary=\"12345678\""), std::string::npos) << text;
     EXPECT_EQ(text.find(" ID=\"1"), std::string::npos) << text;
     EXPECT_NE(text.find(" ID=\"x\""), std::string::npos) << text;
@@ -322,25 +322,25 @@ TEST(NetworkDocument, AMissingOrBadRequiredAttributeMakesTheDocumentUnreadable) 
          "(\"99999999999999999999\")"},
     };
     for (const Case& c : cases) {
-        const NetworkRead r = parse(c.body);
-        EXPECT_EQ(r.error, c.message);
-        EXPECT_TRUE(r.nodes.empty()) << "nothing half-read is handed on";
+        const Loaded<NetworkDocument> r = parse(c.body);
+        EXPECT_EQ(r.message(), c.message);
+        EXPECT_TRUE(r->nodes.empty()) << "nothing half-read is handed on";
     }
 }
 
 TEST(NetworkDocument, MissingAndMalformedFiles) {
     TempDir dir;
-    const NetworkRead missing = read_network(dir / "M_Bus.xml");
+    const Loaded<NetworkDocument> missing = read_network(dir / "M_Bus.xml");
     EXPECT_TRUE(missing.ok());
-    EXPECT_TRUE(missing.nodes.empty());
+    EXPECT_TRUE(missing->nodes.empty());
 
     write_file(dir / "M_Bus.xml", "<M-Bus_Network><Nodo Descrizione=\"a\"></M-Bus_Network>");
-    const NetworkRead bad = read_network(dir / "M_Bus.xml");
+    const Loaded<NetworkDocument> bad = read_network(dir / "M_Bus.xml");
     EXPECT_FALSE(bad.ok());
-    EXPECT_NE(bad.error.find("M_Bus.xml"), std::string::npos) << bad.error;
-    EXPECT_NE(bad.error.find("line 1"), std::string::npos) << bad.error;
+    EXPECT_NE(bad.message().find("M_Bus.xml"), std::string::npos) << bad.message();
+    EXPECT_NE(bad.message().find("line 1"), std::string::npos) << bad.message();
 
-    EXPECT_EQ(read_network_text("", "x.xml").error.rfind("\"x.xml\": ", 0), 0u);
+    EXPECT_EQ(read_network_text("", "x.xml").message().rfind("\"x.xml\": ", 0), 0u);
 }
 
 } // namespace

@@ -59,7 +59,7 @@ struct NetworkWindow : test::GuiFixture {
     void show_with(const std::string& document) {
         write_file(state.MBusFile, document);
         w.FormShow();
-        ASSERT_TRUE(w.loaded()) << testing::PrintToString(prompts.errors());
+        ASSERT_TRUE(w.document_loaded()) << testing::PrintToString(prompts.errors());
     }
 
     template <typename T> T* c(const char* name) {

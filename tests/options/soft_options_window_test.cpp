@@ -148,7 +148,7 @@ TEST_F(SoftOptionsTest, PickThenOkStoresAndWritesTheLanguage) {
                                click_options("Btn_OK");
                            });
     EXPECT_EQ(state.settings.LanguageName, "Deutsch");
-    EXPECT_EQ(gw::read_settings(home / "Gatewright.xml").LanguageName, "Deutsch");
+    EXPECT_EQ(gw::read_settings(home / "Gatewright.xml")->LanguageName, "Deutsch");
 
     // A language whose file went after the list was read: the English texts, and the pick is stored.
     gw::test::answer_modal([&] { click_main("Btn_Opz"); },
@@ -158,7 +158,7 @@ TEST_F(SoftOptionsTest, PickThenOkStoresAndWritesTheLanguage) {
                                EXPECT_EQ(in_main<QPushButton>("Btn_New")->text(), "New Configuration");
                                click_options("Btn_OK");
                            });
-    EXPECT_EQ(gw::read_settings(home / "Gatewright.xml").LanguageName, "Gone");
+    EXPECT_EQ(gw::read_settings(home / "Gatewright.xml")->LanguageName, "Gone");
 }
 
 TEST_F(SoftOptionsTest, ConnectionBoxesAndSettingsReachTheFileOnOk) {
@@ -198,7 +198,7 @@ TEST_F(SoftOptionsTest, ConnectionBoxesAndSettingsReachTheFileOnOk) {
             control<QPushButton>(o, "Btn_OK")->click();
         });
 
-    const gw::Settings stored = gw::read_settings(home / "Gatewright.xml");
+    const gw::Settings stored = gw::read_settings(home / "Gatewright.xml").value();
     EXPECT_FALSE(stored.EnableInternet);
     EXPECT_TRUE(stored.EnableUpdate); // checked while disabled still counts
     EXPECT_TRUE(stored.EnableJumpFieldTables);
@@ -212,7 +212,7 @@ TEST_F(SoftOptionsTest, ConnectionBoxesAndSettingsReachTheFileOnOk) {
                                click_options("Btn_OK");
                            });
     EXPECT_TRUE(in_main<QTimer>("Timer_Update")->isActive());
-    EXPECT_TRUE(gw::read_settings(home / "Gatewright.xml").EnableInternet);
+    EXPECT_TRUE(gw::read_settings(home / "Gatewright.xml")->EnableInternet);
 }
 
 TEST_F(SoftOptionsTest, CheckAvailableUpdateAsksTheVersionService) {

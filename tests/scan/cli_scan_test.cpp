@@ -8,6 +8,7 @@
 #include "demo_line.hpp"
 #include "mbus/network_document.hpp"
 #include "support/programs.hpp"
+#include "support/result_checks.hpp"
 #include "support/sim_process.hpp"
 #include "support/temp_dir.hpp"
 #include "support/text_lines.hpp"
@@ -67,12 +68,12 @@ TEST(CliScan, SecondaryScanPrintsTheDeviceListThenTheTreeAndSaves) {
     EXPECT_EQ(lines(r.out), expected);
     EXPECT_EQ(r.err, "saved 6 slave(s) to \"" + (dir / "Site" / "M_Bus.xml").string() + "\"\n");
 
-    const NetworkRead network = read_network(dir / "Site" / "M_Bus.xml");
-    ASSERT_TRUE(network.ok()) << network.error;
-    ASSERT_EQ(network.nodes.size(), 6u);
-    EXPECT_EQ(network.nodes[3].Node_ID_Secondary, 31000042);
-    EXPECT_EQ(network.nodes[3].Node_ID_Type, 1);
-    EXPECT_EQ(network.nodes[3].Var_List.size(), 13u); // three telegrams
+    const Loaded<NetworkDocument> network = read_network(dir / "Site" / "M_Bus.xml");
+    ASSERT_TRUE(gw::test::succeeded(network));
+    ASSERT_EQ(network->nodes.size(), 6u);
+    EXPECT_EQ(network->nodes[3].Node_ID_Secondary, 31000042);
+    EXPECT_EQ(network->nodes[3].Node_ID_Type, 1);
+    EXPECT_EQ(network->nodes[3].Var_List.size(), 13u); // three telegrams
 }
 
 TEST(CliScan, PrimaryScanTakesTheAddressFromTheConfigurationAndAppendsAsJson) {
@@ -116,11 +117,11 @@ TEST(CliScan, PrimaryScanTakesTheAddressFromTheConfigurationAndAppendsAsJson) {
     const std::size_t end = before.find("</M-Bus_Network>");
     EXPECT_EQ(after.substr(0, end), before.substr(0, end));
     EXPECT_TRUE(after.ends_with(before.substr(end)));
-    const NetworkRead network = read_network(site / "M_Bus.xml");
-    ASSERT_TRUE(network.ok()) << network.error;
-    EXPECT_EQ(network.nodes.size(), 5u + 6);
-    EXPECT_EQ(network.nodes[5].Node_ID_Primary, 1);
-    EXPECT_EQ(network.nodes[5].Node_ID_Type, 0);
+    const Loaded<NetworkDocument> network = read_network(site / "M_Bus.xml");
+    ASSERT_TRUE(gw::test::succeeded(network));
+    EXPECT_EQ(network->nodes.size(), 5u + 6);
+    EXPECT_EQ(network->nodes[5].Node_ID_Primary, 1);
+    EXPECT_EQ(network->nodes[5].Node_ID_Type, 0);
 }
 
 TEST(CliScan, ErrorsFoundBeforeScanningWriteNothing) {

@@ -14,8 +14,8 @@ namespace gw::test {
 // The line of examples/demo-line.
 inline sim::LineDescription demo_line() {
     auto load = sim::load_line(GW_DEMO_LINE);
-    if (!load.error.empty()) throw std::runtime_error(load.error);
-    return load.line;
+    if (load.failed()) throw std::runtime_error(load.message());
+    return load.value();
 }
 
 // The texts of a slave's tree: its line and its variables' lines.

@@ -54,9 +54,9 @@ const fs::path demo_line = GW_DEMO_LINE;
 // The demo line's meters as a scan reads them (at most three telegrams each), by identification.
 std::map<std::string, scan::TSlave_MBus> demo_slaves() {
     const auto load = sim::load_line(demo_line);
-    if (!load.error.empty()) throw std::runtime_error(load.error);
+    if (load.failed()) throw std::runtime_error(load.message());
     std::map<std::string, scan::TSlave_MBus> out;
-    for (const auto& slave : load.line.slaves) {
+    for (const auto& slave : load->slaves) {
         scan::SlaveList list;
         for (std::size_t t = 0; t < slave.telegrams.size() && t < 3; ++t)
             scan::Decode_Slave_Telegram(
@@ -451,7 +451,7 @@ TEST_F(ScanWindow, SecondaryScanOfTheDemoLineAndSavingIt) {
     TFBACnet_Eng_Unit eng_unit(ctx);
     network.set_dialogs(&new_id, &eng_unit);
     network.FormShow();
-    ASSERT_TRUE(network.loaded()) << testing::PrintToString(prompts.errors());
+    ASSERT_TRUE(network.document_loaded()) << testing::PrintToString(prompts.errors());
     const auto& nodes = network.model().nodes();
     ASSERT_EQ(nodes.size(), 6u);
     for (std::size_t n = 0; n < 6; ++n) {

@@ -49,7 +49,7 @@ TEST_F(ScanIntoNetwork, NewConfiguration) {
     open_new_project("Site");
     scan_and_save(false);
     w.FormShow();
-    ASSERT_TRUE(w.loaded()) << testing::PrintToString(prompts.errors());
+    ASSERT_TRUE(w.document_loaded()) << testing::PrintToString(prompts.errors());
     EXPECT_EQ(node_labels(),
               (std::vector<std::string>{"ID 12345678 - GWR", "ID 12349876 - GWR", "ID 12349877 - GWR",
                                         "ID 31000042 - GWR", "ID 50120007 - GWR", "ID 71110245 - GWR"}));
@@ -62,12 +62,12 @@ TEST_F(ScanIntoNetwork, ExistingConfiguration) {
     fs::copy(GW_SAMPLE_IP, state.ProjectsDir / "Sample", fs::copy_options::recursive);
     state.open_project("Sample");
     w.FormShow();
-    ASSERT_TRUE(w.loaded());
+    ASSERT_TRUE(w.document_loaded());
     const auto before = node_labels();
 
     scan_and_save(true);
     w.FormShow();
-    ASSERT_TRUE(w.loaded()) << testing::PrintToString(prompts.errors());
+    ASSERT_TRUE(w.document_loaded()) << testing::PrintToString(prompts.errors());
     const auto after = node_labels();
     ASSERT_EQ(after.size(), before.size() + 6);
     EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + static_cast<long>(before.size())),

@@ -229,19 +229,19 @@ TEST(ScanSave, ReplaceThenAppendTwiceReadsBackAsTheNetwork) {
     ASSERT_TRUE(
         test::succeeded(scan::Save_XML_Conf_Wired(dir / "new.xml", scan::SaveMode::Append, slaves, {}, {})));
 
-    const NetworkRead read = read_network(file);
-    ASSERT_TRUE(read.ok()) << read.error;
-    ASSERT_EQ(read.nodes.size(), 4u);
+    const Loaded<NetworkDocument> read = read_network(file);
+    ASSERT_TRUE(gw::test::succeeded(read));
+    ASSERT_EQ(read->nodes.size(), 4u);
     for (std::size_t n : {0u, 2u}) { // the slaves a second time, registers from 1 again
-        EXPECT_EQ(read.nodes[n].Description, "GWR");
-        EXPECT_EQ(read.nodes[n].Node_ID_Primary, 5);
-        EXPECT_EQ(read.nodes[n].Node_ID_Secondary, 12345678);
-        EXPECT_EQ(read.nodes[n].Cut_After, 2);
-        ASSERT_EQ(read.nodes[n].Var_List.size(), 5u);
-        EXPECT_EQ(read.nodes[n].Var_List[2].VIF_ASCII, "lbs");
-        EXPECT_EQ(read.nodes[n].Var_List[3].Length, 6);
-        EXPECT_EQ(read.nodes[n].Var_List[3].VIFE, 126);
-        EXPECT_EQ(read.nodes[n].Var_List[1].Storage_Number, 4294967295u);
+        EXPECT_EQ(read->nodes[n].Description, "GWR");
+        EXPECT_EQ(read->nodes[n].Node_ID_Primary, 5);
+        EXPECT_EQ(read->nodes[n].Node_ID_Secondary, 12345678);
+        EXPECT_EQ(read->nodes[n].Cut_After, 2);
+        ASSERT_EQ(read->nodes[n].Var_List.size(), 5u);
+        EXPECT_EQ(read->nodes[n].Var_List[2].VIF_ASCII, "lbs");
+        EXPECT_EQ(read->nodes[n].Var_List[3].Length, 6);
+        EXPECT_EQ(read->nodes[n].Var_List[3].VIFE, 126);
+        EXPECT_EQ(read->nodes[n].Var_List[1].Storage_Number, 4294967295u);
     }
     const auto dom = parse(test::read_file(file));
     EXPECT_EQ(attr(dom.child("M-Bus_Network")
@@ -251,7 +251,7 @@ TEST(ScanSave, ReplaceThenAppendTwiceReadsBackAsTheNetwork) {
                        .first_child(),
                    "ModReg"),
               "1");
-    EXPECT_EQ(read_network(dir / "new.xml").nodes.size(), 2u);
+    EXPECT_EQ(read_network(dir / "new.xml")->nodes.size(), 2u);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "scan/slave_telegram.hpp"
 #include "scan_rig.hpp"
 #include "sim/line_description.hpp"
+#include "support/result_checks.hpp"
 #include "support/temp_dir.hpp"
 #include "telegram_builder.hpp"
 
@@ -57,16 +58,17 @@ TEST(SimLine, DescriptionErrorsNameTheFileAndTheFault) {
     };
     for (const auto& c : cases) {
         const auto r = sim::parse_line(c.json, dir.path(), "line.json");
-        EXPECT_NE(r.error.find(c.message), std::string::npos) << c.json << "\n" << r.error;
-        EXPECT_TRUE(r.line.slaves.empty());
+        EXPECT_TRUE(r.failed()) << c.json;
+        EXPECT_NE(r.message().find(c.message), std::string::npos) << c.json << "\n" << r.message();
+        EXPECT_TRUE(r->slaves.empty());
     }
 
     const auto ok = sim::parse_line(
         R"({"slaves": [{"name": "Water", "primary": 9, "id": "00012345", "telegrams": ["good.hex", "good.hex"]}]})",
         dir.path(), "line.json");
-    ASSERT_EQ(ok.error, "");
-    ASSERT_EQ(ok.line.slaves.size(), 1u);
-    const auto& t = ok.line.slaves[0].telegrams;
+    ASSERT_TRUE(gw::test::succeeded(ok));
+    ASSERT_EQ(ok->slaves.size(), 1u);
+    const auto& t = ok->slaves[0].telegrams;
     ASSERT_EQ(t.size(), 2u);
     // The slave's address and number are written into its telegrams, which stay valid.
     EXPECT_EQ(t[0][scan::offset_a_field], 9);

@@ -24,12 +24,15 @@ void expect_defaults_except_language(const Settings& s) {
 
 TEST(SettingsFile, MissingOrUnparsableFileGivesTheDefaults) {
     TempDir dir;
-    Settings s = gw::read_settings(dir / "Gatewright.xml");
+    EXPECT_TRUE(gw::read_settings(dir / "Gatewright.xml").absent());
+    Settings s = gw::read_settings(dir / "Gatewright.xml").value();
     expect_defaults_except_language(s);
     EXPECT_EQ(s.LanguageName, "English");
 
     gw::test::write_file(dir / "Gatewright.xml", "<Conf_Settings><lastlang>");
-    s = gw::read_settings(dir / "Gatewright.xml");
+    const gw::Loaded<Settings> damaged = gw::read_settings(dir / "Gatewright.xml");
+    EXPECT_NE(damaged.message().find("Gatewright.xml"), std::string::npos) << damaged.message();
+    s = damaged.value();
     expect_defaults_except_language(s);
     EXPECT_EQ(s.LanguageName, "English");
 
@@ -37,7 +40,7 @@ TEST(SettingsFile, MissingOrUnparsableFileGivesTheDefaults) {
     std::filesystem::create_directory(dir / "folder.xml");
     ASSERT_EQ(::mkfifo((dir / "fifo.xml").c_str(), 0600), 0);
     for (const char* name : {"folder.xml", "fifo.xml"}) {
-        s = gw::read_settings(dir / name);
+        s = gw::read_settings(dir / name).value();
         expect_defaults_except_language(s);
         EXPECT_EQ(s.LanguageName, "English");
         EXPECT_TRUE(gw::write_settings(dir / name, Settings{}).failed()) << name; // refused, left as it is
@@ -50,14 +53,14 @@ TEST(SettingsFile, AConfigurationNameThatIsNotUtf8SurvivesTheRoundTrip) {
     Settings s;
     s.ProjectName = "Caf\xE9";
     ASSERT_TRUE(gw::test::succeeded(gw::write_settings(dir / "Gatewright.xml", s)));
-    EXPECT_EQ(gw::read_settings(dir / "Gatewright.xml").ProjectName, "Caf\xE9");
+    EXPECT_EQ(gw::read_settings(dir / "Gatewright.xml")->ProjectName, "Caf\xE9");
 }
 
 TEST(SettingsFile, EachValueIsReadOnItsOwn) {
     TempDir dir;
     gw::test::write_file(dir / "Gatewright.xml",
                          "<Conf_Settings><lastlang><language>Italiano</language></lastlang></Conf_Settings>");
-    Settings s = gw::read_settings(dir / "Gatewright.xml");
+    Settings s = gw::read_settings(dir / "Gatewright.xml").value();
     EXPECT_EQ(s.LanguageName, "Italiano");
     expect_defaults_except_language(s);
 }
@@ -69,7 +72,7 @@ TEST(SettingsFile, FlagsAreSetOnlyByExactlyOne) {
         "<Conf_Settings><lastinternet><enable_internet>1</enable_internet>"
         "<enable_update>true</enable_update><enable_jump_field_tables> 1</enable_jump_field_tables>"
         "<Double_Click_Auto_Size>01</Double_Click_Auto_Size></lastinternet></Conf_Settings>");
-    Settings s = gw::read_settings(dir / "Gatewright.xml");
+    Settings s = gw::read_settings(dir / "Gatewright.xml").value();
     EXPECT_TRUE(s.EnableInternet);
     EXPECT_FALSE(s.EnableUpdate);
     EXPECT_FALSE(s.EnableJumpFieldTables);
@@ -78,7 +81,7 @@ TEST(SettingsFile, FlagsAreSetOnlyByExactlyOne) {
     // Without the "lastinternet" element all four are off, even if the names appear elsewhere.
     gw::test::write_file(dir / "Gatewright.xml",
                          "<Conf_Settings><enable_internet>1</enable_internet></Conf_Settings>");
-    EXPECT_FALSE(gw::read_settings(dir / "Gatewright.xml").EnableInternet);
+    EXPECT_FALSE(gw::read_settings(dir / "Gatewright.xml")->EnableInternet);
 }
 
 TEST(SettingsFile, WritesEveryElementInOrder) {
@@ -98,7 +101,7 @@ TEST(SettingsFile, WritesEveryElementInOrder) {
     s.ProjectName = " Plant & Co ";
     s.LastIpAddress = "10.0.0.7";
     ASSERT_TRUE(gw::test::succeeded(gw::write_settings(dir / "Gatewright.xml", s)));
-    Settings back = gw::read_settings(dir / "Gatewright.xml");
+    Settings back = gw::read_settings(dir / "Gatewright.xml").value();
     EXPECT_EQ(back.ProjectName, " Plant & Co ");
     EXPECT_EQ(back.LastIpAddress, "10.0.0.7");
     EXPECT_TRUE(back.EnableUpdate);
@@ -119,7 +122,7 @@ TEST(SettingsFile, WhatThisVersionDoesNotKnowIsCarriedThrough) {
         "<enable_jump_field_tables>0</enable_jump_field_tables><enable_telemetry>1</enable_telemetry>"
         "<Double_Click_Auto_Size>0</Double_Click_Auto_Size></lastinternet></Conf_Settings>";
     gw::test::write_file(dir / "Gatewright.xml", before);
-    Settings s = gw::read_settings(dir / "Gatewright.xml");
+    Settings s = gw::read_settings(dir / "Gatewright.xml").value();
     ASSERT_TRUE(gw::test::succeeded(gw::write_settings(dir / "Gatewright.xml", s)));
     EXPECT_EQ(gw::test::read_file(dir / "Gatewright.xml"), before);
 

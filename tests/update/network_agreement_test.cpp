@@ -118,9 +118,9 @@ Device device_of(const std::vector<gw::TBACnet_EDE_Obj>& rows) {
 std::vector<gw::TBACnet_EDE_Obj> ede_rows(const fs::path& dir) {
     const auto params = gw::read_ede_parameters(dir / "ParGen.xml");
     const auto network = gw::read_ede_network(dir / "M_Bus.xml");
-    EXPECT_FALSE(params.error);
-    EXPECT_FALSE(network.error);
-    return gw::build_ede_rows(params.value, network.value);
+    EXPECT_TRUE(gw::test::succeeded(params));
+    EXPECT_TRUE(gw::test::succeeded(network));
+    return gw::build_ede_rows(params.value(), network.value());
 }
 
 std::string ede_file(const fs::path& dir) {
@@ -129,9 +129,9 @@ std::string ede_file(const fs::path& dir) {
 
 // Opens the network in the window's model and saves it without an edit, as load and OK do.
 void open_and_save(const fs::path& file) {
-    const gw::NetworkRead r = gw::read_network(file);
-    ASSERT_TRUE(r.ok()) << r.error;
-    ASSERT_TRUE(gw::test::succeeded(gw::write_network(file, r.nodes)));
+    const gw::Loaded<gw::NetworkDocument> r = gw::read_network(file);
+    ASSERT_TRUE(gw::test::succeeded(r));
+    ASSERT_TRUE(gw::test::succeeded(gw::write_network(file, r->nodes)));
 }
 
 TEST(NetworkAgreement, SampleIpSavedFromTheWindowKeepsItsRadioMeterAndEveryFile) {
@@ -213,11 +213,11 @@ TEST(NetworkAgreement, HandEditedValuesMeanTheSameToTheWindowTheImagesAndTheEdeF
     p.write("M_Bus.xml", net);
 
     // The window: the node beyond 32 bits is off, and so is every "01" variable.
-    const gw::NetworkRead window = gw::read_network(p.dir() / "M_Bus.xml");
-    ASSERT_TRUE(window.ok()) << window.error;
+    const gw::Loaded<gw::NetworkDocument> window = gw::read_network(p.dir() / "M_Bus.xml");
+    ASSERT_TRUE(gw::test::succeeded(window));
     std::vector<bool> nodes_on, variables_on;
     std::size_t included = 0;
-    for (const gw::TNodo& n : window.nodes) {
+    for (const gw::TNodo& n : window->nodes) {
         nodes_on.push_back(n.Enable);
         bool any = false;
         for (const gw::TVariabile& v : n.Var_List) {
@@ -276,10 +276,10 @@ TEST(NetworkAgreement, AnOlderDocumentsSingleIdIsTheAddressEverywhere) {
                 node({{"ID", "12345678"}, {"Node_ID_Type", "1"}, {"Descrizione", "Old"}}, {energy}),
                 node({{"ID", "17"}, {"ID_Primary", "99"}, {"Descrizione", "Both"}}, {energy}),
             }));
-    const gw::NetworkRead window = gw::read_network(p.dir() / "M_Bus.xml");
-    ASSERT_TRUE(window.ok()) << window.error;
+    const gw::Loaded<gw::NetworkDocument> window = gw::read_network(p.dir() / "M_Bus.xml");
+    ASSERT_TRUE(gw::test::succeeded(window));
     std::vector<std::string> window_keys;
-    for (const gw::TNodo& n : window.nodes)
+    for (const gw::TNodo& n : window->nodes)
         window_keys.push_back((n.uses_secondary() ? "S-" : "P-") + std::to_string(n.address_in_use()));
 
     const Built b = p.build();
