@@ -30,6 +30,7 @@ QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const c
                                 const std::string& text, QMessageBox::StandardButtons buttons,
                                 QMessageBox::StandardButton default_button = QMessageBox::NoButton) {
     QMessageBox box(icon, QString::fromLatin1(title), q(text), buttons, parent);
+    box.setTextFormat(Qt::PlainText); // messages quote file names and documents: never markup
     if (default_button != QMessageBox::NoButton) box.setDefaultButton(default_button);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 
 #include <QColor>
 #include <QFont>
+#include <QLabel>
 #include <QString>
 
 class QAbstractButton;
-class QLabel;
 class QWidget;
 
 namespace gw::ui {
@@ -51,10 +52,13 @@ struct TitlePanel {
 };
 TitlePanel make_title_panel(QWidget* parent, int width);
 
-// Creates a child widget of type T with its objectName set to the system's control name.
+// Creates a child widget of type T with its objectName set to the system's control name. A label shows its
+// text as written: left to guess, Qt would take a text with an HTML tag in it (a configuration name, a line
+// of a language file) for markup. A label that carries a link says so itself.
 template <typename T> T* make(QWidget* parent, const char* name) {
     T* w = new T(parent);
     w->setObjectName(QString::fromLatin1(name));
+    if constexpr (std::is_base_of_v<QLabel, T>) w->setTextFormat(Qt::PlainText);
     return w;
 }
 

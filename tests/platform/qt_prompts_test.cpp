@@ -63,3 +63,25 @@ TEST(QtPrompts, QuestionsOfferTheNamedDefaultButton) {
 }
 
 } // namespace
+
+namespace {
+
+// A message quotes file names and documents: whatever looks like markup in them is shown as written.
+TEST(QtPrompts, MessagesShowTheirTextAsWritten) {
+    gw::QtPrompts prompts;
+    const std::string text = "Cannot read \"PROJECTS/<b>Plant</b>/M_Bus.xml\": &lt;";
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    gw::test::answer_modal([&] { prompts.error(text); },
+                           [&](QWidget* modal) {
+                               auto* box = qobject_cast<QMessageBox*>(modal);
+                               ASSERT_NE(box, nullptr);
+                               format = box->textFormat();
+                               shown = box->text();
+                               box->accept();
+                           });
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown.toStdString(), text);
+}
+
+} // namespace
