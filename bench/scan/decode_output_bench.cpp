@@ -12,9 +12,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,6 +20,7 @@
 #include "scan/result_texts.hpp"
 #include "scan/slave_telegram.hpp"
 #include "support/library_json.hpp"
+#include "support/scan_fixture.hpp"
 
 namespace {
 
@@ -35,25 +33,11 @@ double thread_seconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-Bytes from_hex(const std::string& text) {
-    Bytes out;
-    std::istringstream in(text);
-    for (std::string byte; in >> byte;)
-        out.push_back(static_cast<std::uint8_t>(std::stoul(byte, nullptr, 16)));
-    return out;
-}
-
-Bytes fixture(const char* name) {
-    std::ifstream in(std::string(GW_SCAN_FIXTURES) + "/" + name);
-    std::string line;
-    if (!std::getline(in, line)) throw std::runtime_error(std::string("missing fixture ") + name);
-    return from_hex(line);
-}
-
 // Typical replies: heat, water, electricity and gas meters (7 to 17 records each).
 const std::vector<Bytes>& replies() {
-    static const std::vector<Bytes> all = {fixture("heat_meter.hex"), fixture("water_meter.hex"),
-                                           fixture("electricity_meter.hex"), fixture("gas_meter.hex")};
+    static const std::vector<Bytes> all = {
+        gw::bench::scan_fixture("heat_meter.hex"), gw::bench::scan_fixture("water_meter.hex"),
+        gw::bench::scan_fixture("electricity_meter.hex"), gw::bench::scan_fixture("gas_meter.hex")};
     return all;
 }
 

@@ -2,14 +2,13 @@
 // Target: under 2 us per telegram, frame check included (the "per_telegram" counter).
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "common/hex_digits.hpp"
 #include "scan/frame_check.hpp"
 #include "scan/slave_telegram.hpp"
+#include "support/scan_fixture.hpp"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -30,21 +29,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes from_hex(const std::string& text) {
-    Bytes out;
-    std::istringstream in(text);
-    for (std::string byte; in >> byte;)
-        out.push_back(static_cast<std::uint8_t>(std::stoul(byte, nullptr, 16)));
-    return out;
-}
-
-Bytes fixture(const char* name) {
-    std::ifstream in(std::string(GW_SCAN_FIXTURES) + "/" + name);
-    std::string line;
-    if (!std::getline(in, line)) throw std::runtime_error(std::string("missing fixture ") + name);
-    return from_hex(line);
-}
-
 // A heat meter that also sends twelve months of energy, volume and date history (about 240 bytes).
 Bytes heat_meter_with_history() {
     std::string records = "0C 06 27 04 85 02 0C 14 35 28 61 00 0B 2D 12 03 00 0B 3B 43 06 00 0A 5A 12 07 "
@@ -57,13 +41,15 @@ Bytes heat_meter_with_history() {
         records += dif + " 14 12 27 59 00 ";
     }
     records += "0F 01 02 03";
-    Bytes user = from_hex("78 56 34 12 F2 1E 01 04 2A 00 00 00 " + records);
+    Bytes user;
+    gw::parse_hex_bytes("78 56 34 12 F2 1E 01 04 2A 00 00 00 " + records, user);
     return gw::scan::make_long_frame(0x08, 0x05, 0x72, user);
 }
 
 const std::vector<Bytes>& telegrams() {
-    static const std::vector<Bytes> all = {fixture("heat_meter.hex"), fixture("water_meter.hex"),
-                                           fixture("electricity_meter.hex"), heat_meter_with_history()};
+    static const std::vector<Bytes> all = {
+        gw::bench::scan_fixture("heat_meter.hex"), gw::bench::scan_fixture("water_meter.hex"),
+        gw::bench::scan_fixture("electricity_meter.hex"), heat_meter_with_history()};
     return all;
 }
 
