@@ -23,7 +23,6 @@ constexpr int ValueLeft = 232;
 
 QLabel* fixed_label(QWidget* parent, const char* name, const QString& text, int left, int top) {
     QLabel* l = make<QLabel>(parent, name);
-    l->setTextFormat(Qt::PlainText);
     l->setText(text);
     place(l, left, top);
     return l;
@@ -62,7 +61,6 @@ TFAbout::TFAbout(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
 
     // The maker's address: a blue underlined link with a hand cursor.
     auto* address = make<ClickLabel>(this, "Label4");
-    address->setTextFormat(Qt::PlainText);
     address->setText(sv(product::MakerHost));
     QFont underlined = address->font();
     underlined.setUnderline(true);

@@ -51,10 +51,8 @@ TFSoftOptions::TFSoftOptions(AppContext& ctx, QWidget* parent) : GwDialog(ctx, p
     PC_Options->addTab(TS_Con_Options, QString());
     PC_Options->addTab(TS_Soft_Settings, QString());
 
-    // Language page: the selection, six slots in two columns, the page and its buttons. Names come from
-    // file names, so every label here shows plain text.
+    // Language page: the selection, six slots in two columns, the page and its buttons.
     L_Sel_Lang = make<QLabel>(TS_Language, "L_Sel_Lang");
-    L_Sel_Lang->setTextFormat(Qt::PlainText);
     place(L_Sel_Lang, 12, 10, 350, 16);
     for (int slot = 1; slot <= SlotsPerPage; ++slot) {
         const int left = SlotColumnLeft[(slot - 1) / 3];
@@ -65,7 +63,6 @@ TFSoftOptions::TFSoftOptions(AppContext& ctx, QWidget* parent) : GwDialog(ctx, p
         picture->setCursor(Qt::PointingHandCursor);
         place(picture, left, top, FlagSize, FlagSize);
         auto* label = make<ClickLabel>(TS_Language, ("L_L" + n).c_str());
-        label->setTextFormat(Qt::PlainText);
         label->setCursor(Qt::PointingHandCursor);
         place(label, left + NameLeft, top + (FlagSize - 16) / 2, NameWidth, 16);
         I_L[slot] = picture;
@@ -77,7 +74,6 @@ TFSoftOptions::TFSoftOptions(AppContext& ctx, QWidget* parent) : GwDialog(ctx, p
     Btn_Prev = make<QPushButton>(TS_Language, "Btn_Prev");
     place(Btn_Prev, 12, 200, 90, 25);
     L_Page_Lang = make<QLabel>(TS_Language, "L_Page_Lang");
-    L_Page_Lang->setTextFormat(Qt::PlainText);
     L_Page_Lang->setAlignment(Qt::AlignCenter);
     place(L_Page_Lang, 110, 204, 156, 16);
     Btn_Next = make<QPushButton>(TS_Language, "Btn_Next");
