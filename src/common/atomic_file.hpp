@@ -15,7 +15,9 @@ namespace gw {
 // disk and renamed over the old file. On failure the old file is intact and the temporary file removed.
 // A symbolic link is followed and its target replaced; a replaced file keeps its permission bits (and its
 // owner where the system allows). An existing directory, FIFO or device is refused, never replaced.
-// Temporary files that an earlier failed or killed save of the same file left behind are removed.
+// The file is held (DocumentLock) while it is written, so saves of one file never overlap; temporary files
+// that an earlier failed or killed save of the same file left behind are removed, never those of a live
+// save.
 // On failure, the operating system's error, naming the file.
 Status write_file_atomic(const std::filesystem::path& path, std::string_view content);
 

@@ -7,8 +7,10 @@
 #include <pugixml.hpp>
 
 #include "common/atomic_file.hpp"
+#include "common/document_lock.hpp"
 #include "common/paths.hpp"
 #include "common/xml_document.hpp"
+#include "common/xml_text.hpp"
 #include "mbus/network_lists.hpp"
 #include "scan/result_texts.hpp"
 
@@ -56,8 +58,9 @@ int function_field_code(int function_field) {
     return function_field;
 }
 
+// Through the common writer: a meter's text that XML cannot hold is written as its stand-in.
 void put(pugi::xml_node n, const char* name, const std::string& value) {
-    n.append_attribute(name).set_value(value.c_str());
+    xml::set_attribute(n, name, value);
 }
 
 void put(pugi::xml_node n, const char* name, std::int64_t value) {
@@ -76,7 +79,8 @@ void append_nodes(pugi::xml_node container, const SlaveList& slaves, const std::
     for (std::size_t s = 0; s < slaves.size(); ++s) {
         const TSlave_MBus& slave = slaves[s];
         const SlaveChecks* check = s < checks.size() ? &checks[s] : nullptr;
-        const bool slave_enabled = !check || !check->slave || *check->slave == NodeCheck::Checked;
+        // A slave with only some values ticked is polled for those: its unticked values are disabled.
+        const bool slave_enabled = !check || !check->slave || *check->slave != NodeCheck::Unchecked;
 
         pugi::xml_node nodo = container.append_child("Nodo");
         put(nodo, "Enable_Node", flag(slave_enabled));
@@ -207,8 +211,12 @@ WiredDocument wired_network_document(const SlaveList& slaves, const std::vector<
     }
 
     const std::string_view text = *existing;
+    // With a byte-order mark, or recognised by the first character (a "<" of two or four bytes).
     const bool utf16_or_32 = text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF") ||
-                             text.starts_with(std::string_view("\x00\x00\xFE\xFF", 4));
+                             text.starts_with(std::string_view("\x00\x00\xFE\xFF", 4)) ||
+                             text.starts_with(std::string_view("<\0", 2)) ||
+                             text.starts_with(std::string_view("\0<", 2)) ||
+                             text.starts_with(std::string_view("\0\0\0<", 4));
     if (utf16_or_32) {
         result.error = in_quotes(name) + " is not UTF-8: nodes can only be added to a UTF-8 document";
         return result;
@@ -220,7 +228,7 @@ WiredDocument wired_network_document(const SlaveList& slaves, const std::vector<
                         pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration,
                         pugi::encoding_utf8);
     if (!parsed) {
-        result.error = in_quotes(name) + " is not well-formed: " + xml::Document::parse(text).message();
+        result.error = in_quotes(name) + " is not well-formed: " + xml::describe(parsed, text, "");
         return result;
     }
     for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling()) {
@@ -258,6 +266,9 @@ Status Save_XML_Conf_Wired(const fs::path& file, SaveMode mode, const SlaveList&
     if (slaves.empty()) return {};
 
     const std::string name = path_utf8(file);
+    // Held from the read to the write: a save of the same file meanwhile would otherwise be lost.
+    DocumentLock lock;
+    if (Status locked = lock.acquire(file); locked.failed()) return locked;
     std::optional<std::string> existing;
     std::error_code ec;
     if (mode == SaveMode::Append && fs::exists(file, ec)) {
