@@ -163,6 +163,7 @@ Status stage(const fs::path& path, std::string_view content, Staged& s) {
     if (fs::exists(st)) {
         if (fs::is_directory(st)) return write_error(s.target, "it is a directory");
         if (!fs::is_regular_file(st)) return write_error(s.target, "it is not a regular file");
+        if (is_read_only(s.target)) return write_error(s.target, "the file is read-only");
         s.replaces = true;
     }
     if (Status locked = s.lock.acquire(s.target); locked.failed()) return locked;
@@ -236,6 +237,19 @@ Status commit(std::vector<Staged>& staged) {
 }
 
 } // namespace
+
+bool is_read_only(const fs::path& path) {
+    std::error_code ec;
+    const fs::perms p = fs::status(path, ec).permissions();
+    if (ec) return false;
+    constexpr fs::perms any_write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if ((p & any_write) == fs::perms::none) return true;
+#ifdef _WIN32
+    return false;
+#else
+    return ::access(path.c_str(), W_OK) != 0 && errno != ENOENT;
+#endif
+}
 
 std::optional<fs::path> follow_links(const fs::path& path) {
     fs::path p = path;

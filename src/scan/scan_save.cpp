@@ -260,6 +260,47 @@ WiredDocument wired_network_document(const SlaveList& slaves, const std::vector<
     return result;
 }
 
+Status check_save_target(const fs::path& file, SaveMode mode) {
+    const std::string name = path_utf8(file);
+    const auto target = follow_links(file);
+    if (!target)
+        return Status::failure("Cannot write " + in_quotes(name) + ": too many levels of symbolic links");
+    std::error_code ec;
+    const fs::file_status st = fs::status(*target, ec);
+    if (fs::exists(st)) {
+        if (fs::is_directory(st))
+            return Status::failure("Cannot write " + in_quotes(name) + ": it is a directory");
+        if (!fs::is_regular_file(st))
+            return Status::failure("Cannot write " + in_quotes(name) + ": it is not a regular file");
+        if (is_read_only(*target))
+            return Status::failure("Cannot write " + in_quotes(name) + ": the file is read-only");
+    }
+    // Taking the lock makes a file beside the document: the directory is there and can be written.
+    {
+        DocumentLock probe;
+        if (Status locked = probe.acquire(file); locked.failed()) return locked;
+    }
+    if (mode != SaveMode::Append || !fs::exists(st)) return {};
+    Loaded<std::string> read = read_file(file);
+    if (read.failed()) return read.status();
+    if (!read.found()) return Status::failure("Cannot read " + in_quotes(name));
+    WiredDocument check = wired_network_document({}, {}, {}, read.value(), name);
+    if (!check.error.empty()) return Status::failure(std::move(check.error));
+    return {};
+}
+
+Loaded<std::size_t> existing_meter_count(const fs::path& file) {
+    const Loaded<xml::Document> doc = xml::Document::load(file);
+    if (!doc.found()) return Loaded<std::size_t>::unread(doc);
+    const pugi::xml_node root = doc->root();
+    if (!root || network_root != root.name())
+        return Loaded<std::size_t>::failure(in_quotes(path_utf8(file)) + " is not an M-Bus network");
+    std::size_t meters = 0;
+    for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_element) ++meters;
+    return Loaded<std::size_t>::read(meters);
+}
+
 Status Save_XML_Conf_Wired(const fs::path& file, SaveMode mode, const SlaveList& slaves,
                            const std::vector<SlaveChecks>& checks, const WiredSaveOptions& options,
                            std::int64_t first_register) {
