@@ -41,15 +41,23 @@ Character character_at(std::string_view s, std::size_t at) {
     return malformed;
 }
 
+void append_utf8(std::string& out, char32_t c) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+}
+
+constexpr char32_t control_pictures = 0x2400;
+constexpr char32_t byte_stand_ins = 0xEF00; // + the byte, 0x80-0xFF: U+EF80-U+EFFF
+
+// The stand-in of the character that starts with `c` and that XML cannot hold.
 void append_stand_in(std::string& out, unsigned char c) {
-    if (c < 0x20) {
-        // U+2400 + c: E2 90 80+c
-        out += '\xE2';
-        out += '\x90';
-        out += static_cast<char>(0x80 + c);
-    } else {
+    if (c < 0x20)
+        append_utf8(out, control_pictures + c);
+    else if (c >= 0x80)
+        append_utf8(out, byte_stand_ins + c);
+    else
         out += replacement;
-    }
 }
 
 // Appends `text` with its stand-ins.
@@ -58,6 +66,8 @@ void append_legal(std::string& out, std::string_view text) {
         const Character c = character_at(text, i);
         if (c.legal)
             out.append(text, i, c.length);
+        else if (c.length > 1)
+            out += replacement; // U+FFFE, U+FFFF
         else
             append_stand_in(out, static_cast<unsigned char>(text[i]));
         i += c.length;
@@ -103,11 +113,31 @@ void append_attribute_value(std::string& out, std::string_view value) {
             out += "&quot;";
         else if (is_allowed_control(u)) // kept as references: read back, a blank would take its place
             out += u == '\t' ? "&#09;" : u == '\n' ? "&#10;" : "&#13;";
+        else if (c.length > 1)
+            out += replacement; // U+FFFE, U+FFFF
         else
             append_stand_in(out, u);
         i += c.length - 1;
     }
     out.append(value.data() + plain, value.size() - plain);
+}
+
+std::string restore_bytes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // U+EF80-U+EFFF: EE BE 80-BF, EE BF 80-BF
+        if (text[i] == '\xEE' && i + 2 < text.size() && (text[i + 1] == '\xBE' || text[i + 1] == '\xBF') &&
+            (static_cast<unsigned char>(text[i + 2]) & 0xC0) == 0x80) {
+            const char32_t c = ((0xEu) << 12) | ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
+                               (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
+            out += static_cast<char>(c - byte_stand_ins);
+            i += 2;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
 }
 
 void set_attribute(pugi::xml_node element, const char* name, std::string_view value) {

@@ -35,15 +35,16 @@ TEST(XmlText, CharactersXmlCannotHoldBecomeVisibleStandIns) {
         {"kg\0m3"sv, "kg␀m3"},
         {"\x1B[0m\x1F", "␛[0m␟"},
         {"\x7F", "\x7F"},                                           // allowed, if discouraged
-        {"\xFF\xFE", "\xEF\xBF\xBD\xEF\xBF\xBD"},                   // not UTF-8
+        {"Caf\xE9 \xFF", "Caf\uEFE9 \uEFFF"},                       // not UTF-8: the bytes can be had back
         {"\xEF\xBF\xBE|\xEF\xBF\xBF", "\xEF\xBF\xBD|\xEF\xBF\xBD"}, // U+FFFE, U+FFFF
-        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},   // a surrogate
-        {"\xC3", "\xEF\xBF\xBD"},                                   // cut short
+        {"\xED\xA0\x80", "\uEFED\uEFA0\uEF80"},                     // a surrogate
+        {"\xC3", "\uEFC3"},                                         // cut short
     };
     for (const auto& c : cases) {
         EXPECT_EQ(xml::legal_text(c.text), c.shown) << c.text;
         EXPECT_EQ(xml::is_legal_text(c.text), c.text == c.shown) << c.text;
     }
+    EXPECT_EQ(xml::restore_bytes(xml::legal_text("Caf\xE9 \xED\xA0\x80 é")), "Caf\xE9 \xED\xA0\x80 é");
 }
 
 TEST(XmlText, EveryWriterProducesAWellFormedDocument) {
@@ -64,7 +65,7 @@ TEST(XmlText, EveryWriterProducesAWellFormedDocument) {
     EXPECT_EQ(xml::node_text(loaded->root()), "<R a=\"␁\">␛<S b=\"&#09;\"/></R>");
 
     // The text writer escapes as pugixml does, with the same stand-ins.
-    for (std::string_view value : {"a&b<c>d\"e'f\tg\nh\ri é"sv, "x\x01y\0z\xFF"sv}) {
+    for (std::string_view value : {"a&b<c>d\"e'f\tg\nh\ri é"sv, "x\x01y\0z\xFF\xEF\xBF\xBE"sv}) {
         std::string written = "<R a=\"";
         xml::append_attribute_value(written, value);
         written += "\"/>";
