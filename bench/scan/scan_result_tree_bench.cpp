@@ -1,10 +1,15 @@
 // The Scan & Decode result tree of a full line: 250 slaves with 40 values each (120,000 detail lines).
 // Target: building and showing the tree when the scan ends (the window's own timer step, until the
-// tree is painted) under 200 ms. Expanding everything, expanding one slave with its values, and ticking
-// a slave and scrolling to the end of the fully expanded tree are measured beside it.
+// tree is painted) under 200 ms. Expanding everything, collapsing everything, expanding one slave with its
+// values, ticking a slave and scrolling to the end of the fully expanded tree, and closing and destroying a
+// window whose tree is fully expanded are measured beside it (the last two once took minutes, when the
+// tree's index ids collided in Qt's hash tables).
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <QApplication>
@@ -139,6 +144,42 @@ void BM_ExpandEverything(benchmark::State& state) {
     check_shown(state, r);
 }
 
+void BM_CollapseEverything(benchmark::State& state) {
+    Rig& r = rig();
+    for (auto _ : state) {
+        state.PauseTiming();
+        r.scan_ended();
+        r.w.T_InScanTimer();
+        r.w.TV_ScanResult->expandAll();
+        r.paint();
+        state.ResumeTiming();
+        r.w.TV_ScanResult->collapseAll();
+        r.paint();
+    }
+    check_shown(state, r);
+}
+
+// A second window over the same list: the rig's lets go of the list first.
+void BM_CloseExpandedWindow(benchmark::State& state) {
+    Rig& r = rig();
+    for (auto _ : state) {
+        state.PauseTiming();
+        r.w.Btn_NewScanClick();
+        auto w = std::make_unique<gw::TFScanDecode>(r.ctx);
+        w->show();
+        r.st.WiredScanList = r.line;
+        w->T_InScanTimer();
+        w->TV_ScanResult->expandAll();
+        w->TV_ScanResult->viewport()->repaint();
+        QApplication::processEvents();
+        if (w->model().slave_count() != Slaves) state.SkipWithError("the tree does not show the line");
+        state.ResumeTiming();
+        w->close();
+        w.reset();
+        QApplication::processEvents();
+    }
+}
+
 void BM_ExpandOneSlaveFully(benchmark::State& state) {
     Rig& r = rig();
     r.scan_ended();
@@ -197,8 +238,10 @@ void configure(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_ShowResultTree)->Apply(configure);
 BENCHMARK(BM_ExpandEverything)->Apply(configure);
+BENCHMARK(BM_CollapseEverything)->Apply(configure);
 BENCHMARK(BM_ExpandOneSlaveFully)->Apply(configure);
 BENCHMARK(BM_TickSlaveAndScrollToEnd)->Apply(configure);
+BENCHMARK(BM_CloseExpandedWindow)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

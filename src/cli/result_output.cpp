@@ -6,29 +6,61 @@
 
 namespace gw::cli {
 
-void print_slave_tree(std::ostream& out, const scan::TSlave_MBus& s) {
-    scan::OutputBuffer text;
-    scan::append_result_tree(text, s);
-    out << text.view();
+namespace {
+
+constexpr std::size_t output_block = 64 * 1024;
+
+// A buffer handed to the stream whenever it has grown to a block.
+class BlockOutput {
+public:
+    explicit BlockOutput(std::ostream& out) : out_(out) {}
+    ~BlockOutput() { flush(); }
+    BlockOutput(const BlockOutput&) = delete;
+    BlockOutput& operator=(const BlockOutput&) = delete;
+
+    scan::OutputBuffer& buffer() { return buffer_; }
+    void append(std::string_view text) { buffer_.append(text); }
+    void block_written() {
+        if (buffer_.size() >= output_block) flush();
+    }
+    void flush() {
+        out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        buffer_.clear();
+    }
+
+private:
+    std::ostream& out_;
+    scan::OutputBuffer buffer_{2 * output_block};
+};
+
+} // namespace
+
+void write_slave_trees(std::ostream& out, const scan::SlaveList& slaves) {
+    BlockOutput o(out);
+    for (const scan::TSlave_MBus& s : slaves) {
+        scan::append_result_tree(o.buffer(), s);
+        o.block_written();
+    }
 }
 
-std::string scan_json(const scan::SlaveList& slaves, const ScanJsonSummary& summary) {
-    scan::OutputBuffer out;
+void write_scan_json(std::ostream& stream, const scan::SlaveList& slaves, const ScanJsonSummary& summary) {
+    BlockOutput out(stream);
     out.append("{\n  \"scan\": ");
-    scan::append_json_string(out, summary.scan);
+    scan::append_json_string(out.buffer(), summary.scan);
     out.append(summary.interrupted ? ",\n  \"interrupted\": true,\n  \"slaves\": ["
                                    : ",\n  \"interrupted\": false,\n  \"slaves\": [");
     bool first_slave = true;
     for (const scan::TSlave_MBus& s : slaves) {
         out.append(first_slave ? "\n    {\n      \"slave\": " : ",\n    {\n      \"slave\": ");
         first_slave = false;
-        scan::append_slave_json(out, s, 3);
+        scan::append_slave_json(out.buffer(), s, 3);
         out.append(",\n      \"variables\": [");
         bool first_var = true;
         for (const scan::TVariable_MBus& v : s.List_Var) {
             out.append(first_var ? "\n        " : ",\n        ");
             first_var = false;
-            scan::append_variable_json(out, v, 4);
+            scan::append_variable_json(out.buffer(), v, 4);
+            out.block_written();
         }
         out.append(first_var ? "]\n    }" : "\n      ]\n    }");
     }
@@ -37,13 +69,12 @@ std::string scan_json(const scan::SlaveList& slaves, const ScanJsonSummary& summ
     for (const std::string& id : summary.collisions) {
         out.append(first_id ? "\n    " : ",\n    ");
         first_id = false;
-        scan::append_json_string(out, id);
+        scan::append_json_string(out.buffer(), id);
     }
     out.append(first_id ? "],\n" : "\n  ],\n");
     out.append("  \"ignored_datagrams\": {\n    \"foreign\": " + std::to_string(summary.foreign) +
                ",\n    \"oversize\": " + std::to_string(summary.oversize) +
                ",\n    \"late\": " + std::to_string(summary.late) + "\n  }\n}\n");
-    return std::string(out.view());
 }
 
 } // namespace gw::cli

@@ -10,9 +10,6 @@
 
 namespace gw::cli {
 
-// The Scan & Decode result tree of one slave, as `decode` prints it.
-void print_slave_tree(std::ostream& out, const scan::TSlave_MBus& s);
-
 struct ScanJsonSummary {
     std::string_view scan; // "primary" or "secondary"
     bool interrupted = false;
@@ -20,8 +17,14 @@ struct ScanJsonSummary {
     std::uint64_t foreign = 0, oversize = 0, late = 0;
 };
 
+// The scan's output goes to `out` in blocks as it is written, never as one whole text: a line of meters
+// that answer with every record they can hold would otherwise need its output in memory beside it.
+
+// The Scan & Decode result tree of each slave, as `decode` prints it.
+void write_slave_trees(std::ostream& out, const scan::SlaveList& slaves);
+
 // The document `scan --json` prints: {"scan", "interrupted", "slaves": [{"slave", "variables"}],
 // "collisions", "ignored_datagrams"}, with slaves and variables written as `decode --json` writes them.
-std::string scan_json(const scan::SlaveList& slaves, const ScanJsonSummary& summary);
+void write_scan_json(std::ostream& out, const scan::SlaveList& slaves, const ScanJsonSummary& summary);
 
 } // namespace gw::cli

@@ -21,7 +21,9 @@
 #include "common/paths.hpp"
 #include "lang/language_table.hpp"
 #include "platform/udp_transport.hpp"
+#include "scan/analyzer_exit_watch.hpp"
 #include "scan/device_list.hpp"
+#include "scan/line_settings.hpp"
 #include "scan/scan_engine.hpp"
 #include "scan/scan_save.hpp"
 #include "scan/scan_thread.hpp"
@@ -35,8 +37,8 @@ namespace fs = std::filesystem;
 struct ScanArgs {
     std::string ip;
     bool secondary = false;
-    int baud = 2400;
-    std::string parity = "even";
+    int baud = 0;       // none given: the configuration's line, else 2400
+    std::string parity; // likewise, else even
     bool snd_nke = false;
     std::vector<std::string> app_reset; // present: send it; its value: the data byte
     int cut_after = 3;
@@ -45,13 +47,39 @@ struct ScanArgs {
     bool json = false;
     std::string save;
     bool append = false;
+    bool replace = false;
 };
 
-std::atomic<bool> interrupted{false};
+// SIGINT, SIGTERM and SIGHUP all stop the scan as Abort does; the first one's number is kept.
+constexpr int stop_signals[] = {
+    SIGINT,
+    SIGTERM,
+#ifdef SIGHUP
+    SIGHUP,
+#endif
+};
+std::atomic<int> interrupted{0};
 
-extern "C" void on_interrupt(int) {
-    interrupted.store(true);
-    std::signal(SIGINT, SIG_DFL); // a second Ctrl-C ends the program at once
+extern "C" void on_interrupt(int sig) {
+    int none = 0;
+    interrupted.compare_exchange_strong(none, sig);
+    for (int s : stop_signals) // a second signal ends the program at once
+        std::signal(s, SIG_DFL);
+}
+
+std::string signal_name(int sig) {
+    switch (sig) {
+    case SIGINT:
+        return "SIGINT";
+    case SIGTERM:
+        return "SIGTERM";
+#ifdef SIGHUP
+    case SIGHUP:
+        return "SIGHUP";
+#endif
+    default:
+        return "signal " + std::to_string(sig);
+    }
 }
 
 // A user error with its exit status.
@@ -88,19 +116,41 @@ std::string converter_address(const ScanArgs& a) {
     return ip;
 }
 
+fs::path network_file(const ScanArgs& a) {
+    return utf8_path(a.save) / "M_Bus.xml";
+}
+
 // A scan lasts minutes: whatever would stop the save is found before it starts.
 void check_save_target(const ScanArgs& a) {
     if (a.save.empty()) return;
     const fs::path dir = utf8_path(a.save);
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) throw Failure{1, "\"" + a.save + "\" is not a configuration directory"};
-    const fs::path file = dir / "M_Bus.xml";
-    if (!a.append || !fs::exists(file, ec)) return;
-    const Loaded<std::string> text = read_file(file);
-    if (text.failed()) throw Failure{1, text.message()};
-    if (!text.found()) throw Failure{1, "Cannot read \"" + path_utf8(file) + "\""};
-    const auto check = scan::wired_network_document({}, {}, {}, text.value(), path_utf8(file));
-    if (!check.error.empty()) throw Failure{1, check.error};
+    const fs::path file = network_file(a);
+    if (const Status st =
+            scan::check_save_target(file, a.append ? scan::SaveMode::Append : scan::SaveMode::Replace);
+        st.failed())
+        throw Failure{1, st.message()};
+    if (a.append || a.replace) return;
+    // Nobody can be asked here: a network with meters, or what is no network, is replaced only when told to.
+    const Loaded<std::size_t> meters = scan::existing_meter_count(file);
+    if (meters.absent() || (meters.found() && meters.value() == 0)) return;
+    throw Failure{1, "\"" + path_utf8(file) + "\" " +
+                         (meters.found() ? "already holds " + std::to_string(meters.value()) + " meter(s)"
+                                         : "exists and is not an M-Bus network that can be read") +
+                         ": give --append to add the meters found, or --replace to replace it"};
+}
+
+// The line's settings: --baud and --parity, else those of the configuration's ParGen.xml, else 2400 even.
+scan::LineSettings line_settings(const ScanArgs& a) {
+    scan::LineSettings line;
+    if ((a.baud == 0 || a.parity.empty()) && !a.save.empty()) {
+        const Loaded<ParGen> pargen = read_pargen(utf8_path(a.save) / "ParGen.xml");
+        if (pargen.found()) line = scan::line_settings(pargen.value());
+    }
+    if (a.baud != 0) line.baud = a.baud;
+    if (!a.parity.empty()) line.parity = a.parity == "none" ? 0 : a.parity == "even" ? 1 : 2;
+    return line;
 }
 
 // Faster engine time against the simulator only: never towards real meters.
@@ -132,7 +182,7 @@ int run_scan(const ScanArgs& a) {
         }
         app_reset_byte = static_cast<std::int32_t>(*b);
     }
-    const int parity = a.parity == "none" ? 0 : a.parity == "even" ? 1 : 2;
+    const scan::LineSettings line = line_settings(a);
     const auto scan_type =
         a.secondary ? scan::TScanType::saSecondaryAddress : scan::TScanType::saPrimaryAddress;
 
@@ -142,7 +192,8 @@ int run_scan(const ScanArgs& a) {
     std::vector<std::uint32_t> collisions;
 
     scan::SlaveList slaves;
-    platform::UdpTransport transport;
+    platform::UdpTransport udp;
+    scan::AnalyzerExitWatch transport(udp);
     scan::SteadyClock clock(time_scale(ip));
     scan::TMBusScanDecode engine(slaves, transport, clock);
     auto notify = [&](int kind, std::uint32_t value, int found, int type) {
@@ -156,26 +207,34 @@ int run_scan(const ScanArgs& a) {
                  << "\t[COLLISION: more than one meter answers this identification number]" << std::endl;
     };
 
-    interrupted.store(false);
-    const auto previous = std::signal(SIGINT, on_interrupt);
+    interrupted.store(0);
+    std::vector<void (*)(int)> previous;
+    for (int sig : stop_signals)
+        previous.push_back(std::signal(sig, on_interrupt));
 
-    engine.Start_Scan(scan_type, scan::TSelectHard::shEthernet, ip, a.baud, parity, !a.app_reset.empty(),
-                      a.snd_nke, a.cut_after, !a.fix_c.empty(), a.fix_c == "7x" ? 1 : 0, a.remote,
-                      app_reset_byte, notify, std::move(extras));
+    engine.Start_Scan(scan_type, scan::TSelectHard::shEthernet, ip, line.baud, line.parity,
+                      !a.app_reset.empty(), a.snd_nke, a.cut_after, !a.fix_c.empty(), a.fix_c == "7x" ? 1 : 0,
+                      a.remote, app_reset_byte, notify, std::move(extras));
     {
         scan::ScanThread thread(engine);
         thread.Set_Run(true);
         bool abort_sent = false;
         while (engine.InScan()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            if (interrupted.load() && !abort_sent) {
-                std::cerr << "interrupted: leaving analyzer mode (Ctrl-C again to quit at once)" << std::endl;
+            if (const int sig = interrupted.load(); sig != 0 && !abort_sent) {
+                if (sig == SIGINT)
+                    std::cerr << "interrupted: leaving analyzer mode (Ctrl-C again to quit at once)"
+                              << std::endl;
+                else
+                    std::cerr << "interrupted by " << signal_name(sig) << ": leaving analyzer mode ("
+                              << signal_name(sig) << " again to quit at once)" << std::endl;
                 engine.Abort_Scan();
                 abort_sent = true;
             }
         }
     }
-    std::signal(SIGINT, previous == SIG_ERR ? SIG_DFL : previous);
+    for (std::size_t i = 0; i < previous.size(); ++i)
+        std::signal(stop_signals[i], previous[i] == SIG_ERR ? SIG_DFL : previous[i]);
 
     if (engine.Result() == 2) {
         std::cerr << "error: "
@@ -191,17 +250,16 @@ int run_scan(const ScanArgs& a) {
     if (a.json) {
         ScanJsonSummary summary;
         summary.scan = a.secondary ? "secondary" : "primary";
-        summary.interrupted = interrupted.load();
+        summary.interrupted = interrupted.load() != 0;
         for (auto id : collisions)
             summary.collisions.push_back(identification_text(id));
         const auto ignored = engine.Ignored();
         summary.foreign = ignored.foreign;
         summary.oversize = ignored.oversize;
         summary.late = ignored.late;
-        std::cout << scan_json(slaves, summary);
+        write_scan_json(std::cout, slaves, summary);
     } else {
-        for (const auto& s : slaves)
-            print_slave_tree(std::cout, s);
+        write_slave_trees(std::cout, slaves);
     }
     std::cout.flush();
 
@@ -210,13 +268,26 @@ int run_scan(const ScanArgs& a) {
         std::cerr << "ignored " << ignored.foreign << " datagram(s) from other senders and "
                   << ignored.oversize << " longer than an answer can be\n";
 
-    if (interrupted.load()) {
+    // A converter left in analyzer mode polls none of its meters.
+    const std::string still_analyzing = transport.exit_unconfirmed()
+                                            ? "the converter at " + ip +
+                                                  " did not confirm leaving analyzer mode: it may still be "
+                                                  "relaying frames instead of polling "
+                                                  "its meters"
+                                            : std::string();
+    if (interrupted.load() != 0) {
         std::cerr << "error: scan interrupted after " << slaves.size() << " slave(s)"
                   << (a.save.empty() ? "" : "; nothing saved") << "\n";
+        if (!still_analyzing.empty()) std::cerr << "error: " << still_analyzing << "\n";
         return 1;
     }
+    int status = 0;
+    if (!still_analyzing.empty()) {
+        std::cerr << "error: " << still_analyzing << "\n";
+        status = 1;
+    }
     if (!a.save.empty()) {
-        const fs::path file = utf8_path(a.save) / "M_Bus.xml";
+        const fs::path file = network_file(a);
         scan::WiredSaveOptions options;
         options.Node_ID_Type = a.secondary ? 1 : 0;
         options.Send_SND_NKE = a.snd_nke;
@@ -234,7 +305,7 @@ int run_scan(const ScanArgs& a) {
         else
             std::cerr << "no slave found: \"" << path_utf8(file) << "\" left as it was\n";
     }
-    return 0;
+    return status;
 }
 
 } // namespace
@@ -246,9 +317,13 @@ Command add_scan(CLI::App& cli) {
     c.app->add_option("--ip", a->ip, "the converter's IPv4 address (default: the --save configuration's)");
     c.app->add_flag("--secondary", a->secondary,
                     "scan by secondary address (default: primary addresses 0-250)");
-    c.app->add_option("--baud", a->baud, "M-Bus baud rate (default 2400)")
+    c.app
+        ->add_option("--baud", a->baud,
+                     "M-Bus baud rate (default: the --save configuration's line, else 2400)")
         ->check(CLI::IsMember({300, 600, 1200, 2400, 4800, 9600, 19200, 38400}));
-    c.app->add_option("--parity", a->parity, "none, even or odd (default even)")
+    c.app
+        ->add_option("--parity", a->parity,
+                     "none, even or odd (default: the --save configuration's line, else even)")
         ->check(CLI::IsMember({"none", "even", "odd"}));
     c.app->add_flag("--snd-nke", a->snd_nke, "send SND_NKE to each slave before reading it");
     c.app->add_option("--app-reset", a->app_reset, "send an application reset, with this data byte if given")
@@ -259,9 +334,13 @@ Command add_scan(CLI::App& cli) {
         ->check(CLI::IsMember({"5x", "7x"}));
     c.app->add_flag("--remote", a->remote, "enlarge every time-out by 10 s for a remote converter");
     c.app->add_flag("--json", a->json, "print the result as JSON (the progress lines go to standard error)");
-    auto* save = c.app->add_option("--save", a->save, "write the slaves found into PROJECT_DIR/M_Bus.xml");
-    c.app->add_flag("--append", a->append, "add them to the existing M_Bus.xml instead of replacing it")
-        ->needs(save);
+    auto* save = c.app->add_option("--save", a->save,
+                                   "write the slaves found into PROJECT_DIR/M_Bus.xml (a new file, or one "
+                                   "whose network holds no meter; else give --append or --replace)");
+    auto* append = c.app->add_flag("--append", a->append, "add them to the existing M_Bus.xml")->needs(save);
+    c.app->add_flag("--replace", a->replace, "replace the existing M_Bus.xml and the meters it holds")
+        ->needs(save)
+        ->excludes(append);
     c.run = [a] { return run_scan(*a); };
     return c;
 }

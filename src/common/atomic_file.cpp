@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "common/document_lock.hpp"
+
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -53,13 +55,14 @@ bool is_temporary_of(const std::string& entry, const std::string& file_name) {
 }
 
 // Temporaries of a save of `file` that was interrupted (a full disk, a kill) would otherwise stay forever.
+// One that a live save is still writing (another program's, or one of ours that takes no lock) stays.
 void remove_leftover_temporaries(const fs::path& file) {
     const std::string name = file.filename().string();
     std::error_code ec;
     for (fs::directory_iterator it(directory_of(file), ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code sec;
         if (is_temporary_of(it->path().filename().string(), name) && it->is_regular_file(sec) &&
-            !it->is_symlink(sec))
+            !it->is_symlink(sec) && !temporary_in_use(it->path()))
             fs::remove(it->path(), sec);
     }
 }
@@ -69,9 +72,10 @@ void remove_quietly(const fs::path& p) {
     if (!p.empty()) fs::remove(p, ignored);
 }
 
-// One file on its way: its final target, the complete temporary, and a copy of the old file while a set
-// is being replaced.
+// One file on its way: its final target, held until it is in place, the complete temporary, and a copy of
+// the old file while a set is being replaced.
 struct Staged {
+    DocumentLock lock;
     fs::path target;
     fs::path temporary;
     fs::path backup;
@@ -101,6 +105,7 @@ std::optional<std::string> write_temporary(const Staged& s, std::string_view con
     const bool keep = s.replaces && ::stat(s.target.c_str(), &old) == 0;
     const int fd = ::open(s.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return std::string(std::strerror(errno));
+    mark_temporary_in_use(fd);
     std::optional<std::string> err;
     if (keep) {
         // The owner can only be kept by a privileged user, or the group by a member of it; otherwise the
@@ -158,8 +163,10 @@ Status stage(const fs::path& path, std::string_view content, Staged& s) {
     if (fs::exists(st)) {
         if (fs::is_directory(st)) return write_error(s.target, "it is a directory");
         if (!fs::is_regular_file(st)) return write_error(s.target, "it is not a regular file");
+        if (is_read_only(s.target)) return write_error(s.target, "the file is read-only");
         s.replaces = true;
     }
+    if (Status locked = s.lock.acquire(s.target); locked.failed()) return locked;
     remove_leftover_temporaries(s.target);
     s.temporary = temporary_sibling(s.target);
     if (auto err = write_temporary(s, content)) {
@@ -230,6 +237,19 @@ Status commit(std::vector<Staged>& staged) {
 }
 
 } // namespace
+
+bool is_read_only(const fs::path& path) {
+    std::error_code ec;
+    const fs::perms p = fs::status(path, ec).permissions();
+    if (ec) return false;
+    constexpr fs::perms any_write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if ((p & any_write) == fs::perms::none) return true;
+#ifdef _WIN32
+    return false;
+#else
+    return ::access(path.c_str(), W_OK) != 0 && errno != ENOENT;
+#endif
+}
 
 std::optional<fs::path> follow_links(const fs::path& path) {
     fs::path p = path;

@@ -8,6 +8,7 @@
 #include "common/file_read.hpp"
 #include "common/parse_int.hpp"
 #include "common/text.hpp"
+#include "common/xml_text.hpp"
 
 namespace gw::xml {
 
@@ -21,18 +22,6 @@ namespace {
 constexpr unsigned read_flags =
     pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_ws_pcdata_single;
 constexpr unsigned write_flags = pugi::format_raw | pugi::format_no_declaration;
-
-std::string describe(const pugi::xml_parse_result& r, std::string_view text, const std::string& where) {
-    // The parser reports a byte offset; give the line too, which is what a person looks for.
-    std::size_t line = 1;
-    auto offset = static_cast<std::size_t>(r.offset);
-    for (std::size_t i = 0; i < offset && i < text.size(); ++i)
-        if (text[i] == '\n') ++line;
-    std::string msg = where.empty() ? std::string() : "\"" + where + "\": ";
-    msg += r.description();
-    msg += " (line " + std::to_string(line) + ")";
-    return msg;
-}
 
 bool is_xml_blank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -67,6 +56,18 @@ std::string declared_encoding(std::string_view bytes) {
 }
 
 } // namespace
+
+std::string describe(const pugi::xml_parse_result& r, std::string_view text, const std::string& where) {
+    // The parser reports a byte offset; give the line too, which is what a person looks for.
+    std::size_t line = 1;
+    auto offset = static_cast<std::size_t>(r.offset);
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i)
+        if (text[i] == '\n') ++line;
+    std::string msg = where.empty() ? std::string() : "\"" + where + "\": ";
+    msg += r.description();
+    msg += " (line " + std::to_string(line) + ")";
+    return msg;
+}
 
 TextEncoding document_encoding(std::string_view bytes) {
     // A byte-order mark, or UTF-16 without one, is the parser's to read.
@@ -192,7 +193,7 @@ pugi::xml_node start_document(pugi::xml_document& doc, std::string_view root_nam
 
 pugi::xml_node append_text_element(pugi::xml_node parent, std::string_view name, std::string_view text) {
     pugi::xml_node n = parent.append_child(std::string(name).c_str());
-    if (!text.empty()) n.append_child(pugi::node_pcdata).set_value(std::string(text).c_str());
+    if (!text.empty()) n.append_child(pugi::node_pcdata).set_value(legal_text(text).c_str());
     return n;
 }
 
@@ -203,7 +204,16 @@ std::string serialize(const pugi::xml_document& doc) {
             out.append(static_cast<const char*>(data), size);
         }
     } writer;
-    doc.save(writer, "", write_flags, pugi::encoding_utf8);
+    // A value XML cannot hold (a meter's control byte, one read back from a reference) is written as its
+    // stand-in, on a copy: the caller's document stays as it is.
+    if (is_legal_subtree(doc)) {
+        doc.save(writer, "", write_flags, pugi::encoding_utf8);
+    } else {
+        pugi::xml_document legal;
+        legal.reset(doc);
+        make_legal(legal);
+        legal.save(writer, "", write_flags, pugi::encoding_utf8);
+    }
     return std::move(writer.out);
 }
 
@@ -451,7 +461,13 @@ std::string node_text(pugi::xml_node node) {
             out.append(static_cast<const char*>(data), size);
         }
     } appender;
-    node.print(appender, "", write_flags, pugi::encoding_utf8);
+    if (is_legal_subtree(node)) {
+        node.print(appender, "", write_flags, pugi::encoding_utf8);
+    } else {
+        pugi::xml_document legal;
+        make_legal(legal.append_copy(node));
+        legal.first_child().print(appender, "", write_flags, pugi::encoding_utf8);
+    }
     return std::move(appender.out);
 }
 

@@ -27,6 +27,10 @@ struct TextEncoding {
 };
 TextEncoding document_encoding(std::string_view bytes);
 
+// The parser's reason for refusing `text`, with the line it stopped at; prefixed by the quoted `where`
+// unless that is empty.
+std::string describe(const pugi::xml_parse_result& result, std::string_view text, const std::string& where);
+
 // A parsed document. Hand-edited files may begin with a declaration or a comment, so the root is the
 // first top-level *element*, never merely the first node. A document that was not read (missing, or
 // failed) is empty: its root is null.
@@ -76,10 +80,11 @@ std::int64_t attr_int_or(pugi::xml_node node, std::string_view name, std::int64_
 // Returns the root element to fill.
 pugi::xml_node start_document(pugi::xml_document& doc, std::string_view root_name, bool with_version_comment);
 
-// Appends <name>text</name> under parent.
+// Appends <name>text</name> under parent (the text through legal_text, xml_text.hpp).
 pugi::xml_node append_text_element(pugi::xml_node parent, std::string_view name, std::string_view text);
 
-// Serialises without declaration and without indentation, UTF-8.
+// Serialises without declaration and without indentation, UTF-8. A value XML 1.0 cannot hold is written
+// as its stand-in (xml_text.hpp), so the document is always well-formed.
 std::string serialize(const pugi::xml_document& doc);
 
 // Serialises and writes atomically; on failure, the operating system's error.
@@ -142,7 +147,7 @@ struct RecordFrame {
 // A null `loaded` gives an empty frame.
 RecordFrame record_frame(pugi::xml_node loaded);
 
-// How pugixml writes `node` (and what it holds) in a document.
+// How pugixml writes `node` (and what it holds) in a document, with the stand-ins of xml_text.hpp.
 std::string node_text(pugi::xml_node node);
 
 } // namespace gw::xml

@@ -359,6 +359,12 @@ std::array<std::string_view, LanguageTable::Size> make_table() {
     t[2127] = "!! SubNet Mask must be a valid Mask (Ex. 255.255.255.0)";
     t[2128] = "!! Port must be between 0 and 65535";
     t[2129] = "Are you sure to delete the Row number ";
+
+    // The program's own texts (2400-2599). Scan & Decode:
+    t[2460] = "Address of the converter: ";
+    t[2461] = "The network in this file holds ";
+    t[2462] = " meter(s): replacing the file deletes them. Replace the whole network?";
+    t[2463] = "The file is not an M-Bus network that can be read: replacing it deletes what it holds. Replace it?";
     // clang-format on
     return t;
 }

@@ -7,6 +7,7 @@
 #include "common/atomic_file.hpp"
 #include "common/paths.hpp"
 #include "common/xml_document.hpp"
+#include "common/xml_text.hpp"
 #include "mbus/included_network.hpp"
 #include "mbus/network_lists.hpp"
 #include "mbus/network_source.hpp"
@@ -148,15 +149,10 @@ void keep_other_attributes(const ElementSource<Key, Count>& source, std::size_t 
 
 // A variable's content as pugixml writes it.
 std::string content_of(pugi::xml_node element) {
-    struct Appender : pugi::xml_writer {
-        std::string out;
-        void write(const void* data, std::size_t size) override {
-            out.append(static_cast<const char*>(data), size);
-        }
-    } appender;
+    std::string out;
     for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
-        c.print(appender, "", pugi::format_raw | pugi::format_no_declaration);
-    return std::move(appender.out);
+        out += xml::node_text(c);
+    return out;
 }
 
 TVariabile read_variable(const VariableSource& s, const Place& place) {
@@ -254,26 +250,7 @@ public:
     }
     void text(std::string_view name, std::string_view value) {
         begin(name);
-        std::size_t plain = 0; // start of the run of characters written as they are
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            const auto u = static_cast<unsigned char>(value[i]);
-            if (u >= 32 && u != '&' && u != '<' && u != '"') continue;
-            out.append(value.data() + plain, i - plain);
-            plain = i + 1;
-            if (u == '&')
-                out += "&amp;";
-            else if (u == '<')
-                out += "&lt;";
-            else if (u == '"')
-                out += "&quot;";
-            else { // control characters survive only as references
-                out += "&#";
-                out += static_cast<char>('0' + u / 10);
-                out += static_cast<char>('0' + u % 10);
-                out += ';';
-            }
-        }
-        out.append(value.data() + plain, value.size() - plain);
+        xml::append_attribute_value(out, value);
         out += '"';
     }
 

@@ -16,10 +16,12 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "comm/pargen_document.hpp"
 #include "common/parse_int.hpp"
 #include "common/xml_document.hpp"
 #include "scan/device_list.hpp"
 #include "scan/device_list_view.hpp"
+#include "scan/line_settings.hpp"
 #include "scan/reset_byte.hpp"
 #include "scan/scan_result_model.hpp"
 #include "scan/scan_save.hpp"
@@ -304,11 +306,11 @@ void TFScanDecode::FormShow() {
     closed_ = false;
     idle_watch_->stop();
     set_engine_running(true);
-    read_converter_address();
+    read_configuration();
     set_view(View::Options);
 }
 
-void TFScanDecode::read_converter_address() {
+void TFScanDecode::read_configuration() {
     const std::filesystem::path& file = ctx_.state.ParGenFile;
     std::error_code ec;
     if (file.empty() || !std::filesystem::exists(file, ec)) return;
@@ -318,6 +320,13 @@ void TFScanDecode::read_converter_address() {
     for (int i = 0; i < 4; ++i)
         if (auto octet = xml::child_text(doc->root(), "BACnet_IP" + std::to_string(i + 1)))
             E_IP[i]->setText(qs(*octet));
+    // The scan starts at the line's settings the converter runs with.
+    const Loaded<ParGen> pargen = read_pargen(file);
+    if (!pargen.found()) return;
+    const scan::LineSettings line = scan::line_settings(pargen.value());
+    const int baud = CB_MBus_Baud->findText(QString::number(line.baud));
+    if (baud >= 0) CB_MBus_Baud->setCurrentIndex(baud);
+    CB_MBus_Parity->setCurrentIndex(line.parity);
 }
 
 void TFScanDecode::done(int r) {
@@ -394,6 +403,7 @@ void TFScanDecode::Btn_StartScanClick() {
     scan::ScanExtras extras;
     extras.decimal_separator = ss(QLocale().decimalPoint());
 
+    scan_address_ = address;
     clock_.set_speed(scan::sim_time_scale(address));
     set_engine_running(true);
     TR_ScanDecode.Start_Scan(
@@ -418,7 +428,7 @@ void TFScanDecode::T_InScanTimer() {
     if (TR_ScanDecode.InScan()) return;
     T_InScan->stop();
     if (TR_ScanDecode.Result() == 2) {
-        std::string message = text(1329);
+        std::string message = text(1329) + "\n\n" + text(2460) + scan_address_;
         // An address that is not one, or a socket the system refused: say which.
         if (!TR_ScanDecode.Transport_Error().empty()) message += "\n\n" + TR_ScanDecode.Transport_Error();
         ctx_.prompts.error(message);
@@ -449,6 +459,14 @@ void TFScanDecode::Btn_NewScanClick() {
     set_view(View::Options);
 }
 
+bool TFScanDecode::replacing_confirmed() {
+    const Loaded<std::size_t> meters = scan::existing_meter_count(FileName_MBus);
+    if (meters.absent() || (meters.found() && meters.value() == 0)) return true; // nothing to lose
+    const std::string question =
+        meters.found() ? text(2461) + std::to_string(meters.value()) + text(2462) : text(2463);
+    return ctx_.prompts.warning_yes_no(question, Answer::No);
+}
+
 void TFScanDecode::Btn_SaveConfClick() {
     if (TR_ScanDecode.InScan()) return;
     // Nothing found: nothing to write and nothing to ask.
@@ -459,7 +477,10 @@ void TFScanDecode::Btn_SaveConfClick() {
     if (std::filesystem::exists(FileName_MBus, ec)) {
         const Answer a = ctx_.prompts.confirm_yes_no_cancel(text(1337));
         if (a == Answer::Cancel) return;
-        if (a == Answer::Yes) mode = scan::SaveMode::Append;
+        if (a == Answer::Yes)
+            mode = scan::SaveMode::Append;
+        else if (!replacing_confirmed())
+            return;
     }
 
     scan::WiredSaveOptions options;

@@ -111,7 +111,10 @@ private:
     void build_result();
     void build_buttons();
     void set_view(View v);
-    void read_converter_address();
+    // The converter's address and its M-Bus line from the configuration's ParGen.xml.
+    void read_configuration();
+    // Whether the user, who answered No to adding to the file, confirms losing the network it holds.
+    bool replacing_confirmed();
     void clear_result();
     void show_result();
     void Update_Slave_List(std::uint64_t scan, int kind, std::uint32_t value, int found, int scan_type);
@@ -122,6 +125,7 @@ private:
     ScanResultModel* model_;
     QTimer* idle_watch_; // pauses the engine once a scan aborted on closing has ended
     std::uint64_t scan_number_ = 0;
+    std::string scan_address_; // the converter's address the last scan tried
     bool closed_ = true;
     bool engine_running_ = false;
 

@@ -1,5 +1,6 @@
 #include "scan/scan_result_model.hpp"
 
+#include "common/scrambled_id.hpp"
 #include "scan/result_texts.hpp"
 
 namespace gw {
@@ -36,7 +37,7 @@ void ScanResultModel::reset(const scan::SlaveList* slaves) {
 
 ScanResultModel::Item ScanResultModel::item(const QModelIndex& index) const {
     if (!index.isValid() || index.model() != this) return {};
-    const quintptr id = index.internalId();
+    const quintptr id = unscramble_id(index.internalId());
     const auto slaves = static_cast<quintptr>(slave_count());
     if (id == 0) return {0, index.row()};
     if (id <= slaves) return {1, static_cast<int>(id - 1), index.row()};
@@ -56,12 +57,13 @@ QModelIndex ScanResultModel::slave_index(int slave) const {
 
 QModelIndex ScanResultModel::variable_index(int slave, int var) const {
     if (slave < 0 || slave >= slave_count() || var < 0 || var >= var_count(slave)) return {};
-    return createIndex(var, 0, static_cast<quintptr>(1 + slave));
+    return createIndex(var, 0, scramble_id(static_cast<quintptr>(1 + slave)));
 }
 
 QModelIndex ScanResultModel::detail_index(int slave, int var, int line) const {
     if (!variable_index(slave, var).isValid() || line < 0 || line >= DetailLines) return {};
-    return createIndex(line, 0, static_cast<quintptr>(1 + slave_count() + first_var_[slave] + var));
+    return createIndex(line, 0,
+                       scramble_id(static_cast<quintptr>(1 + slave_count() + first_var_[slave] + var)));
 }
 
 QModelIndex ScanResultModel::index(int row, int column, const QModelIndex& parent) const {

@@ -55,8 +55,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    // What an index stands for. Internal ids: 0 a slave row, 1 + s a variable row of slave s, and
-    // 1 + slave_count + k a detail row of the k-th variable of the whole list.
+    // What an index stands for. Internal ids, scrambled (common/scrambled_id.hpp) so that Qt's index
+    // hashes do not collide: 0 a slave row, 1 + s a variable row of slave s, and 1 + slave_count + k a
+    // detail row of the k-th variable of the whole list.
     struct Item {
         int depth = -1;
         int slave = -1;

@@ -7,8 +7,10 @@
 #include <pugixml.hpp>
 
 #include "common/atomic_file.hpp"
+#include "common/document_lock.hpp"
 #include "common/paths.hpp"
 #include "common/xml_document.hpp"
+#include "common/xml_text.hpp"
 #include "mbus/network_lists.hpp"
 #include "scan/result_texts.hpp"
 
@@ -56,67 +58,81 @@ int function_field_code(int function_field) {
     return function_field;
 }
 
-void put(pugi::xml_node n, const char* name, const std::string& value) {
-    n.append_attribute(name).set_value(value.c_str());
-}
+// The nodes are written as text, as pugixml would write them: a full line of meters that answer with every
+// record a telegram holds would otherwise take a DOM several times the size of the file.
+class NodeWriter {
+public:
+    std::string out;
 
-void put(pugi::xml_node n, const char* name, std::int64_t value) {
-    put(n, name, std::to_string(value));
-}
+    void open(std::string_view element) {
+        out += '<';
+        out += element;
+    }
+    // Through the common writer: a meter's text that XML cannot hold is written as its stand-in.
+    void put(std::string_view name, std::string_view value) {
+        out += ' ';
+        out += name;
+        out += "=\"";
+        xml::append_attribute_value(out, value);
+        out += '"';
+    }
+    void put(std::string_view name, std::int64_t value) { put(name, std::to_string(value)); }
+    void put(std::string_view name, const char* value) { put(name, std::string_view(value)); }
+    void put(std::string_view name, const std::string& value) { put(name, std::string_view(value)); }
+};
 
 const char* flag(bool b) {
     return b ? "1" : "0";
 }
 
-void append_nodes(pugi::xml_node container, const SlaveList& slaves, const std::vector<SlaveChecks>& checks,
-                  const WiredSaveOptions& o, std::int64_t first_register) {
+std::string nodes_text(const SlaveList& slaves, const std::vector<SlaveChecks>& checks,
+                       const WiredSaveOptions& o, std::int64_t first_register) {
+    NodeWriter w;
     // The document keeps the frame count less one, within its range 0..249.
     const std::int64_t cut_after = o.Cut_After ? std::clamp<std::int64_t>(*o.Cut_After - 1, 0, 249) : 2;
     std::int64_t reg = first_register;
     for (std::size_t s = 0; s < slaves.size(); ++s) {
         const TSlave_MBus& slave = slaves[s];
         const SlaveChecks* check = s < checks.size() ? &checks[s] : nullptr;
-        const bool slave_enabled = !check || !check->slave || *check->slave == NodeCheck::Checked;
+        // A slave with only some values ticked is polled for those: its unticked values are disabled.
+        const bool slave_enabled = !check || !check->slave || *check->slave != NodeCheck::Unchecked;
 
-        pugi::xml_node nodo = container.append_child("Nodo");
-        put(nodo, "Enable_Node", flag(slave_enabled));
-        put(nodo, "ID_Primary", slave.Primary_Addresss);
-        put(nodo, "ID_Secondary", slave.Secondary_Addresss);
-        put(nodo, "Node_ID_Type", o.Node_ID_Type);
-        put(nodo, "Descrizione", slave.descManufacture);
-        put(nodo, "Send_SND_NKE", flag(o.Send_SND_NKE));
-        put(nodo, "Reset_App", flag(o.Reset_App));
-        put(nodo, "Cut_After", cut_after);
+        w.open("Nodo");
+        w.put("Enable_Node", flag(slave_enabled));
+        w.put("ID_Primary", slave.Primary_Addresss);
+        w.put("ID_Secondary", slave.Secondary_Addresss);
+        w.put("Node_ID_Type", o.Node_ID_Type);
+        w.put("Descrizione", slave.descManufacture);
+        w.put("Send_SND_NKE", flag(o.Send_SND_NKE));
+        w.put("Reset_App", flag(o.Reset_App));
+        w.put("Cut_After", cut_after);
 
         for (std::size_t v = 0; v < slave.List_Var.size(); ++v) {
             const TVariable_MBus& var = slave.List_Var[v];
             const bool enabled = !check || v >= check->variables.size() || check->variables[v];
-            pugi::xml_node n = nodo.append_child("Variabile");
-            put(n, "Enable", flag(enabled));
-            put(n, "Position", static_cast<std::int64_t>(v + 1));
-            put(n, "Desc", variable_description(var));
-            put(n, "Type", static_cast<std::uint16_t>(var.type_data));
-            put(n, "VIF_ASCII", var.type_data == list_code::TypeVifAscii ? var.VIF_ASCII : std::string());
-            put(n, "Fun_Field", function_field_code(var.function_fild));
-            put(n, "Length", var.dimension == 13 ? var.nbyte : 0);
-            put(n, "ModReg", reg);
-            put(n, "Dim", dimension_code(var.dimension));
-            put(n, "Unit", var.device);
-            put(n, "StoNumber", var.storage_number);
-            put(n, "Tariff", var.tarif);
-            put(n, "VIFE", var.Type_Data_Vife);
-            put(n, "ModScale", "0");
-            put(n, "BCDtoINT", flag(var.Is_BCD && o.Check_BCD_to_Int));
-            put(n, "SWAP", "0");
+            w.out += v == 0 ? "><Variabile" : "/><Variabile";
+            w.put("Enable", flag(enabled));
+            w.put("Position", static_cast<std::int64_t>(v + 1));
+            w.put("Desc", variable_description(var));
+            w.put("Type", static_cast<std::uint16_t>(var.type_data));
+            w.put("VIF_ASCII", var.type_data == list_code::TypeVifAscii ? var.VIF_ASCII : std::string());
+            w.put("Fun_Field", function_field_code(var.function_fild));
+            w.put("Length", var.dimension == 13 ? var.nbyte : 0);
+            w.put("ModReg", reg);
+            w.put("Dim", dimension_code(var.dimension));
+            w.put("Unit", var.device);
+            w.put("StoNumber", var.storage_number);
+            w.put("Tariff", var.tarif);
+            w.put("VIFE", var.Type_Data_Vife);
+            w.put("ModScale", "0");
+            w.put("BCDtoINT", flag(var.Is_BCD && o.Check_BCD_to_Int));
+            w.put("SWAP", "0");
             reg += register_count(var);
         }
+        w.out += slave.List_Var.empty() ? "/>" : "/></Nodo>";
     }
+    return std::move(w.out);
 }
-
-struct StringWriter : pugi::xml_writer {
-    std::string out;
-    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
-};
 
 bool iequals(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -198,17 +214,21 @@ WiredDocument wired_network_document(const SlaveList& slaves, const std::vector<
                                      std::optional<std::string_view> existing, std::string_view name,
                                      std::int64_t first_register) {
     WiredDocument result;
-    pugi::xml_document fresh;
-    pugi::xml_node container = xml::start_document(fresh, network_root, false);
-    append_nodes(container, slaves, checks, options, first_register);
+    const std::string nodes = nodes_text(slaves, checks, options, first_register);
     if (!existing) {
-        result.text = xml::serialize(fresh);
+        result.text = nodes.empty() ? "<" + std::string(network_root) + "/>"
+                                    : "<" + std::string(network_root) + ">" + nodes + "</" +
+                                          std::string(network_root) + ">";
         return result;
     }
 
     const std::string_view text = *existing;
+    // With a byte-order mark, or recognised by the first character (a "<" of two or four bytes).
     const bool utf16_or_32 = text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF") ||
-                             text.starts_with(std::string_view("\x00\x00\xFE\xFF", 4));
+                             text.starts_with(std::string_view("\x00\x00\xFE\xFF", 4)) ||
+                             text.starts_with(std::string_view("<\0", 2)) ||
+                             text.starts_with(std::string_view("\0<", 2)) ||
+                             text.starts_with(std::string_view("\0\0\0<", 4));
     if (utf16_or_32) {
         result.error = in_quotes(name) + " is not UTF-8: nodes can only be added to a UTF-8 document";
         return result;
@@ -220,7 +240,7 @@ WiredDocument wired_network_document(const SlaveList& slaves, const std::vector<
                         pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration,
                         pugi::encoding_utf8);
     if (!parsed) {
-        result.error = in_quotes(name) + " is not well-formed: " + xml::Document::parse(text).message();
+        result.error = in_quotes(name) + " is not well-formed: " + xml::describe(parsed, text, "");
         return result;
     }
     for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling()) {
@@ -240,10 +260,7 @@ WiredDocument wired_network_document(const SlaveList& slaves, const std::vector<
         return result;
     }
 
-    StringWriter nodes;
-    for (pugi::xml_node n = container.first_child(); n; n = n.next_sibling())
-        n.print(nodes, "", pugi::format_raw, pugi::encoding_utf8);
-    auto spliced = splice_into_root(text, root, nodes.out);
+    auto spliced = splice_into_root(text, root, nodes);
     if (!spliced) {
         result.error = in_quotes(name) + ": the end of the root element <M-Bus_Network> cannot be found";
         return result;
@@ -252,12 +269,56 @@ WiredDocument wired_network_document(const SlaveList& slaves, const std::vector<
     return result;
 }
 
+Status check_save_target(const fs::path& file, SaveMode mode) {
+    const std::string name = path_utf8(file);
+    const auto target = follow_links(file);
+    if (!target)
+        return Status::failure("Cannot write " + in_quotes(name) + ": too many levels of symbolic links");
+    std::error_code ec;
+    const fs::file_status st = fs::status(*target, ec);
+    if (fs::exists(st)) {
+        if (fs::is_directory(st))
+            return Status::failure("Cannot write " + in_quotes(name) + ": it is a directory");
+        if (!fs::is_regular_file(st))
+            return Status::failure("Cannot write " + in_quotes(name) + ": it is not a regular file");
+        if (is_read_only(*target))
+            return Status::failure("Cannot write " + in_quotes(name) + ": the file is read-only");
+    }
+    // Taking the lock makes a file beside the document: the directory is there and can be written.
+    {
+        DocumentLock probe;
+        if (Status locked = probe.acquire(file); locked.failed()) return locked;
+    }
+    if (mode != SaveMode::Append || !fs::exists(st)) return {};
+    Loaded<std::string> read = read_file(file);
+    if (read.failed()) return read.status();
+    if (!read.found()) return Status::failure("Cannot read " + in_quotes(name));
+    WiredDocument check = wired_network_document({}, {}, {}, read.value(), name);
+    if (!check.error.empty()) return Status::failure(std::move(check.error));
+    return {};
+}
+
+Loaded<std::size_t> existing_meter_count(const fs::path& file) {
+    const Loaded<xml::Document> doc = xml::Document::load(file);
+    if (!doc.found()) return Loaded<std::size_t>::unread(doc);
+    const pugi::xml_node root = doc->root();
+    if (!root || network_root != root.name())
+        return Loaded<std::size_t>::failure(in_quotes(path_utf8(file)) + " is not an M-Bus network");
+    std::size_t meters = 0;
+    for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_element) ++meters;
+    return Loaded<std::size_t>::read(meters);
+}
+
 Status Save_XML_Conf_Wired(const fs::path& file, SaveMode mode, const SlaveList& slaves,
                            const std::vector<SlaveChecks>& checks, const WiredSaveOptions& options,
                            std::int64_t first_register) {
     if (slaves.empty()) return {};
 
     const std::string name = path_utf8(file);
+    // Held from the read to the write: a save of the same file meanwhile would otherwise be lost.
+    DocumentLock lock;
+    if (Status locked = lock.acquire(file); locked.failed()) return locked;
     std::optional<std::string> existing;
     std::error_code ec;
     if (mode == SaveMode::Append && fs::exists(file, ec)) {

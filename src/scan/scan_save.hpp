@@ -57,6 +57,16 @@ Status Save_XML_Conf_Wired(const std::filesystem::path& file, SaveMode mode, con
                            const std::vector<SlaveChecks>& checks, const WiredSaveOptions& options,
                            std::int64_t first_register = 1);
 
+// Whatever would stop Save_XML_Conf_Wired from writing `file`, found without changing it, so that a scan
+// of several minutes does not end in a failed save: a directory that is missing or cannot be written, a
+// target that is a directory, a FIFO or a device, links that loop, a read-only file, and in Append mode a
+// document that cannot take nodes.
+Status check_save_target(const std::filesystem::path& file, SaveMode mode);
+
+// The meters of the network in `file`: nothing when there is no file; a failure (naming the file) when
+// it is not an M-Bus network that can be read.
+Loaded<std::size_t> existing_meter_count(const std::filesystem::path& file);
+
 // How many registers a variable takes, by its data field (variable length: its bytes halved, rounded
 // to the nearest, halves to the even neighbour).
 std::int64_t register_count(const TVariable_MBus& var);

@@ -1,6 +1,7 @@
 #include "settings/settings_file.hpp"
 
 #include "common/xml_document.hpp"
+#include "common/xml_text.hpp"
 
 namespace gw {
 
@@ -37,7 +38,8 @@ Loaded<Settings> read_settings(const std::filesystem::path& file) {
     Settings s;
     pugi::xml_node root = doc->root();
 
-    if (auto v = value_at(root, "lastproj", "projectname")) s.ProjectName = *v;
+    // A directory's name, whatever its encoding: bytes that are not UTF-8 are written as stand-ins.
+    if (auto v = value_at(root, "lastproj", "projectname")) s.ProjectName = xml::restore_bytes(*v);
     if (auto v = value_at(root, "lastipadd", "ipaddress")) s.LastIpAddress = *v;
     if (auto v = value_at(root, "lastlang", "language")) s.LanguageName = *v;
     s.EnableInternet = flag_at(root, "enable_internet");

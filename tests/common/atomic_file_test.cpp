@@ -2,12 +2,20 @@
 #include <csignal>
 #include <filesystem>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "common/atomic_file.hpp"
+#include "common/document_lock.hpp"
 #include "support/result_checks.hpp"
 #include "support/temp_dir.hpp"
 
@@ -128,6 +136,49 @@ TEST(AtomicFile, TemporariesOfAnInterruptedSaveGoWithTheNextSave) {
     expected.push_back("doc.xml");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names_in(dir.path()), expected);
+}
+
+TEST(AtomicFile, ATemporaryStillBeingWrittenIsLeftToItsSave) {
+    TempDir dir;
+    // Another save in progress holds its temporary open and locked.
+    const fs::path live = dir / ".doc.xml.0123456789abcdef.tmp";
+    gw::test::write_file(live, "half");
+    const int fd = ::open(live.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    gw::test::write_file(dir / ".doc.xml.0.tmp", "left by a killed save");
+    ASSERT_TRUE(gw::test::succeeded(gw::write_file_atomic(dir / "doc.xml", "saved")));
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{".doc.xml.0123456789abcdef.tmp", "doc.xml"}));
+    ::close(fd);
+}
+
+TEST(AtomicFile, ASaveWaitsWhileTheDocumentIsHeld) {
+    TempDir dir;
+    const fs::path file = dir / "doc.xml";
+    gw::DocumentLock held;
+    ASSERT_TRUE(gw::test::succeeded(held.acquire(file)));
+    // The holder's own saves go through at once.
+    ASSERT_TRUE(gw::test::succeeded(gw::write_file_atomic(file, "holder's")));
+
+    std::atomic<bool> written{false};
+    std::thread other([&] {
+        EXPECT_TRUE(gw::test::succeeded(gw::write_file_atomic(file, "other's")));
+        written = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(written.load());
+    EXPECT_EQ(gw::test::read_file(file), "holder's");
+    held.release();
+    other.join();
+    EXPECT_EQ(gw::test::read_file(file), "other's");
+    // Nothing is left beside the document: neither the lock file nor a temporary.
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"doc.xml"}));
+
+    gw::DocumentLock nowhere;
+    const gw::Status refused = nowhere.acquire(dir / "missing" / "doc.xml");
+    EXPECT_NE(refused.message().find("Cannot write \"" + (dir / "missing" / "doc.xml").string() + "\""),
+              std::string::npos)
+        << refused.message();
 }
 
 TEST(AtomicFile, ASetIsReplacedOnlyWhenEveryFileIsComplete) {

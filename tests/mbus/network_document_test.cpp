@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/xml_document.hpp"
+#include "common/xml_text.hpp"
 #include "support/record_printers.hpp"
 #include "support/result_checks.hpp"
 #include "support/temp_dir.hpp"
@@ -100,7 +101,11 @@ TEST(NetworkDocument, WrittenTextIsPugixmlsOwnSerialisation) {
         EXPECT_EQ(xml::serialize(doc->dom()), text);
         const Loaded<NetworkDocument> back = read_network_text(text, "M_Bus.xml");
         ASSERT_TRUE(gw::test::succeeded(back));
-        EXPECT_EQ(back->nodes, nodes);
+        // What XML cannot hold (the bell, a byte that is not UTF-8) comes back as its stand-in.
+        std::vector<TNodo> shown = nodes;
+        for (TNodo& n : shown)
+            n.Description = xml::legal_text(n.Description);
+        EXPECT_EQ(back->nodes, shown);
     }
 }
 

@@ -4,6 +4,11 @@
 #include <nlohmann/json.hpp>
 
 #include <csignal>
+#include <map>
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "demo_line.hpp"
 #include "mbus/network_document.hpp"
@@ -55,8 +60,11 @@ TEST(CliScan, SecondaryScanPrintsTheDeviceListThenTheTreeAndSaves) {
     SimProcess sim(GW_DEMO_LINE);
     test::TempDir dir;
     fs::create_directories(dir / "Site" / "bin");
-    const auto r =
-        run({"scan", "--ip", sim.address(), "--secondary", "--remote", "--save", (dir / "Site").string()});
+    // The network there is replaced, as asked.
+    test::write_file(dir / "Site" / "M_Bus.xml",
+                     "<M-Bus_Network><Nodo Descrizione=\"old\"/></M-Bus_Network><!--SW_VERSION = 1.612-->");
+    const auto r = run({"scan", "--ip", sim.address(), "--secondary", "--remote", "--save",
+                        (dir / "Site").string(), "--replace"});
     ASSERT_EQ(r.status, 0) << r.err;
 
     std::vector<std::string> expected = {"Start Scan By Secondary Address"};
@@ -127,9 +135,25 @@ TEST(CliScan, PrimaryScanTakesTheAddressFromTheConfigurationAndAppendsAsJson) {
 TEST(CliScan, ErrorsFoundBeforeScanningWriteNothing) {
     test::TempDir dir;
     fs::create_directories(dir / "Empty");
-    fs::create_directories(dir / "Broken");
-    test::write_file(dir / "Broken" / "M_Bus.xml", "<M-Bus_Network><Nodo>");
-    const std::string broken = (dir / "Broken").string();
+    const std::string network =
+        "<M-Bus_Network><Nodo Descrizione=\"a\"/><Nodo Descrizione=\"b\"/></M-Bus_Network>";
+    const std::map<std::string, std::string> sites = {
+        {"Broken", "<M-Bus_Network><Nodo>"},
+        {"Meters", network},
+        {"NoNetwork", "<Par_Gen/>"},
+        {"ReadOnly", network},
+    };
+    for (const auto& [site, content] : sites)
+        test::write_file(dir / site / "M_Bus.xml", content);
+    fs::permissions(dir / "ReadOnly" / "M_Bus.xml",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::create_directories(dir / "Folder" / "M_Bus.xml");
+    fs::create_directories(dir / "Fifo");
+    ASSERT_EQ(::mkfifo((dir / "Fifo" / "M_Bus.xml").c_str(), 0644), 0);
+    fs::create_directories(dir / "Loop");
+    fs::create_symlink("M_Bus.xml", dir / "Loop" / "M_Bus.xml");
+    const auto site = [&](const char* name) { return (dir / name).string(); };
+    const std::string ip = "127.0.0.1";
     const struct {
         std::vector<std::string> args;
         int status;
@@ -137,19 +161,38 @@ TEST(CliScan, ErrorsFoundBeforeScanningWriteNothing) {
     } cases[] = {
         {{"scan"}, 2, "error: give the converter's address with --ip (or --save a configuration)\n"},
         {{"scan", "--ip", "10.0.0"}, 2, "error: --ip \"10.0.0\" is not an IPv4 address\n"},
-        {{"scan", "--ip", "127.0.0.1", "--app-reset", "256"},
+        {{"scan", "--ip", ip, "--app-reset", "256"},
          2,
          "error: --app-reset \"256\" must be a byte from 0 to 255\n"},
-        {{"scan", "--ip", "127.0.0.1", "--save", (dir / "Missing").string()},
+        {{"scan", "--ip", ip, "--save", site("Missing")}, 1, "is not a configuration directory"},
+        {{"scan", "--save", site("Empty")}, 1, "ParGen.xml\" does not exist: give the converter's address"},
+        {{"scan", "--ip", ip, "--save", site("Broken"), "--append"},
          1,
-         "is not a configuration directory"},
-        {{"scan", "--save", (dir / "Empty").string()},
+         "M_Bus.xml\" is not well-formed: Start-end tags mismatch (line 1)"},
+        {{"scan", "--ip", ip, "--append"}, 2, "--append requires --save"},
+        {{"scan", "--ip", ip, "--replace"}, 2, "--replace requires --save"},
+        {{"scan", "--ip", ip, "--save", site("Meters"), "--append", "--replace"}, 2, "excludes"},
+        {{"scan", "--ip", ip, "--baud", "1234"}, 2, "--baud"},
+        {{"scan", "--ip", ip, "--parity", "mark"}, 2, "--parity"},
+        // Replacing meters, or what is no network, takes --replace.
+        {{"scan", "--ip", ip, "--save", site("Meters")},
          1,
-         "ParGen.xml\" does not exist: give the converter's address"},
-        {{"scan", "--ip", "127.0.0.1", "--save", broken, "--append"}, 1, "M_Bus.xml\" is not well-formed: "},
-        {{"scan", "--ip", "127.0.0.1", "--append"}, 2, "--append requires --save"},
-        {{"scan", "--ip", "127.0.0.1", "--baud", "1234"}, 2, "--baud"},
-        {{"scan", "--ip", "127.0.0.1", "--parity", "mark"}, 2, "--parity"},
+         "M_Bus.xml\" already holds 2 meter(s): give --append to add the meters found, or --replace to "
+         "replace it\n"},
+        {{"scan", "--ip", ip, "--save", site("NoNetwork")}, 1, "exists and is not an M-Bus network"},
+        {{"scan", "--ip", ip, "--save", site("Broken")}, 1, "exists and is not an M-Bus network"},
+        // What no save can write, in either mode.
+        {{"scan", "--ip", ip, "--save", site("ReadOnly"), "--append"},
+         1,
+         "M_Bus.xml\": the file is read-only"},
+        {{"scan", "--ip", ip, "--save", site("ReadOnly"), "--replace"},
+         1,
+         "M_Bus.xml\": the file is read-only"},
+        {{"scan", "--ip", ip, "--save", site("Folder"), "--replace"}, 1, "M_Bus.xml\": it is a directory"},
+        {{"scan", "--ip", ip, "--save", site("Fifo"), "--append"},
+         1,
+         "M_Bus.xml\": it is not a regular file"},
+        {{"scan", "--ip", ip, "--save", site("Loop")}, 1, "M_Bus.xml\": too many levels of symbolic links"},
     };
     for (const auto& c : cases) {
         const auto r = run(c.args);
@@ -157,8 +200,20 @@ TEST(CliScan, ErrorsFoundBeforeScanningWriteNothing) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
     }
-    EXPECT_EQ(test::read_file(dir / "Broken" / "M_Bus.xml"), "<M-Bus_Network><Nodo>");
+    for (const auto& [name, content] : sites)
+        EXPECT_EQ(test::read_file(dir / name / "M_Bus.xml"), content) << name;
     EXPECT_FALSE(fs::exists(dir / "Empty" / "M_Bus.xml"));
+    EXPECT_TRUE(fs::is_fifo(dir / "Fifo" / "M_Bus.xml"));
+
+    // A directory that cannot be written stops an ordinary user (not root, whom it does not stop).
+    if (::geteuid() != 0) {
+        fs::create_directories(dir / "Locked");
+        fs::permissions(dir / "Locked", fs::perms::owner_read | fs::perms::owner_exec);
+        const auto r = run({"scan", "--ip", ip, "--save", site("Locked")});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("Permission denied"), std::string::npos) << r.err;
+        fs::permissions(dir / "Locked", fs::perms::owner_all);
+    }
 }
 
 TEST(CliScan, SilentConverterIsAnError) {
@@ -171,25 +226,37 @@ TEST(CliScan, SilentConverterIsAnError) {
     EXPECT_EQ(r.out, "");
 }
 
-TEST(CliScan, CtrlCLeavesAnalyzerModeAndPrintsWhatWasRead) {
+// Starts a scan of the demo line and waits until it has read the first meters.
+struct InterruptedScan {
     test::TempDir dir;
-    SimProcess sim(GW_DEMO_LINE, {"-v"}, dir / "sim.log");
-    fs::create_directories(dir / "Site");
-    test::Process::Options options;
-    options.environment = fast;
-    options.error_file = dir / "err.txt";
-    test::Process cli(test::cli_program(),
-                      {"scan", "--ip", sim.address(), "--remote", "--save", (dir / "Site").string()},
-                      options);
-    std::vector<std::string> out;
-    while (auto line = cli.read_line(std::chrono::minutes(2))) {
-        out.push_back(*line);
-        if (*line == "ID = 2\t") break;
+    SimProcess sim{GW_DEMO_LINE, {"-v"}, dir / "sim.log"};
+    std::optional<test::Process> cli;
+
+    InterruptedScan() {
+        fs::create_directories(dir / "Site");
+        test::Process::Options options;
+        options.environment = fast;
+        options.error_file = dir / "err.txt";
+        cli.emplace(test::cli_program(),
+                    std::vector<std::string>{"scan", "--ip", sim.address(), "--remote", "--save",
+                                             (dir / "Site").string()},
+                    options);
+        std::string last;
+        while (auto line = cli->read_line(std::chrono::minutes(2))) {
+            last = *line;
+            if (last == "ID = 2\t") break;
+        }
+        EXPECT_EQ(last, "ID = 2\t");
     }
-    ASSERT_EQ(out.back(), "ID = 2\t");
-    cli.signal(SIGINT);
-    const auto rest = lines(cli.read_rest());
-    EXPECT_EQ(cli.wait(), 1);
+    std::string err() { return test::read_file(dir / "err.txt"); }
+    std::string log() { return test::read_file(dir / "sim.log"); }
+};
+
+TEST(CliScan, CtrlCLeavesAnalyzerModeAndPrintsWhatWasRead) {
+    InterruptedScan scan;
+    scan.cli->signal(SIGINT);
+    const auto rest = lines(scan.cli->read_rest());
+    EXPECT_EQ(scan.cli->wait(), 1);
 
     // The slaves read up to the interruption, and no more than the line holds.
     std::vector<std::string> ids;
@@ -200,15 +267,46 @@ TEST(CliScan, CtrlCLeavesAnalyzerModeAndPrintsWhatWasRead) {
     EXPECT_EQ(std::vector<std::string>(ids.begin(), ids.begin() + 2),
               (std::vector<std::string>{"12345678", "12349876"}));
     EXPECT_LT(ids.size(), 6u);
-    const std::string err = test::read_file(dir / "err.txt");
+    const std::string err = scan.err();
     EXPECT_NE(err.find("interrupted: leaving analyzer mode"), std::string::npos) << err;
     EXPECT_NE(
         err.find("error: scan interrupted after " + std::to_string(ids.size()) + " slave(s); nothing saved"),
         std::string::npos)
         << err;
-    EXPECT_FALSE(fs::exists(dir / "Site" / "M_Bus.xml"));
-    const std::string log = test::read_file(dir / "sim.log");
-    EXPECT_NE(log.find("(Norvex_Disable_Analyzer_Mode, from"), std::string::npos);
+    EXPECT_EQ(err.find("did not confirm leaving analyzer mode"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(scan.dir / "Site" / "M_Bus.xml"));
+    EXPECT_NE(scan.log().find("(Norvex_Disable_Analyzer_Mode, from"), std::string::npos);
+}
+
+TEST(CliScan, TerminateAndHangUpStopTheScanAsCtrlCDoes) {
+    for (const auto& [sig, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGHUP, "SIGHUP"}}) {
+        InterruptedScan scan;
+        scan.cli->signal(sig);
+        const std::string out = scan.cli->read_rest();
+        EXPECT_EQ(scan.cli->wait(), 1) << name;
+        EXPECT_NE(out.find("Primary Address = "), std::string::npos) << name; // what was read is printed
+        const std::string err = scan.err();
+        EXPECT_NE(err.find(std::string("interrupted by ") + name + ": leaving analyzer mode"),
+                  std::string::npos)
+            << err;
+        EXPECT_NE(err.find("; nothing saved"), std::string::npos) << err;
+        EXPECT_NE(scan.log().find("(Norvex_Disable_Analyzer_Mode, from"), std::string::npos) << name;
+        EXPECT_FALSE(fs::exists(scan.dir / "Site" / "M_Bus.xml"));
+    }
+}
+
+TEST(CliScan, AConverterThatNeverConfirmsLeavingAnalyzerModeIsReported) {
+    InterruptedScan scan;
+    scan.sim.signal(SIGSTOP); // the converter goes silent
+    scan.cli->signal(SIGTERM);
+    scan.cli->read_rest();
+    EXPECT_EQ(scan.cli->wait(), 1);
+    scan.sim.signal(SIGCONT);
+    const std::string err = scan.err();
+    EXPECT_NE(
+        err.find("error: the converter at " + scan.sim.address() + " did not confirm leaving analyzer mode"),
+        std::string::npos)
+        << err;
 }
 
 } // namespace

@@ -266,15 +266,28 @@ TEST_F(ScanWindow, OptionsAreLaidOutWithTheirDefaultsAndTexts) {
 
 TEST_F(ScanWindow, ShowingTakesTheConverterAddressFromParGen) {
     // A missing octet keeps what the field holds.
-    write_file(state.ParGenFile, "<Par_Gen><BACnet_IP1>10</BACnet_IP1><BACnet_IP2>1</BACnet_IP2>"
-                                 "<BACnet_IP4>77</BACnet_IP4></Par_Gen><!--SW_VERSION = 1.612-->");
+    // The M-Bus line is the converter's: 9600 baud, odd parity.
+    write_file(state.ParGenFile,
+               "<Par_Gen><BACnet_IP1>10</BACnet_IP1><BACnet_IP2>1</BACnet_IP2>"
+               "<BACnet_IP4>77</BACnet_IP4><Meter_Baud>5</Meter_Baud><Meter_Par>1</Meter_Par>"
+               "</Par_Gen><!--SW_VERSION = 1.612-->");
     octet(2)->setText("9");
     w->FormShow();
     EXPECT_EQ(octet(0)->text(), "10");
     EXPECT_EQ(octet(1)->text(), "1");
     EXPECT_EQ(octet(2)->text(), "9");
     EXPECT_EQ(octet(3)->text(), "77");
+    EXPECT_EQ(c<QComboBox>("CB_MBus_Baud")->currentText(), "9600");
+    EXPECT_EQ(c<QComboBox>("CB_MBus_Parity")->currentText(), "ODD");
     EXPECT_TRUE(prompts.shown.empty());
+    // Without them, the line the converter gets from the configuration: 300 baud, even parity.
+    write_file(state.ParGenFile, "<Par_Gen><Meter_Par>0</Meter_Par></Par_Gen>");
+    w->FormShow();
+    EXPECT_EQ(c<QComboBox>("CB_MBus_Baud")->currentText(), "300");
+    EXPECT_EQ(c<QComboBox>("CB_MBus_Parity")->currentText(), "NONE");
+    write_file(state.ParGenFile, "<Par_Gen/>");
+    w->FormShow();
+    EXPECT_EQ(c<QComboBox>("CB_MBus_Parity")->currentText(), "EVEN");
 
     // A document that does not parse is reported; the address stays for the user to type.
     write_file(state.ParGenFile, "<Par_Gen><BACnet_IP1>11</Par_Gen>");
@@ -386,7 +399,7 @@ TEST_F(ScanWindow, SecondaryScanOfTheDemoLineAndSavingIt) {
         EXPECT_EQ(shown(w->model().slave_index(s)), scan::slave_line(expected.at(found.Secondary_Addresss)));
     }
 
-    // One value of the first meter unticked: the meter is mixed and saved disabled, that value disabled.
+    // One value of the first meter unticked: the meter is mixed and saved enabled, that value disabled.
     w->model().set_variable_checked(0, 1, false);
     ASSERT_EQ(w->model().slave_check(0), Qt::PartiallyChecked);
     click("Btn_SaveConf"); // no file yet: no question
@@ -401,7 +414,7 @@ TEST_F(ScanWindow, SecondaryScanOfTheDemoLineAndSavingIt) {
         for (pugi::xml_node n : root.children("Nodo"))
             nodes.push_back(n);
         ASSERT_EQ(nodes.size(), 6u);
-        EXPECT_STREQ(nodes[0].attribute("Enable_Node").value(), "0");
+        EXPECT_STREQ(nodes[0].attribute("Enable_Node").value(), "1");
         EXPECT_STREQ(nodes[0].attribute("Node_ID_Type").value(), "1"); // "Secondary Address" chosen
         EXPECT_STREQ(nodes[0].attribute("ID_Secondary").value(), "12345678");
         EXPECT_STREQ(nodes[0].attribute("Cut_After").value(), "2"); // "Cut After" 3
@@ -441,11 +454,22 @@ TEST_F(ScanWindow, SecondaryScanOfTheDemoLineAndSavingIt) {
                      nodes[11].last_child().attribute("ModReg").value());
     }
 
-    // No replaces the file; the network window then shows every node and value.
+    // No asks once more, naming the meters that would be lost, No first: No keeps the file.
+    const std::string appended = read_file(state.MBusFile);
+    const std::string lose = text(2461) + "12" + text(2462);
     prompts.clear();
-    prompts.answers.push_back(Answer::No);
+    prompts.answers = {Answer::No, Answer::No};
     click("Btn_SaveConf");
-    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{text(1337), text(1330)}));
+    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{text(1337), lose}));
+    EXPECT_EQ(prompts.shown[1].kind, Kind::Warning);
+    EXPECT_EQ(prompts.default_buttons()[1], Answer::No);
+    EXPECT_EQ(read_file(state.MBusFile), appended);
+
+    // Yes then replaces the file; the network window shows every node and value.
+    prompts.clear();
+    prompts.answers = {Answer::No, Answer::Yes};
+    click("Btn_SaveConf");
+    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{text(1337), lose, text(1330)}));
     TFMeter_Bus network(ctx);
     TFNewIDNode new_id(ctx);
     TFBACnet_Eng_Unit eng_unit(ctx);
@@ -456,7 +480,7 @@ TEST_F(ScanWindow, SecondaryScanOfTheDemoLineAndSavingIt) {
     ASSERT_EQ(nodes.size(), 6u);
     for (std::size_t n = 0; n < 6; ++n) {
         const scan::TSlave_MBus& slave = state.WiredScanList[n];
-        EXPECT_EQ(nodes[n].Enable, n != 0);
+        EXPECT_TRUE(nodes[n].Enable);
         EXPECT_EQ(nodes[n].Node_ID_Primary, slave.Primary_Addresss);
         EXPECT_EQ(nodes[n].Description, slave.descManufacture);
         ASSERT_EQ(nodes[n].Var_List.size(), slave.List_Var.size());
@@ -534,7 +558,8 @@ TEST_F(ScanWindow, AnEmptyLineFinishesWithNoSlavesAndNothingToSave) {
 }
 
 TEST_F(ScanWindow, ASilentConverterGivesTheAnalyzerErrorAndTheOptions) {
-    aim_at(test::silent_loopback_address());
+    const std::string silent = test::silent_loopback_address();
+    aim_at(silent);
     click("Btn_StartScan");
     ASSERT_EQ(w->view(), TFScanDecode::View::Scanning);
 
@@ -544,7 +569,9 @@ TEST_F(ScanWindow, ASilentConverterGivesTheAnalyzerErrorAndTheOptions) {
 
     ASSERT_TRUE(wait_for([&] { return w->view() != TFScanDecode::View::Scanning; }));
     EXPECT_EQ(w->view(), TFScanDecode::View::Options);
-    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{text(1326), text(1329)}));
+    // The message names the address tried.
+    EXPECT_EQ(prompts.texts(),
+              (std::vector<std::string>{text(1326), text(1329) + "\n\n" + text(2460) + silent}));
     EXPECT_EQ(prompts.shown.back().kind, Kind::Error);
 
     // An address that is not one fails the same way, and says why.
@@ -553,7 +580,9 @@ TEST_F(ScanWindow, ASilentConverterGivesTheAnalyzerErrorAndTheOptions) {
     click("Btn_StartScan");
     ASSERT_TRUE(wait_for([&] { return w->view() != TFScanDecode::View::Scanning; }));
     ASSERT_EQ(prompts.texts().size(), 1u);
-    EXPECT_TRUE(prompts.texts()[0].starts_with(text(1329) + "\n\n")) << prompts.texts()[0];
+    EXPECT_TRUE(prompts.texts()[0].starts_with(text(1329) + "\n\n" + text(2460) +
+                                               silent.substr(0, silent.rfind('.')) + ".256"))
+        << prompts.texts()[0];
     EXPECT_NE(prompts.texts()[0].find("is not an IPv4 address"), std::string::npos);
 }
 

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QSet>
 #include <QTreeView>
 #include <QtTest/QTest>
 
@@ -190,6 +191,32 @@ TEST(ScanResultTree, ResetsAndCheckChangesKeepTheModelSound) {
     m.reset(&first);
     m.clear();
     EXPECT_EQ(m.rowCount(), 0);
+}
+
+// Qt keeps expanded and persistent indexes in hash tables keyed by row and internal id: ids that collide
+// across parents made expanding, collapsing and closing a large tree take minutes.
+TEST(ScanResultTree, IndexHashesDoNotCollideAcrossParents) {
+    scan::SlaveList line;
+    for (int s = 0; s < 60; ++s) {
+        const auto base = two_slaves();
+        line.push_back(base[0]);
+        line.back().List_Var.insert(line.back().List_Var.end(), base[0].List_Var.begin(),
+                                    base[0].List_Var.end()); // a few dozen values each
+    }
+    ScanResultModel m;
+    m.reset(&line);
+    QSet<size_t> hashes;
+    int rows = 0;
+    for (int s = 0; s < m.slave_count(); ++s)
+        for (int v = 0; v < m.rowCount(m.slave_index(s)); ++v) {
+            const QModelIndex var = m.variable_index(s, v);
+            hashes.insert(qHash(var));
+            ++rows;
+            for (int d = 0; d < ScanResultModel::DetailLines; ++d, ++rows)
+                hashes.insert(qHash(m.detail_index(s, v, d)));
+        }
+    ASSERT_GT(rows, 5000);
+    EXPECT_GT(hashes.size(), rows * 99 / 100) << rows;
 }
 
 } // namespace

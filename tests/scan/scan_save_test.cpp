@@ -1,5 +1,9 @@
 // Saving a scan into M_Bus.xml: attributes in their order, the register counter, check states and
 // options, replacing and appending, and the documents that cannot take nodes.
+#include <algorithm>
+#include <numeric>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
@@ -126,7 +130,8 @@ TEST(ScanSave, CheckStatesAndOptions) {
     const scan::SlaveList slaves = {slave(1, "1", {var(2, "A", 0), var(2, "B", 0)}),
                                     slave(2, "2", {var(2, "C", 0)}),
                                     slave(3, "3", {var(2, "D", 0), var(2, "E", 0)})};
-    // A mixed slave (one variable unchecked), an unchecked slave, one without tree nodes.
+    // A mixed slave (one variable unchecked) stays polled for its ticked values; an unchecked slave; one
+    // without tree nodes.
     const std::vector<SlaveChecks> checks = {{NodeCheck::Mixed, {true, false}},
                                              {NodeCheck::Unchecked, {false}}};
     WiredSaveOptions o;
@@ -140,7 +145,7 @@ TEST(ScanSave, CheckStatesAndOptions) {
         for (auto v : n.children("Variabile"))
             got.push_back(" " + attr(v, "Enable"));
     }
-    EXPECT_EQ(got, (std::vector<std::string>{"0102", " 1", " 0", "0102", " 0", "1102", " 1", " 1"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"1102", " 1", " 0", "0102", " 0", "1102", " 1", " 1"}));
 
     // The frame count less one, within the document's 0..249.
     const std::vector<std::pair<std::optional<std::int64_t>, std::string>> cuts = {
@@ -150,6 +155,30 @@ TEST(ScanSave, CheckStatesAndOptions) {
         const auto d = parse(scan::wired_network_document(slaves, {}, o, std::nullopt, "M_Bus.xml").text);
         EXPECT_EQ(attr(d.child("M-Bus_Network").child("Nodo"), "Cut_After"), stored);
     }
+}
+
+TEST(ScanSave, AMetersControlBytesAreSavedAsVisibleStandIns) {
+    TVariable_MBus unit = var(13, "VIF is in ASCII", 21, 0, 4);
+    unit.VIF_ASCII = std::string("k\x01W\0h", 5);
+    const scan::SlaveList slaves = {slave(1, "1", {unit})};
+    test::TempDir dir;
+    const auto file = dir / "M_Bus.xml";
+    for (auto mode : {scan::SaveMode::Replace, scan::SaveMode::Append}) {
+        ASSERT_TRUE(test::succeeded(scan::Save_XML_Conf_Wired(file, mode, slaves, {}, {})));
+        const std::string text = test::read_file(file);
+        EXPECT_NE(text.find("VIF_ASCII=\"k␁W␀h\""), std::string::npos) << text;
+        EXPECT_EQ(text.find("&#"), std::string::npos) << text;
+    }
+    // Read back and written again by the network window's writer, the text stays as shown.
+    const Loaded<NetworkDocument> read = read_network(file);
+    ASSERT_TRUE(test::succeeded(read));
+    ASSERT_EQ(read->nodes.size(), 2u);
+    EXPECT_EQ(read->nodes[1].Var_List[0].VIF_ASCII, "k␁W␀h");
+    std::vector<TNodo> nodes = read->nodes;
+    nodes[0].Description = "bad\x02name";
+    const std::string rewritten = network_xml(nodes, read->frame);
+    EXPECT_NE(rewritten.find("Descrizione=\"bad␂name\""), std::string::npos);
+    EXPECT_EQ(rewritten.find("&#"), std::string::npos) << rewritten;
 }
 
 TEST(ScanSave, AppendingKeepsEveryOtherByteOfTheDocument) {
@@ -194,12 +223,15 @@ TEST(ScanSave, DocumentsThatCannotTakeNodesAreRefusedAndLeftAlone) {
          "is not an M-Bus network: its root element is <Par_Gen>, not <M-Bus_Network>"},
         {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><M-Bus_Network/>", "is encoded as ISO-8859-1"},
         {std::string("\xFF\xFE<\0M\0", 6), "is not UTF-8"},
+        {std::string("<\0M\0-\0/\0>\0", 10), "is not UTF-8"}, // UTF-16 without a byte-order mark
+        {std::string("\0<\0M\0/\0>", 8), "is not UTF-8"},
     };
     const scan::SlaveList slaves = {slave(7, "7", {var(2, "A", 0)})};
     for (const auto& c : cases) {
         test::write_file(file, c.content);
         const Status r = scan::Save_XML_Conf_Wired(file, scan::SaveMode::Append, slaves, {}, {});
         EXPECT_NE(r.message().find("M_Bus.xml\" " + c.message), std::string::npos) << r.message();
+        EXPECT_FALSE(r.message().ends_with(": ")) << r.message(); // a reason is given
         EXPECT_EQ(test::read_file(file), c.content);
     }
 }
@@ -217,6 +249,34 @@ TEST(ScanSave, WritesNothingForAnEmptyListAndReportsTheSystemsError) {
     const Status r = scan::Save_XML_Conf_Wired(dir / "missing" / "M_Bus.xml", scan::SaveMode::Replace,
                                                two_slaves(), {}, {});
     EXPECT_NE(r.message().find("Cannot write"), std::string::npos) << r.message();
+}
+
+TEST(ScanSave, ConcurrentAppendsKeepEverySlave) {
+    test::TempDir dir;
+    const auto file = dir / "M_Bus.xml";
+    constexpr int Savers = 6;
+    constexpr int Rounds = 4;
+    std::vector<std::thread> savers;
+    for (int t = 0; t < Savers; ++t)
+        savers.emplace_back([&, t] {
+            for (int round = 0; round < Rounds; ++round) {
+                const auto primary = static_cast<std::int16_t>(t * Rounds + round);
+                const scan::SlaveList one = {slave(primary, std::to_string(primary), {var(2, "A", 0)})};
+                EXPECT_TRUE(
+                    test::succeeded(scan::Save_XML_Conf_Wired(file, scan::SaveMode::Append, one, {}, {})));
+            }
+        });
+    for (auto& s : savers)
+        s.join();
+    const Loaded<NetworkDocument> read = read_network(file);
+    ASSERT_TRUE(test::succeeded(read));
+    std::vector<int> primaries;
+    for (const auto& n : read->nodes)
+        primaries.push_back(n.Node_ID_Primary);
+    std::sort(primaries.begin(), primaries.end());
+    std::vector<int> expected(Savers * Rounds);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(primaries, expected);
 }
 
 TEST(ScanSave, ReplaceThenAppendTwiceReadsBackAsTheNetwork) {

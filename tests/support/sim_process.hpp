@@ -19,6 +19,8 @@ public:
                         const std::filesystem::path& log_file = {});
 
     const std::string& address() const { return address_; }
+    // Sends the simulator a signal (SIGSTOP: a converter that stops answering; SIGCONT: it answers again).
+    void signal(int sig) { process_->signal(sig); }
     // The last octet, for a window's fourth address field.
     std::string last_octet() const { return address_.substr(address_.rfind('.') + 1); }
 
