@@ -1,5 +1,6 @@
 // gatewright-cli scan: scans the M-Bus line through the converter (or gatewright-sim), printing the
 // device-list lines as they arrive, then the result tree or JSON; --save writes M_Bus.xml.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -206,6 +207,9 @@ int run_scan(const ScanArgs& a) {
         progress << "ID = " << identification_text(id)
                  << "\t[COLLISION: more than one meter answers this identification number]" << std::endl;
     };
+    extras.limit_report = [&](const scan::ScanNotice& n) {
+        std::cerr << "warning: " << scan::scan_notice_text(n, texts) << std::endl;
+    };
 
     interrupted.store(0);
     std::vector<void (*)(int)> previous;
@@ -279,6 +283,13 @@ int run_scan(const ScanArgs& a) {
         std::cerr << "error: scan interrupted after " << slaves.size() << " slave(s)"
                   << (a.save.empty() ? "" : "; nothing saved") << "\n";
         if (!still_analyzing.empty()) std::cerr << "error: " << still_analyzing << "\n";
+        return 1;
+    }
+    // A limit that ended the scan left part of the line unscanned: as when interrupted.
+    const auto& notices = engine.Notices();
+    if (std::any_of(notices.begin(), notices.end(), [](const auto& n) { return scan::ends_scan(n.limit); })) {
+        std::cerr << "error: scan ended at a limit after " << slaves.size() << " slave(s)"
+                  << (a.save.empty() ? "" : "; nothing saved") << "\n";
         return 1;
     }
     int status = 0;

@@ -328,6 +328,19 @@ std::array<std::string_view, LanguageTable::Size> make_table() {
     t[1342] = "Enable Remote Scan (Enlarge TimeOut)";
     t[1343] = "Send Reset Application Byte must be betwwen 0 to 255 or empty";
 
+    // Scan & Decode: limits a scan reached
+    t[2440] = "The search by secondary address stopped after ";
+    t[2441] = " selections, more than any M-Bus line needs: the answers to the selections do not come from meters. The meters read until then are kept.";
+    t[2442] = "The scan stopped after ";
+    t[2443] = " meters, more than an M-Bus line carries. The meters read until then are kept.";
+    t[2444] = "Meter ";
+    t[2445] = " at primary address ";
+    t[2446] = ": only its first ";
+    t[2447] = " telegrams were read, although it announced more.";
+    t[2448] = " values were kept.";
+    t[2449] = "... and ";
+    t[2450] = " more.";
+
     // Broadcast Distribution Table window
     t[2100] = "Broadcast Distribution Table Access";
     t[2101] = "Broadcast Distribution Table Access";

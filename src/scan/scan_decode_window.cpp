@@ -436,6 +436,9 @@ void TFScanDecode::T_InScanTimer() {
         return;
     }
     show_result();
+    // A limit the scan reached: why what it shows may be incomplete.
+    if (!TR_ScanDecode.Notices().empty())
+        ctx_.prompts.information(scan::scan_notices_text(TR_ScanDecode.Notices(), ctx_.state.LanguageTable));
 }
 
 void TFScanDecode::show_result() {

@@ -5,6 +5,7 @@
 #include "bacnet/ipv4.hpp"
 #include "common/parse_int.hpp"
 #include "scan/frame_check.hpp"
+#include "scan/scan_limits.hpp"
 #include "scan/scan_timing.hpp"
 #include "scan/slave_telegram.hpp"
 
@@ -60,6 +61,13 @@ std::uint32_t identification_value(const std::string& secondary_address) {
     return v ? static_cast<std::uint32_t>(*v) : 0;
 }
 
+// The identification number of a valid telegram as the meter sends it (BCD, read little-endian).
+std::uint32_t telegram_identification(std::span<const std::uint8_t> t) {
+    const std::size_t i = offset_identification;
+    return static_cast<std::uint32_t>(t[i]) | static_cast<std::uint32_t>(t[i + 1]) << 8 |
+           static_cast<std::uint32_t>(t[i + 2]) << 16 | static_cast<std::uint32_t>(t[i + 3]) << 24;
+}
+
 } // namespace
 
 TMBusScanDecode::TMBusScanDecode(SlaveList& wired_scan_list, Transport& transport, Clock& clock)
@@ -91,7 +99,10 @@ bool TMBusScanDecode::Start_Scan(TScanType ScanT, TSelectHard SelHard, const std
     Update_Slave_List = std::move(Proc_Slave_List);
     extras_ = std::move(extras);
     transport_error_.clear();
+    send_failed_ = false;
     ignored_ = {};
+    notices_.clear();
+    selections_ = 0;
     Step_Scan = EnableAnalyzer;
     FStopScan.store(false);
     FAbortScan.store(false);
@@ -110,22 +121,25 @@ void TMBusScanDecode::Execute_Once() {
 
 // --- Talking to the converter ---------------------------------------------------------------------
 
-void TMBusScanDecode::Send_Command(std::string_view cmd) {
-    send_bytes({reinterpret_cast<const std::uint8_t*>(cmd.data()), cmd.size()});
+bool TMBusScanDecode::Send_Command(std::string_view cmd) {
+    return send_bytes({reinterpret_cast<const std::uint8_t*>(cmd.data()), cmd.size()});
 }
 
-void TMBusScanDecode::Send_Command() {
-    send_bytes(Req_Array);
+bool TMBusScanDecode::Send_Command() {
+    return send_bytes(Req_Array);
 }
 
-void TMBusScanDecode::send_bytes(std::span<const std::uint8_t> bytes) {
+bool TMBusScanDecode::send_bytes(std::span<const std::uint8_t> bytes) {
     // Whatever is still waiting answered an earlier request.
     Answer_Arrived = false;
     while (auto r = transport_.receive(receive_buffer_))
         ++ignored_.late;
-    if (const Status sent = transport_.send(converter_, bytes); sent.failed())
-        transport_error_ = sent.message();
+    const Status sent = transport_.send(converter_, bytes);
     Start_Send = clock_.tick_ms();
+    if (sent.ok()) return true;
+    if (transport_error_.empty()) transport_error_ = sent.message();
+    send_failed_ = true;
+    return false;
 }
 
 // Takes the next datagram that came from the converter and fits the answer buffer.
@@ -158,16 +172,77 @@ bool TMBusScanDecode::timed_out() const {
     return scan::timed_out(clock_.tick_ms(), Start_Send, TimeOut_Calc);
 }
 
-// Waits for a reply to REQ_UD2 and decodes it when it passes the frame check.
+// Waits for the polled slave's reply to REQ_UD2 and decodes it when it passes the frame check.
 TMBusScanDecode::Telegram TMBusScanDecode::wait_telegram() {
-    if (!take_answer()) return timed_out() ? Telegram::TimedOut : Telegram::Waiting;
-    if (!is_valid_telegram(answer())) return Telegram::Invalid;
-    const TelegramResult r =
-        Decode_Slave_Telegram(WiredScanList, answer(), Num_Frame_Read == 0, extras_.decimal_separator);
+    while (take_answer()) {
+        const auto a = answer();
+        if (is_no_answer(a)) return Telegram::NoAnswer;
+        const bool valid = is_valid_telegram(a);
+        if (is_single_e5(a) || (valid && !from_polled_slave(a))) {
+            // An earlier request's answer, or another meter's: the polled slave may still answer.
+            ++ignored_.late;
+            continue;
+        }
+        return valid ? read_telegram() : Telegram::Invalid;
+    }
+    return timed_out() ? Telegram::NoAnswer : Telegram::Waiting;
+}
+
+// The primary scan's slave answers with its own address; a selected slave with an identification
+// number that has the digits of the selection, and then with the same number again.
+bool TMBusScanDecode::from_polled_slave(std::span<const std::uint8_t> telegram) const {
+    if (ScanType == TScanType::saPrimaryAddress) return telegram[offset_a_field] == ID_Dev_Primary;
+    const std::uint32_t id = telegram_identification(telegram);
+    return Num_Frame_Read == 0 ? matches_mask(id, Index) : id == reading_identification_;
+}
+
+TMBusScanDecode::Telegram TMBusScanDecode::read_telegram() {
+    const bool first = Num_Frame_Read == 0;
+    if (first && WiredScanList.size() >= max_slaves_per_scan) {
+        note_limit({ScanLimit::Slaves, max_slaves_per_scan, {}, 0});
+        return Telegram::ListFull;
+    }
+    if (first) reading_identification_ = telegram_identification(answer());
+    const TelegramResult r = Decode_Slave_Telegram(WiredScanList, answer(), first, extras_.decimal_separator);
     Index_Device = static_cast<std::int32_t>(r.slave_index);
-    const bool done = r.last_telegram || Num_Frame_Read + 1 >= Cut_After;
     ++Num_Frame_Read;
+    bool done = r.last_telegram || Num_Frame_Read >= Cut_After;
+
+    TSlave_MBus& slave = WiredScanList[r.slave_index];
+    if (slave.List_Var.size() > max_variables_per_slave) {
+        slave.List_Var.erase(slave.List_Var.begin() + max_variables_per_slave, slave.List_Var.end());
+        note_limit({ScanLimit::Variables, max_variables_per_slave, slave.Secondary_Addresss,
+                    slave.Primary_Addresss});
+        done = true;
+    } else if (!done && static_cast<std::uint32_t>(Num_Frame_Read) >= max_telegrams_per_slave) {
+        note_limit({ScanLimit::Telegrams, max_telegrams_per_slave, slave.Secondary_Addresss,
+                    slave.Primary_Addresss});
+        done = true;
+    }
     return done ? Telegram::Done : Telegram::Next;
+}
+
+TMBusScanDecode::CommandReply TMBusScanDecode::wait_command_reply(std::string_view expected) {
+    while (take_answer()) {
+        if (equals_text(answer(), expected)) return CommandReply::Confirmed;
+        // A meter's answer still on its way is not the converter's reply to the command.
+        if (is_line_answer(answer())) {
+            ++ignored_.late;
+            continue;
+        }
+        return CommandReply::Other;
+    }
+    return timed_out() ? CommandReply::TimedOut : CommandReply::Waiting;
+}
+
+void TMBusScanDecode::note_limit(ScanNotice notice) {
+    if (extras_.limit_report) {
+        try {
+            extras_.limit_report(notice);
+        } catch (...) {
+        }
+    }
+    notices_.push_back(std::move(notice));
 }
 
 void TMBusScanDecode::notify(int kind, std::uint32_t value, int found, int scan_type) {
@@ -214,6 +289,12 @@ void TMBusScanDecode::select_digit(int level) {
         }
         return;
     }
+    if (selections_ >= max_selections_per_search) {
+        note_limit({ScanLimit::Selections, max_selections_per_search, {}, 0});
+        Step_Scan = CloseStart;
+        return;
+    }
+    ++selections_;
     clock_.sleep_ms(secondary_pause_ms);
     Req_Array = selection(snd_ud_c_field(Fix_C_Field, Fix_C_Field_Value), Index);
     Send_Command();
@@ -236,23 +317,35 @@ void TMBusScanDecode::descend_after_collision(int level) {
 }
 
 void TMBusScanDecode::wait_selection(int level) {
-    if (take_answer()) {
-        if (is_single_e5(answer())) {
+    while (take_answer()) {
+        const auto a = answer();
+        if (is_single_e5(a)) {
             Sec_Add_Next_Step = select_state(level);
             Num_Frame_Read = 0;
             Step_Scan = SecondaryRequest;
-        } else if (is_no_slave(answer())) {
+        } else if (is_no_answer(a)) {
             Step_Scan = select_state(level);
+        } else if (is_valid_telegram(a)) {
+            // A meter's telegram that came late: a selection is never answered with one.
+            ++ignored_.late;
+            continue;
         } else {
             descend_after_collision(level);
         }
-    } else if (timed_out()) {
-        Step_Scan = select_state(level);
+        return;
     }
+    if (timed_out()) Step_Scan = select_state(level);
 }
 
 void TMBusScanDecode::Scan_Decode() {
     if (FAbortScan.load() && !is_closing(Step_Scan)) Step_Scan = socket_open_ ? CloseStart : CloseEnd;
+    // A request that could not be sent was never answered: polling on would report every slave left
+    // as missing. The scan fails.
+    if (send_failed_ && !is_closing(Step_Scan)) {
+        FResult.store(2);
+        Enable_Send_In_Last_Step = false;
+        Step_Scan = CloseStart;
+    }
 
     const std::int32_t short_wait = short_timeout(Baudrate, Add_TimeOut);
     switch (Step_Scan) {
@@ -370,9 +463,12 @@ void TMBusScanDecode::Scan_Decode() {
             Step_Scan = PrimaryNextAddress;
             break;
         case Telegram::Invalid:
-        case Telegram::TimedOut:
+        case Telegram::NoAnswer:
             notify(2, static_cast<std::uint32_t>(ID_Dev_Primary), 0, 1);
             Step_Scan = PrimaryNextAddress;
+            break;
+        case Telegram::ListFull:
+            Step_Scan = CloseStart;
             break;
         }
         break;
@@ -413,6 +509,7 @@ void TMBusScanDecode::Scan_Decode() {
         break;
     case SecondaryAllWildcards:
         Index.fill(-1);
+        selections_ = 0;
         Step_Scan = select_state(0);
         break;
     case SecondaryRequest:
@@ -438,14 +535,22 @@ void TMBusScanDecode::Scan_Decode() {
             TimeOut_Calc = short_wait;
             Step_Scan = Sec_Add_Next_Step;
             break;
-        case Telegram::TimedOut:
+        case Telegram::NoAnswer:
             TimeOut_Calc = short_wait;
             Step_Scan = Sec_Add_Next_Step;
             break;
         case Telegram::Invalid:
-            // Several slaves answered: look one level deeper than the selection that seemed unique.
             TimeOut_Calc = short_wait;
-            descend_after_collision((Sec_Add_Next_Step - SecondarySelectA) / 2);
+            if (Num_Frame_Read == 0) {
+                // Several slaves answered: look one level deeper than the selection that seemed unique.
+                descend_after_collision((Sec_Add_Next_Step - SecondarySelectA) / 2);
+            } else {
+                // One slave answered before: a line error. What was read stays, as when it is silent.
+                Step_Scan = Sec_Add_Next_Step;
+            }
+            break;
+        case Telegram::ListFull:
+            Step_Scan = CloseStart;
             break;
         }
         break;
@@ -463,14 +568,21 @@ void TMBusScanDecode::Scan_Decode() {
         }
         ++Count_Disable_Analyzer;
         TimeOut_Calc = command_timeout(Add_TimeOut);
-        Send_Command(disable_analyzer_command);
-        Step_Scan = CloseWait;
+        // Nothing answers a command that could not be sent.
+        Step_Scan = Send_Command(disable_analyzer_command) ? CloseWait : CloseAttempt;
         break;
     case CloseWait:
-        if (take_answer())
-            Step_Scan = equals_text(answer(), analyzer_disabled_reply) ? CloseEnd : CloseAttempt;
-        else if (timed_out())
+        switch (wait_command_reply(analyzer_disabled_reply)) {
+        case CommandReply::Waiting:
+            break;
+        case CommandReply::Confirmed:
+            Step_Scan = CloseEnd;
+            break;
+        case CommandReply::Other:
+        case CommandReply::TimedOut:
             Step_Scan = CloseAttempt;
+            break;
+        }
         break;
     case CloseEnd:
         if (socket_open_) transport_.close();

@@ -6,10 +6,12 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "scan/mbus_records.hpp"
 #include "scan/scan_clock.hpp"
 #include "scan/scan_frames.hpp"
+#include "scan/scan_notice.hpp"
 #include "scan/scan_transport.hpp"
 
 namespace gw::scan {
@@ -27,17 +29,22 @@ using TUpdateSlaveList = std::function<void(int kind, std::uint32_t value, int f
 // identification number (given as the BCD number the meters send).
 using TCollisionReport = std::function<void(std::uint32_t identification)>;
 
+// Called on the engine's thread when the scan reaches one of the limits of scan_limits.hpp.
+using TLimitReport = std::function<void(const ScanNotice& notice)>;
+
 // What a scan needs beyond the window's parameters.
 struct ScanExtras {
     std::string decimal_separator = "."; // of decoded values
     TCollisionReport collision_report;
+    TLimitReport limit_report;
 };
 
 // Datagrams the engine did not take as answers.
 struct IgnoredDatagrams {
     std::uint64_t foreign = 0;  // not from the converter's address and port
     std::uint64_t oversize = 0; // longer than the answer buffer
-    std::uint64_t late = 0;     // arrived after their wait had ended
+    std::uint64_t late = 0;     // arrived after their wait had ended, or answered for another
+                                // address or identification number than the one polled
 };
 
 // The M-Bus scan engine: a state machine that finds the slaves on the converter's M-Bus line and reads
@@ -64,7 +71,8 @@ public:
     void Abort_Scan() { FAbortScan.store(true); }
 
     bool InScan() const { return FInScan.load(std::memory_order_acquire); }
-    // -1 before the first scan, 1 the scan ran, 2 the converter did not confirm a command.
+    // -1 before the first scan, 1 the scan ran, 2 it failed: the converter did not confirm a command,
+    // or a datagram could not be sent (Transport_Error says why).
     int Result() const { return FResult.load(); }
     bool StopScan() const { return FStopScan.load(); }
     bool AbortScan() const { return FAbortScan.load(); }
@@ -76,19 +84,30 @@ public:
 
     // Read when InScan has dropped.
     IgnoredDatagrams Ignored() const { return ignored_; }
-    // Why the scan could not talk to the converter at all (a bad address, no socket); else empty.
+    // Why the scan could not talk to the converter (a bad address, no socket, a send the system
+    // refused); else empty.
     const std::string& Transport_Error() const { return transport_error_; }
+    // The limits the scan reached, in order.
+    const std::vector<ScanNotice>& Notices() const { return notices_; }
 
 private:
-    enum class Telegram { Waiting, Next, Done, Invalid, TimedOut };
+    // What came of a REQ_UD2: NoAnswer after the time-out or the converter's "NO_SLAVE"; Invalid for an
+    // answer that fails the frame check; ListFull when the scan keeps no further slave.
+    enum class Telegram { Waiting, Next, Done, Invalid, NoAnswer, ListFull };
+    enum class CommandReply { Waiting, Confirmed, Other, TimedOut };
 
-    void Send_Command(std::string_view cmd);
-    void Send_Command(); // Req_Array
-    void send_bytes(std::span<const std::uint8_t> bytes);
+    // Each returns false when the datagram could not be sent.
+    bool Send_Command(std::string_view cmd);
+    bool Send_Command(); // Req_Array
+    bool send_bytes(std::span<const std::uint8_t> bytes);
     bool take_answer();
     bool wait_for_e5();
     bool timed_out() const;
     Telegram wait_telegram();
+    Telegram read_telegram();
+    bool from_polled_slave(std::span<const std::uint8_t> telegram) const;
+    CommandReply wait_command_reply(std::string_view expected);
+    void note_limit(ScanNotice notice);
     void notify(int kind, std::uint32_t value, int found, int scan_type);
     std::span<const std::uint8_t> answer() const { return {Ans_Array.data(), Ans_Len}; }
 
@@ -144,7 +163,11 @@ private:
     Endpoint converter_;
     bool socket_open_ = false;
     std::string transport_error_;
+    bool send_failed_ = false;
     IgnoredDatagrams ignored_;
+    std::vector<ScanNotice> notices_;
+    std::uint32_t selections_ = 0;             // sent in this search by secondary address
+    std::uint32_t reading_identification_ = 0; // of the slave being read, from its first telegram
     std::array<std::uint8_t, receive_buffer_size> receive_buffer_{};
 };
 

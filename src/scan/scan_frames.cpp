@@ -77,7 +77,39 @@ bool is_single_e5(std::span<const std::uint8_t> answer) {
 }
 
 bool is_no_slave(std::span<const std::uint8_t> answer) {
-    return equals_text(answer, no_slave_reply);
+    constexpr std::string_view word = "NO_SLAVE";
+    const auto filler = [](std::uint8_t b) { return b == '\r' || b == '\n' || b == 0 || b == ' '; };
+    std::size_t begin = 0;
+    std::size_t end = answer.size();
+    while (begin < end && filler(answer[begin]))
+        ++begin;
+    while (end > begin && filler(answer[end - 1]))
+        --end;
+    if (end - begin != word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const std::uint8_t b = answer[begin + i];
+        const auto upper = static_cast<char>(b >= 'a' && b <= 'z' ? b - ('a' - 'A') : b);
+        if (upper != word[i]) return false;
+    }
+    return true;
+}
+
+bool is_no_answer(std::span<const std::uint8_t> answer) {
+    return answer.empty() || is_no_slave(answer);
+}
+
+bool is_line_answer(std::span<const std::uint8_t> answer) {
+    if (is_no_answer(answer)) return true;
+    const std::uint8_t first = answer[0];
+    return first == 0xE5 || first == 0x68 || first == 0x10;
+}
+
+bool matches_mask(std::uint32_t identification, const std::array<std::int32_t, 8>& digits) {
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        const auto digit = static_cast<std::int32_t>(identification >> (28 - 4 * i) & 0x0F);
+        if (digits[i] >= 0 && digits[i] != digit) return false;
+    }
+    return true;
 }
 
 std::uint32_t mask_identification(const std::array<std::int32_t, 8>& digits) {

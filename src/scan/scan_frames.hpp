@@ -51,8 +51,20 @@ std::uint8_t req_ud2_c_field(std::int32_t telegram_index, bool fix_c_field, std:
 std::uint8_t snd_ud_c_field(bool fix_c_field, std::uint8_t fix_value);
 
 bool is_single_e5(std::span<const std::uint8_t> answer);
-bool is_no_slave(std::span<const std::uint8_t> answer);
 bool equals_text(std::span<const std::uint8_t> answer, std::string_view text);
+
+// The converter's "NO_SLAVE" however its line end comes out: CR and LF in either order or missing, a
+// terminating zero byte, blanks, any case.
+bool is_no_slave(std::span<const std::uint8_t> answer);
+// Nobody on the line answered: "NO_SLAVE" or an empty datagram.
+bool is_no_answer(std::span<const std::uint8_t> answer);
+// What the M-Bus line sends rather than the converter itself: an acknowledgement, a frame, a
+// collision of answers, "NO_SLAVE". A meter's answer that comes late is one of these.
+bool is_line_answer(std::span<const std::uint8_t> answer);
+
+// Whether an identification number (the BCD number of a telegram) has the digits of a selection mask;
+// -1 is a wildcard.
+bool matches_mask(std::uint32_t identification, const std::array<std::int32_t, 8>& digits);
 
 // The identification number of a full mask (every digit 0..9) as the BCD number a meter sends.
 std::uint32_t mask_identification(const std::array<std::int32_t, 8>& digits);

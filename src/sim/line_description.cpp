@@ -107,7 +107,9 @@ Loaded<LineDescription> parse_line(std::string_view json, const std::filesystem:
         if (!s.is_object()) {
             return fail(where + ": expected an object");
         }
-        if (auto e = check_keys(s, {"name", "primary", "id", "telegrams", "comment"}, where); !e.empty()) {
+        if (auto e = check_keys(s, {"name", "primary", "id", "telegrams", "mute", "garble_once", "comment"},
+                                where);
+            !e.empty()) {
             return fail(e);
         }
         SimSlave slave;
@@ -147,6 +149,18 @@ Loaded<LineDescription> parse_line(std::string_view json, const std::filesystem:
         }
         if (slave.telegrams.empty()) {
             return fail(where + ": its telegram files hold no telegram");
+        }
+        if (s.contains("mute")) {
+            if (!s["mute"].is_boolean()) return fail(where + ": \"mute\" must be true or false");
+            slave.mute = s["mute"].get<bool>();
+        }
+        if (s.contains("garble_once")) {
+            const Json& g = s["garble_once"];
+            if (!g.is_number_integer() || g.get<long long>() < 1 ||
+                static_cast<std::size_t>(g.get<long long>()) > slave.telegrams.size())
+                return fail(where + ": \"garble_once\" must be the number of one of its telegrams, 1 to " +
+                            std::to_string(slave.telegrams.size()));
+            slave.garble_once = static_cast<std::size_t>(g.get<long long>());
         }
         line.slaves.push_back(std::move(slave));
     }

@@ -19,6 +19,8 @@ struct SimSlave {
     std::uint8_t primary = 0;
     std::uint32_t identification = 0; // the BCD number the meter sends: "12345678" is 0x12345678
     std::vector<Bytes> telegrams;     // with this slave's address and identification number
+    bool mute = false;                // acknowledges its frames but never answers REQ_UD2
+    std::size_t garble_once = 0;      // this telegram (from 1) comes with a bit flipped the first time
 };
 
 struct LineDescription {
@@ -28,8 +30,9 @@ struct LineDescription {
 // Reads a line description: a JSON object {"slaves": [{"name", "primary", "id", "telegrams"}]} where
 // "id" is the identification number as 1 to 8 decimal digits and "telegrams" lists files, relative to
 // the description, each holding reply telegrams in hexadecimal, one per line ('#' starts a comment).
-// The telegrams receive the slave's primary address and identification number. Anything wrong, a missing
-// file included, fails with the message naming the file and what is wrong.
+// The telegrams receive the slave's primary address and identification number. Faults of a meter:
+// "mute": true, "garble_once": the number of one of its telegrams. Anything wrong, a missing file
+// included, fails with the message naming the file and what is wrong.
 Loaded<LineDescription> load_line(const std::filesystem::path& description);
 Loaded<LineDescription> parse_line(std::string_view json, const std::filesystem::path& base_dir,
                                    std::string_view name);

@@ -129,9 +129,15 @@ SimReply SimConverter::telegram_of(std::size_t i, std::uint8_t c) {
         s.next = (s.next + 1) % slave.telegrams.size();
     }
     if (fcv) s.last_fcb = fcb;
-    return {slave.telegrams[s.last_sent], 0, false,
-            "telegram " + std::to_string(s.last_sent + 1) + "/" + std::to_string(slave.telegrams.size()) +
-                " of " + ident_text(slave.identification)};
+    SimReply reply{slave.telegrams[s.last_sent], 0, false,
+                   "telegram " + std::to_string(s.last_sent + 1) + "/" +
+                       std::to_string(slave.telegrams.size()) + " of " + ident_text(slave.identification)};
+    if (slave.garble_once == s.last_sent + 1 && !s.garbled) {
+        s.garbled = true;
+        reply.bytes[reply.bytes.size() / 2] ^= 0x01; // the checksum no longer holds
+        reply.what += " (garbled)";
+    }
+    return reply;
 }
 
 std::vector<SimReply> SimConverter::line_answer(std::vector<SimReply> answers, std::size_t request_size,
@@ -198,7 +204,7 @@ std::vector<SimReply> SimConverter::handle(std::span<const std::uint8_t> request
     } else if (is_req_ud2(f)) {
         if (!broadcast)
             for (std::size_t i : addressed(f.a))
-                answers.push_back(telegram_of(i, f.c));
+                if (!line_.slaves[i].mute) answers.push_back(telegram_of(i, f.c));
     } else if (is_snd_ud(f) && f.ci == 0x52 && f.a == scan::address_selected) {
         for (std::size_t i = 0; i < state_.size(); ++i) {
             const SimSlave& s = line_.slaves[i];

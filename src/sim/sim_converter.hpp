@@ -27,7 +27,8 @@ struct SimOptions {
 // commands; in analyzer mode it puts each M-Bus frame on the line and returns what the slaves answer:
 // 0xE5 to SND_NKE, to an application reset and to a selection that picks exactly one slave, a
 // telegram to REQ_UD2 (the next one when the FCB toggled, the same one again when it did not),
-// garbled bytes when several slaves answer at once, and "NO_SLAVE" when none does.
+// garbled bytes when several slaves answer at once, and "NO_SLAVE" when none does. A mute slave never
+// answers REQ_UD2; a slave may send one of its telegrams garbled the first time.
 class SimConverter {
 public:
     explicit SimConverter(LineDescription line, SimOptions options = {});
@@ -47,6 +48,7 @@ private:
         std::size_t last_sent = 0; // telegram repeated when it does not
         std::optional<bool> last_fcb;
         bool selected = false;
+        bool garbled = false; // the telegram to garble once has been sent
     };
 
     std::vector<std::size_t> addressed(std::uint8_t a) const;

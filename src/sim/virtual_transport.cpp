@@ -20,6 +20,8 @@ void VirtualTransport::close() {
 
 Status VirtualTransport::send(const scan::Endpoint& to, std::span<const std::uint8_t> bytes) {
     if (!open_) return Status::failure("the socket is closed");
+    if (++attempts_ >= fail_from_ && fail_from_ != 0)
+        return Status::failure("cannot send to " + scan::endpoint_text(to) + ": Network is unreachable");
     const std::uint64_t now = clock_.elapsed();
     sent_.push_back({now, Bytes(bytes.begin(), bytes.end())});
     if (to != converter_) return {}; // nobody there

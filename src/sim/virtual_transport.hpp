@@ -34,6 +34,11 @@ public:
     const std::vector<Sent>& sent() const { return sent_; }
     void clear_log() { sent_.clear(); }
 
+    // From the `n`-th send on (counted from 1), every send fails as on a network that went away;
+    // 0 lets every send through.
+    void fail_sends_from(std::size_t n) { fail_from_ = n; }
+    std::size_t send_attempts() const { return attempts_; }
+
     // Where foreign datagrams come from: the converter's address, another port.
     static constexpr std::uint16_t foreign_port = 10001;
 
@@ -50,6 +55,8 @@ private:
     bool open_ = false;
     std::vector<Sent> sent_;
     std::vector<Pending> pending_; // in order of arrival
+    std::size_t fail_from_ = 0;
+    std::size_t attempts_ = 0;
 };
 
 // The converter as the transport's responder, with faults when given.

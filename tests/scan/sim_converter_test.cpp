@@ -55,6 +55,12 @@ TEST(SimLine, DescriptionErrorsNameTheFileAndTheFault) {
         {R"({"slaves": [{"primary": 1, "id": "1", "telegrams": ["empty.hex"]}]})", "hold no telegram"},
         {R"({"slaves": [{"primary": 1, "id": "1", "telegrams": ["good.hex"], "fcb": 1}]})",
          "slave 1: unknown key \"fcb\""},
+        {R"({"slaves": [{"primary": 1, "id": "1", "telegrams": ["good.hex"], "mute": 1}]})",
+         "slave 1: \"mute\" must be true or false"},
+        {R"({"slaves": [{"primary": 1, "id": "1", "telegrams": ["good.hex"], "garble_once": 2}]})",
+         "slave 1: \"garble_once\" must be the number of one of its telegrams, 1 to 1"},
+        {R"({"slaves": [{"primary": 1, "id": "1", "telegrams": ["good.hex"], "garble_once": 0}]})",
+         "\"garble_once\" must be"},
     };
     for (const auto& c : cases) {
         const auto r = sim::parse_line(c.json, dir.path(), "line.json");
@@ -64,10 +70,13 @@ TEST(SimLine, DescriptionErrorsNameTheFileAndTheFault) {
     }
 
     const auto ok = sim::parse_line(
-        R"({"slaves": [{"name": "Water", "primary": 9, "id": "00012345", "telegrams": ["good.hex", "good.hex"]}]})",
+        R"({"slaves": [{"name": "Water", "primary": 9, "id": "00012345", "telegrams": ["good.hex", "good.hex"],
+                        "mute": true, "garble_once": 2}]})",
         dir.path(), "line.json");
     ASSERT_TRUE(gw::test::succeeded(ok));
     ASSERT_EQ(ok->slaves.size(), 1u);
+    EXPECT_TRUE(ok->slaves[0].mute);
+    EXPECT_EQ(ok->slaves[0].garble_once, 2u);
     const auto& t = ok->slaves[0].telegrams;
     ASSERT_EQ(t.size(), 2u);
     // The slave's address and number are written into its telegrams, which stay valid.
@@ -121,6 +130,32 @@ TEST(SimLine, TelegramsFollowTheFcbAndSelectionsMatchWildcards) {
     by_medium[14] = 0x05; // not the test meters' medium (4)
     by_medium[15] = static_cast<std::uint8_t>(scan::frame_sum(std::span(by_medium).subspan(4, 11)));
     EXPECT_EQ(reply(c, by_medium), "NO_SLAVE");
+}
+
+// The faults a line description can give a meter.
+TEST(SimLine, AMuteMeterAndATelegramGarbledOnce) {
+    sim::LineDescription line =
+        test::make_line({{5, 0x11111111, {"04 13 10 27 00 00 1F", "04 13 20 27 00 00"}},
+                         {6, 0x22222222, {"04 13 10 27 00 00"}}});
+    line.slaves[0].garble_once = 2;
+    line.slaves[1].mute = true;
+    sim::SimConverter c(line);
+    const scan::Frame enable(scan::enable_analyzer_command.begin(), scan::enable_analyzer_command.end());
+    c.handle(enable);
+
+    EXPECT_EQ(reply(c, scan::req_ud2(0x7B, 5)), "telegram 1/2 of 11111111");
+    const auto garbled = c.handle(scan::req_ud2(0x5B, 5));
+    ASSERT_EQ(garbled.size(), 1u);
+    EXPECT_EQ(garbled[0].what, "telegram 2/2 of 11111111 (garbled)");
+    EXPECT_FALSE(scan::is_valid_telegram(garbled[0].bytes));
+    EXPECT_EQ(reply(c, scan::req_ud2(0x7B, 5)), "telegram 1/2 of 11111111");
+    const auto again = c.handle(scan::req_ud2(0x5B, 5));
+    EXPECT_EQ(again.at(0).bytes, line.slaves[0].telegrams[1]); // only once
+
+    EXPECT_EQ(reply(c, scan::snd_nke(6)), "0xE5 from 22222222");
+    EXPECT_EQ(reply(c, scan::selection(0x73, {2, -1, -1, -1, -1, -1, -1, -1})), "0xE5 from 22222222");
+    EXPECT_EQ(reply(c, scan::req_ud2(0x7B, 253)), "NO_SLAVE");
+    EXPECT_EQ(reply(c, scan::req_ud2(0x7B, 6)), "NO_SLAVE");
 }
 
 TEST(SimLine, CollisionsAreNeitherAnAcknowledgementNorATelegram) {
