@@ -134,10 +134,10 @@ TEST_F(NetworkWindow, ShowsTheDocumentAndOkWritesItBackUnchanged) {
 }
 
 TEST_F(NetworkWindow, WhatLiesAroundTheNodesIsWrittenBack) {
-    std::string original = small_network;
-    original.insert(original.find("<Nodo Enable_Node=\"1\" ID_Primary=\"9\""), "<!--second meter-->");
+    std::string original = read_file(fixture("mbus/every_attribute.xml"));
+    original.insert(original.find("<Nodo Enable_Node=\"1\" ID_Primary=\"0\""), "<!--second meter-->");
     original.replace(0, 15, "<?app 4?><M-Bus_Network Site=\"North\">");
-    original += "<!--SW_VERSION = 1.612--><!--end-->";
+    original += "<!--end-->";
     show_with(original);
     click("Btn_OK");
     EXPECT_EQ(w.result(), QDialog::Accepted);
