@@ -137,6 +137,7 @@ void TFMeter_Bus::build_tree() {
     pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
                  pal.color(QPalette::Active, QPalette::HighlightedText));
     TV_Network->setPalette(pal);
+    model_->set_off_brush(pal.brush(QPalette::Disabled, QPalette::Text));
 
     connect(TV_Network->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TFMeter_Bus::tree_selection_changed);

@@ -144,6 +144,38 @@ TEST_F(NetworkWindow, WhatLiesAroundTheNodesIsWrittenBack) {
     EXPECT_EQ(read_file(state.MBusFile), original);
 }
 
+// What the device does not get is drawn greyed: a disabled node with its variables, a disabled variable.
+TEST_F(NetworkWindow, TheTreeGreysWhatTheDeviceDoesNotGet) {
+    show_with(small_network);
+    select_node(0);
+    click("Btn_Add_Var"); // a second variable of node 0, then disabled
+    select_variable(0, 1);
+    c<QCheckBox>("CB_Enable_Var")->setChecked(false);
+    click("Btn_Add_Var");
+    select_node(2);
+    click("Btn_Add_Var"); // a variable of the disabled node, itself enabled
+    ASSERT_TRUE(prompts.errors().empty());
+
+    const QBrush grey = c<QTreeView>("TV_Network")->palette().brush(QPalette::Disabled, QPalette::Text);
+    const QAbstractItemModel& m = w.model();
+    auto greyed = [&](const QModelIndex& i) {
+        const QVariant v = m.data(i, Qt::ForegroundRole);
+        return v.isValid() && qvariant_cast<QBrush>(v) == grey;
+    };
+    EXPECT_FALSE(greyed(w.model().node_index(0)));
+    EXPECT_FALSE(greyed(w.model().variable_index(0, 0)));
+    EXPECT_TRUE(greyed(w.model().variable_index(0, 1)));
+    EXPECT_TRUE(greyed(w.model().node_index(2)));
+    EXPECT_TRUE(greyed(w.model().variable_index(2, 0)));
+
+    // Enabling the node brings its enabled variable back.
+    select_node(2);
+    c<QCheckBox>("CB_Enable_Node")->setChecked(true);
+    click("Btn_Add_Node");
+    EXPECT_FALSE(greyed(w.model().node_index(2)));
+    EXPECT_FALSE(greyed(w.model().variable_index(2, 0)));
+}
+
 TEST_F(NetworkWindow, OkThatCannotWriteShowsTheErrorAndStaysOpen) {
     show_with(small_network);
     select_node(2);
