@@ -359,6 +359,14 @@ std::array<std::string_view, LanguageTable::Size> make_table() {
     t[2127] = "!! SubNet Mask must be a valid Mask (Ex. 255.255.255.0)";
     t[2128] = "!! Port must be between 0 and 65535";
     t[2129] = "Are you sure to delete the Row number ";
+
+    // Object names that several objects of the device share (M-Bus network window, Update Device)
+    t[2420] = "Several BACnet objects of the device have the same name: ";
+    t[2421] = "objects";
+    t[2422] = " and ";
+    t[2423] = " more";
+    t[2424] = ". Object names are cut to ";
+    t[2425] = " characters; BACnet needs each name once in a device.";
     // clang-format on
     return t;
 }

@@ -144,6 +144,42 @@ TEST_F(NetworkWindow, WhatLiesAroundTheNodesIsWrittenBack) {
     EXPECT_EQ(read_file(state.MBusFile), original);
 }
 
+// A network saved by a scan lacks most of the BACnet presentation: the window shows each value's unit and
+// OK writes it. Names the device would hold twice (tariffs cut to 16 characters) are told once, in an
+// information box, and the network is saved all the same.
+TEST_F(NetworkWindow, OkWritesWhatItShowsAndTellsOnceOfSharedNames) {
+    show_with(read_file(fixture("mbus/scan_saved.xml")));
+    select_variable(0, 0);
+    EXPECT_EQ(text_of("E_Eng_Unit"), "18");
+    click("Btn_OK");
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].kind, Kind::Information);
+    EXPECT_EQ(prompts.shown[0].text.rfind("Several BACnet objects of the device have the same name: \"Energy "
+                                          "Wh (U0S0T\" (",
+                                          0),
+              0u)
+        << prompts.shown[0].text;
+    const std::string saved = read_file(state.MBusFile);
+    EXPECT_NE(saved.find("Desc=\"Energy Wh (U0S0T0)\" Type=\"0\""), std::string::npos) << saved;
+    const std::size_t from = saved.find("<Variabile");
+    const std::string first_var = saved.substr(from, saved.find("/>", from) - from);
+    EXPECT_NE(first_var.find("BACnet_EngUnits=\"18\" BACnet_DataType=\"0\" Post_Operation=\"0\""),
+              std::string::npos)
+        << first_var;
+
+    prompts.clear();
+    w.FormShow();
+    click("Btn_OK");
+    EXPECT_EQ(prompts.shown.size(), 1u) << "told at each OK";
+    EXPECT_EQ(read_file(state.MBusFile), saved) << "a second OK changes nothing";
+
+    prompts.clear();
+    show_with(small_network);
+    click("Btn_OK");
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.shown[0].text;
+}
+
 // What the device does not get is drawn greyed: a disabled node with its variables, a disabled variable.
 TEST_F(NetworkWindow, TheTreeGreysWhatTheDeviceDoesNotGet) {
     show_with(small_network);
