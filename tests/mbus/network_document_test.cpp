@@ -352,7 +352,9 @@ TEST(NetworkDocument, LegacyIdAndHandEditedLayout) {
 
     // Saved, the meaning of an ID moves into the two addresses; an ID that is no number is kept.
     const std::string text = network_xml(r->nodes);
-    EXPECT_NE(text.find("<Nodo Enable_Node=\"1\" ID_Primary=\"1\" ID_Secondary=\"12345678\""), std::string::npos) << text;
+    EXPECT_NE(text.find("<Nodo Enable_Node=\"1\" ID_Primary=\"1\" ID_Secondary=\"12345678\""),
+              std::string::npos)
+        << text;
     EXPECT_EQ(text.find(" ID=\"1"), std::string::npos) << text;
     EXPECT_NE(text.find(" ID=\"x\""), std::string::npos) << text;
 }
