@@ -1,10 +1,11 @@
 // Any bytes handed over as M_Bus.xml (an imported file, a hand-edited one): reading must not crash; a
 // network that reads must come back unchanged after the window writes it, with every attribute of the
 // input - those the window does not edit with their text, its own with theirs unless an older document's
-// single ID moved into the two addresses - and every variable's content; the images and the EDE file must
-// read the same network from the written document as from the input; what lies around the nodes (the
-// root's attributes, the nodes beside them and around the root) must be kept; and the written text must be
-// exactly what pugixml would have written.
+// single ID moved into the two addresses - and every variable's content; each of the window's own
+// attributes is written, those the input lacked with the value the window shows; a document that held
+// them all reads the same to the images and the EDE file after the save, and a second save changes
+// nothing; what lies around the nodes (the root's attributes, the nodes beside them and around the root)
+// must be kept; and the written text must be exactly what pugixml would have written.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -53,19 +54,20 @@ std::string content_of(pugi::xml_node n) {
 
 // The output element must hold the window's own attributes first (each once, in the window's order), then
 // every other attribute of the input element in its order. `written` is how many names the window writes.
+// Returns whether the input held every one of the window's own attributes.
 template <typename Key>
-void check_attributes(pugi::xml_node in, pugi::xml_node out, std::size_t written, bool id_moved) {
+bool check_attributes(pugi::xml_node in, pugi::xml_node out, std::size_t written, bool id_moved) {
     const auto own_key = [&](std::string_view name) -> std::size_t {
         for (std::size_t k = 0; k < written; ++k)
             if (gw::attribute_name(static_cast<Key>(k)) == name) return k;
         return written;
     };
-    std::vector<bool> seen(written, false);
+    std::vector<bool> seen(written, false), held(written, false), out_has(written, false);
     std::vector<Attribute> in_own(written), in_other;
     for (const Attribute& a : attributes_of(in)) {
         const std::size_t k = own_key(a.first);
         if (k < written && !seen[k]) {
-            seen[k] = true;
+            seen[k] = held[k] = true;
             in_own[k] = a;
         } else if (!(id_moved && a.first == "ID")) {
             in_other.push_back(a);
@@ -78,19 +80,26 @@ void check_attributes(pugi::xml_node in, pugi::xml_node out, std::size_t written
         const std::size_t k = own_key(got[i].first);
         if (k == written || (i > 0 && k < last)) break; // the window's own end here
         last = k + 1;
+        out_has[k] = true;
         if constexpr (std::is_same_v<Key, gw::NodeAttribute>)
             if (id_moved &&
                 (static_cast<Key>(k) == Key::ID_Primary || static_cast<Key>(k) == Key::ID_Secondary)) {
                 seen[k] = false; // written from the ID
                 continue;
             }
+        if (!held[k]) continue; // missing from the input: written with the value the window shows
         if (!seen[k] || got[i].second != in_own[k].second) std::abort(); // an own attribute changed
         seen[k] = false;
     }
-    for (std::size_t k = 0; k < written; ++k)
-        if (seen[k]) std::abort(); // an own attribute of the input was dropped
+    bool held_all = true;
+    for (std::size_t k = 0; k < written; ++k) {
+        if (seen[k]) std::abort();     // an own attribute of the input was dropped
+        if (!out_has[k]) std::abort(); // the window writes every one of its own
+        held_all = held_all && held[k];
+    }
     if (std::vector<Attribute>(got.begin() + static_cast<std::ptrdiff_t>(i), got.end()) != in_other)
         std::abort(); // another attribute was dropped, changed or moved
+    return held_all;
 }
 
 bool has_nul(std::string_view s) {
@@ -145,21 +154,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<pugi::xml_node> in_nodes = elements_under(in.root());
     const std::vector<pugi::xml_node> out_nodes = elements_under(out.root());
     if (in_nodes.size() != out_nodes.size()) std::abort();
+    bool held_all = true;
     for (std::size_t i = 0; i < in_nodes.size(); ++i) {
         const bool id_moved = gw::node_addressing(in_source.nodes()[i]).from_id;
-        check_attributes<gw::NodeAttribute>(
+        held_all &= check_attributes<gw::NodeAttribute>(
             in_nodes[i], out_nodes[i], static_cast<std::size_t>(gw::NodeAttribute::IN_VarType) + 1, id_moved);
         const std::vector<pugi::xml_node> in_vars = elements_under(in_nodes[i]);
         const std::vector<pugi::xml_node> out_vars = elements_under(out_nodes[i]);
         if (in_vars.size() != out_vars.size()) std::abort();
         for (std::size_t v = 0; v < in_vars.size(); ++v) {
-            check_attributes<gw::VariableAttribute>(in_vars[v], out_vars[v], gw::VariableAttributeCount,
-                                                    false);
+            held_all &= check_attributes<gw::VariableAttribute>(in_vars[v], out_vars[v],
+                                                                gw::VariableAttributeCount, false);
             if (content_of(in_vars[v]) != content_of(out_vars[v])) std::abort();
         }
     }
 
-    // The images and the EDE file read the same network from the saved document.
-    if (gw::included_network(in_source) != gw::included_network(gw::NetworkSource(out.root()))) std::abort();
+    // A document that held every attribute reads the same to the images and the EDE file after the save;
+    // one that lacked some now holds what the window showed, and saving it again changes nothing.
+    if (held_all && gw::included_network(in_source) != gw::included_network(gw::NetworkSource(out.root())))
+        std::abort();
+    if (gw::network_xml(again->nodes, again->frame) != written) std::abort();
     return 0;
 }

@@ -23,6 +23,7 @@
 #include "ui/click_label.hpp"
 #include "ui/drawn_icons.hpp"
 #include "ui/window_kit.hpp"
+#include "update/build_summary.hpp"
 
 namespace gw {
 
@@ -279,9 +280,12 @@ void TFGatewrightFirmWare::scan_decode_launch() {
 void TFGatewrightFirmWare::Update_Device() {
     // Build and write the bank files; on a refusal or a file that cannot be written the update stops here,
     // so no updater is handed stale files.
-    const update::BuildReport report = image_builder_.Compile(ctx_.state.ProjectDir);
+    update::BuildReport report = image_builder_.Compile(ctx_.state.ProjectDir);
+    if (!report.refusal)
+        update::add_configuration_warnings(report, ctx_.state.ProjectDir, ctx_.state.LanguageTable);
+    // A warning is told once and the update goes on.
     for (const std::string& warning : report.warnings)
-        ctx_.prompts.error(warning);
+        ctx_.prompts.information(warning);
     if (report.refusal) {
         ctx_.prompts.error(*report.refusal);
         return;

@@ -4,6 +4,7 @@
 
 #include "cli/commands.hpp"
 #include "cli/output.hpp"
+#include "lang/language_table.hpp"
 #include "update/build_summary.hpp"
 #include "update/image_builder.hpp"
 
@@ -33,11 +34,12 @@ Command add_build(CLI::App& cli) {
             return 1;
         }
         update::ImageBuilder builder;
-        const update::BuildReport report = builder.Compile(project);
+        update::BuildReport report = builder.Compile(project);
         if (report.refusal) {
             std::cerr << "error: " << one_line(*report.refusal) << "\n";
             return 1;
         }
+        update::add_configuration_warnings(report, project, LanguageTable());
         if (const Status written = builder.WriteBanks(project); written.failed()) {
             std::cerr << "error: " << written.message() << "\n";
             return 1;

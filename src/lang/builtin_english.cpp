@@ -373,7 +373,15 @@ std::array<std::string_view, LanguageTable::Size> make_table() {
     t[2128] = "!! Port must be between 0 and 65535";
     t[2129] = "Are you sure to delete the Row number ";
 
-    // The program's own texts (2400-2599). Scan & Decode:
+    // The program's own texts (2400-2599).
+    // Object names that several objects of the device share (M-Bus network window, Update Device)
+    t[2420] = "Several BACnet objects of the device have the same name: ";
+    t[2421] = "objects";
+    t[2422] = " and ";
+    t[2423] = " more";
+    t[2424] = ". Object names are cut to ";
+    t[2425] = " characters; BACnet needs each name once in a device.";
+    // Scan & Decode:
     t[2460] = "Address of the converter: ";
     t[2461] = "The network in this file holds ";
     t[2462] = " meter(s): replacing the file deletes them. Replace the whole network?";

@@ -67,7 +67,7 @@ public:
         const char* raw = source_.raw(k);
         const auto read = raw ? attribute_number(raw) : std::nullopt;
         const T value = field_value<T>(read).value_or(fallback);
-        if (!raw || !written_as(raw, read, value)) keep(k, raw, value);
+        if (raw && !written_as(raw, read, value)) keep(k, raw, value);
         return value;
     }
     // A number that means something only where it fits the field: otherwise `fallback`.
@@ -77,23 +77,22 @@ public:
         T value = fallback;
         if (read && *read >= std::numeric_limits<T>::min() && *read <= std::numeric_limits<T>::max())
             value = static_cast<T>(*read);
-        if (!raw || !written_as(raw, read, value)) keep(k, raw, value);
+        if (raw && !written_as(raw, read, value)) keep(k, raw, value);
         return value;
     }
     // A number taken elsewhere (the addresses): only how the attribute stood is noted.
     void note(Key k, std::int64_t value) {
         const char* raw = source_.raw(k);
-        if (!raw || !written_as(raw, attribute_number(raw), value)) keep(k, raw, value);
+        if (raw && !written_as(raw, attribute_number(raw), value)) keep(k, raw, value);
     }
     // Written "1" or "0".
     bool flag(Key k, bool value) {
         const char* raw = source_.raw(k);
-        if (!raw || raw[0] != (value ? '1' : '0') || raw[1] != '\0') keep(k, raw, value);
+        if (raw && (raw[0] != (value ? '1' : '0') || raw[1] != '\0')) keep(k, raw, value);
         return value;
     }
     std::string text(Key k) {
         const char* raw = source_.raw(k);
-        if (!raw) keep(k, raw, 0);
         return raw ? std::string(raw) : std::string();
     }
 
@@ -119,9 +118,8 @@ private:
     void keep(Key k, const char* raw, std::int64_t value) {
         KeptFromDocument::OwnText& o = kept_.own_texts.emplace_back();
         o.attribute = static_cast<std::uint8_t>(k);
-        o.missing = raw == nullptr;
         o.value = value;
-        if (raw) o.text = raw;
+        o.text = raw;
     }
     static std::string name(Key k) { return std::string(attribute_name(k)); }
 
@@ -204,7 +202,8 @@ TNodo read_node(const NodeSource& s, std::size_t position) {
     node.BCDtoINT_IN = f.number<std::uint8_t>(N::BCDtoINT_IN, 0);
     node.Swap_Ident = f.number<std::uint8_t>(N::Swap_IN, 0);
     node.Var_List_Type = f.number<std::uint8_t>(N::Var_List_Type, list_code::VarListByType);
-    node.Cut_After = f.number<std::uint8_t>(N::Cut_After, 0);
+    // Without a number the device reads up to 250 frames; the window shows and writes that.
+    node.Cut_After = f.number<std::uint8_t>(N::Cut_After, list_code::CutAfterLastFrame);
     // Only a value of 1 makes the node-state value an analog input; any other number, however large, does
     // not.
     node.NS_VarType = f.number_in_range<std::int32_t>(N::NS_VarType, 0);
@@ -269,10 +268,6 @@ public:
         out.append(buf, r.ptr);
         out += '"';
     }
-    template <typename Key> void text_field(Key key, std::string_view value) {
-        if (!(value.empty() && as_read(key, 0))) text(attribute_name(key), value);
-    }
-
     // Then the attributes the window does not edit.
     void kept_attributes() {
         for (const auto& [name, value] : kept_->attributes)
@@ -290,7 +285,7 @@ private:
         if (kept_->own_texts.empty()) return false;
         const KeptFromDocument::OwnText* o = kept_->own_text(static_cast<std::size_t>(key));
         if (!o || o->value != value) return false;
-        if (!o->missing) text(attribute_name(key), o->text);
+        text(attribute_name(key), o->text);
         return true;
     }
 
@@ -350,7 +345,7 @@ std::string build(const std::vector<TNodo>& nodes, const xml::RecordFrame& frame
             w.number(V::Tariff, var.Tariff);
             w.number(V::VIFE, unsigned{var.VIFE});
             w.number(V::BCDtoINT, unsigned{var.BCDtoINT});
-            w.text_field(V::VIF_ASCII, var.VIF_ASCII);
+            w.text(attribute_name(V::VIF_ASCII), var.VIF_ASCII);
             w.number(V::Length, var.Length);
             w.number(V::Position, unsigned{var.Position});
             w.number(V::BACnet_EngUnits, unsigned{var.BACnet_EngUnit});

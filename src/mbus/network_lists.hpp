@@ -43,6 +43,8 @@ inline constexpr int DataTypePositiveInteger = 2;
 inline constexpr int DataTypeString = 3;
 inline constexpr int PostOperationNone = 0;
 inline constexpr int NoUnits = 95; // BACnet "no-units"
+// "Cut after " 250 frames, the last entry: how the images read a node without a readable Cut_After.
+inline constexpr int CutAfterLastFrame = 249;
 // MBus_Type, which nodes written by other products of the family carry: 1 a wired meter, 0 a radio one.
 inline constexpr int MBusTypeWired = 1;
 } // namespace list_code

@@ -13,13 +13,13 @@ namespace gw {
 // nothing: the window writes its own attributes, then these. Records the window makes have none; a copied
 // record carries them.
 struct KeptFromDocument {
-    // One of the attributes the window writes, as the document held it when that differs from how the
-    // window writes the value it read (missing, or a text such as "0x10", "01" or "yes"). Written back as
-    // it stood while its field keeps that value, so that an unedited record reads the same everywhere.
+    // One of the attributes the window writes, as the document held it when its text differs from how the
+    // window writes the value it read (such as "0x10", "01" or "yes"). Written back as it stood while its
+    // field keeps that value, so that an unedited record reads the same everywhere. An attribute the
+    // document lacks is not kept: the window writes the value it shows for it.
     struct OwnText {
         std::uint8_t attribute = 0; // position in the window's order of attributes
-        bool missing = false;
-        std::int64_t value = 0; // the field's value as read
+        std::int64_t value = 0;     // the field's value as read
         std::string text;
 
         bool operator==(const OwnText&) const = default;

@@ -1,5 +1,8 @@
 #include "mbus/network_tree_model.hpp"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 #include "mbus/tree_labels.hpp"
 #include "ui/window_kit.hpp"
 
@@ -43,7 +46,9 @@ constexpr quintptr root_key = 0;
 
 } // namespace
 
-NetworkTreeModel::NetworkTreeModel(QObject* parent) : QAbstractItemModel(parent) {}
+NetworkTreeModel::NetworkTreeModel(QObject* parent)
+    : QAbstractItemModel(parent),
+      off_brush_(QGuiApplication::palette().brush(QPalette::Disabled, QPalette::Text)) {}
 
 NetworkTreeModel::Item NetworkTreeModel::item(const QModelIndex& index) const {
     if (!index.isValid() || index.model() != this) return {};
@@ -76,6 +81,27 @@ void NetworkTreeModel::set_root_label(const QString& label) {
     root_label_ = label;
     const QModelIndex r = root_index();
     emit dataChanged(r, r, {Qt::DisplayRole});
+}
+
+void NetworkTreeModel::set_off_brush(const QBrush& brush) {
+    off_brush_ = brush;
+    if (!nodes_.empty())
+        emit dataChanged(node_index(0), node_index(static_cast<int>(nodes_.size()) - 1),
+                         {Qt::ForegroundRole});
+    for (int n = 0; n < static_cast<int>(nodes_.size()); ++n)
+        if (const int vars = rowCount(node_index(n)))
+            emit dataChanged(variable_index(n, 0), variable_index(n, vars - 1), {Qt::ForegroundRole});
+}
+
+bool NetworkTreeModel::off(const Item& i) const {
+    switch (i.kind) {
+    case Item::Node:
+        return !nodes_[i.node].Enable;
+    case Item::Variable:
+        return !nodes_[i.node].Enable || !nodes_[i.node].Var_List[i.var].Enable;
+    default:
+        return false;
+    }
 }
 
 quintptr NetworkTreeModel::new_key() {
@@ -122,10 +148,15 @@ void NetworkTreeModel::set_node_fields(int node, const TNodo& fields) {
     const QModelIndex i = node_index(node);
     if (!i.isValid()) return;
     TNodo& n = nodes_[node];
+    const bool was_enabled = n.Enable;
     std::vector<TVariabile> vars = std::move(n.Var_List);
     n = fields;
     n.Var_List = std::move(vars);
-    emit dataChanged(i, i, {Qt::DisplayRole});
+    emit dataChanged(i, i, {Qt::DisplayRole, Qt::ForegroundRole});
+    // The variables of a node are drawn as the node is enabled.
+    if (n.Enable != was_enabled && !n.Var_List.empty())
+        emit dataChanged(variable_index(node, 0),
+                         variable_index(node, static_cast<int>(n.Var_List.size()) - 1), {Qt::ForegroundRole});
 }
 
 void NetworkTreeModel::append_variable(int node, TVariabile var) {
@@ -141,7 +172,7 @@ void NetworkTreeModel::set_variable(int node, int var, TVariabile value) {
     const QModelIndex i = variable_index(node, var);
     if (!i.isValid()) return;
     nodes_[node].Var_List[var] = std::move(value);
-    emit dataChanged(i, i, {Qt::DisplayRole});
+    emit dataChanged(i, i, {Qt::DisplayRole, Qt::ForegroundRole});
 }
 
 void NetworkTreeModel::remove_variable(int node, int var) {
@@ -197,6 +228,10 @@ int NetworkTreeModel::columnCount(const QModelIndex&) const {
 }
 
 QVariant NetworkTreeModel::data(const QModelIndex& index, int role) const {
+    if (role == Qt::ForegroundRole) {
+        const Item i = item(index);
+        return off(i) ? QVariant(off_brush_) : QVariant();
+    }
     if (role != Qt::DisplayRole) return {};
     const Item i = item(index);
     switch (i.kind) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QAbstractItemModel>
+#include <QBrush>
 
 #include "mbus/network_model.hpp"
 
@@ -30,6 +31,9 @@ public:
     QModelIndex variable_index(int node, int var) const;
 
     void set_root_label(const QString& label);
+    // How nodes and variables the device does not get are drawn: a disabled node with all its variables,
+    // and a disabled variable. The application's colour of disabled text until set.
+    void set_off_brush(const QBrush& brush);
 
     const std::vector<TNodo>& nodes() const { return nodes_; }
     void reset(std::vector<TNodo> nodes);
@@ -56,12 +60,14 @@ private:
     // expanding or collapsing a large tree turns quadratic.
     quintptr new_key();
     void index_keys();
+    bool off(const Item& i) const;
 
     std::vector<TNodo> nodes_;
     std::vector<quintptr> keys_;
     std::unordered_map<quintptr, int> row_of_key_;
     quintptr next_key_ = 1; // 0 is the root's
     QString root_label_;
+    QBrush off_brush_;
 };
 
 } // namespace gw

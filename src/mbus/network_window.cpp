@@ -22,6 +22,7 @@
 #include "mbus/network_lists.hpp"
 #include "mbus/network_tree_model.hpp"
 #include "mbus/new_node_id_dialog.hpp"
+#include "mbus/shared_object_names.hpp"
 #include "mbus/wide_drop_down.hpp"
 #include "ui/window_kit.hpp"
 
@@ -137,6 +138,7 @@ void TFMeter_Bus::build_tree() {
     pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
                  pal.color(QPalette::Active, QPalette::HighlightedText));
     TV_Network->setPalette(pal);
+    model_->set_off_brush(pal.brush(QPalette::Disabled, QPalette::Text));
 
     connect(TV_Network->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TFMeter_Bus::tree_selection_changed);
@@ -368,6 +370,10 @@ void TFMeter_Bus::load() {
 void TFMeter_Bus::Btn_OKClick() {
     if (!document_loaded()) return reject(); // nothing was read, so nothing may be written
     if (!ctx_.prompts.report(write_network(ctx_.state.MBusFile, model_->nodes(), frame_))) return;
+    // Told once, after the save: objects sharing a name still build, as they always could.
+    const std::string shared = shared_names_warning(
+        shared_object_names(ctx_.state.MBusFile, ctx_.state.ParGenFile), ctx_.state.LanguageTable);
+    if (!shared.empty()) ctx_.prompts.information(shared);
     model_->clear();
     select_nothing();
     accept();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "comm/pargen.hpp"
+#include "mbus/shared_object_names.hpp"
 #include "update/image_layout.hpp"
 
 namespace gw::update {
@@ -30,6 +31,13 @@ std::string counts(const char* title, const ObjectCounts& c, std::size_t capacit
 }
 
 } // namespace
+
+void add_configuration_warnings(BuildReport& report, const std::filesystem::path& project_dir,
+                                const LanguageTable& texts) {
+    const std::string shared = shared_names_warning(
+        shared_object_names(project_dir / "M_Bus.xml", project_dir / "ParGen.xml"), texts);
+    if (!shared.empty()) report.warnings.push_back(shared);
+}
 
 std::string format_build_summary(const BuildReport& r, const std::vector<BankFile>& files) {
     std::string out;

@@ -11,6 +11,7 @@
 #include "mbus/new_node_id_dialog.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
+#include "update/main_window_with_fake_updates.hpp"
 
 namespace gw {
 namespace {
@@ -61,6 +62,24 @@ TEST_F(MainWindowMBus, AnUnreadableNetworkIsReportedAndNotOpened) {
     ASSERT_EQ(prompts.errors().size(), 1u);
     EXPECT_NE(prompts.errors()[0].find("\"Descrizione\" is missing"), std::string::npos);
     EXPECT_EQ(test::read_file(state.MBusFile), bad);
+}
+
+// Update Device tells once of objects that share a name and goes on: the bank files are written and the
+// update window opens.
+TEST_F(MainWindowMBus, UpdateDeviceTellsOnceOfSharedNamesAndGoesOn) {
+    test::MainWindowWithFakeUpdates main;
+    open_new_project("Site");
+    write_file(state.ParGenFile, "<Par_Gen><BACnet_Type>0</BACnet_Type></Par_Gen>");
+    write_file(state.MBusFile, test::read_file(test::fixture("mbus/scan_saved.xml")));
+    main.create(ctx, home.path());
+    state.open_project("Site");
+    control<QPushButton>(main.w.get(), "Btn_CreateBin")->click();
+    ASSERT_EQ(prompts.shown.size(), 1u) << testing::PrintToString(prompts.texts());
+    EXPECT_EQ(prompts.shown[0].kind, test::ScriptedPrompts::Kind::Information);
+    EXPECT_EQ(prompts.shown[0].text.rfind("Several BACnet objects of the device have the same name: ", 0), 0u)
+        << prompts.shown[0].text;
+    EXPECT_TRUE(std::filesystem::exists(state.ProjectDir / "bin" / "bank3.bin"));
+    EXPECT_EQ(main.tcp->shown, 1);
 }
 
 } // namespace

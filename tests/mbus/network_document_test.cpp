@@ -1,9 +1,12 @@
 #include "mbus/network_document.hpp"
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "common/xml_document.hpp"
 #include "common/xml_text.hpp"
+#include "mbus/network_lists.hpp"
 #include "support/record_printers.hpp"
 #include "support/result_checks.hpp"
 #include "support/temp_dir.hpp"
@@ -119,14 +122,24 @@ TEST(NetworkDocument, BareElementsTakeTheirDefaults) {
     expected_node.Description = "n";
     expected_node.Var_List = n.Var_List;
     expected_node.kept = n.kept;
-    EXPECT_EQ(n, expected_node); // enabled, both addresses 1, every code 0
+    expected_node.Cut_After = 249; // 250 frames, as the images read it
+    EXPECT_EQ(n, expected_node);   // enabled, both addresses 1, every other code 0
     EXPECT_TRUE(n.Enable);
-    // What was missing stays missing: the images and the EDE file keep their own defaults for it.
-    EXPECT_EQ(network_xml(r->nodes),
-              "<M-Bus_Network>"
-              "<Nodo Descrizione=\"n\"><Variabile Desc=\"v\" Type=\"2\" Fun_Field=\"0\" Dim=\"0\"/>"
-              "<Variabile Desc=\"w\" Type=\"19\" Fun_Field=\"0\" Dim=\"0\" VIFE=\"39\"/></Nodo>"
-              "</M-Bus_Network><!--SW_VERSION = 1.612-->");
+    // What was missing is written with the value the window shows for it, so that the images and the EDE
+    // file get that value too.
+    EXPECT_EQ(
+        network_xml(r->nodes),
+        "<M-Bus_Network>"
+        "<Nodo Enable_Node=\"1\" ID_Primary=\"1\" ID_Secondary=\"1\" Descrizione=\"n\" Send_SND_NKE=\"0\" "
+        "Reset_App=\"0\" Node_State=\"0\" Ident_Num=\"0\" BCDtoINT_IN=\"0\" Swap_IN=\"0\" "
+        "Node_ID_Type=\"0\" Var_List_Type=\"0\" Cut_After=\"249\" NS_VarType=\"0\" IN_VarType=\"0\">"
+        "<Variabile Enable=\"0\" Desc=\"v\" Type=\"2\" Fun_Field=\"0\" Dim=\"0\" Unit=\"0\" "
+        "StoNumber=\"0\" Tariff=\"0\" VIFE=\"0\" BCDtoINT=\"0\" VIF_ASCII=\"\" Length=\"0\" "
+        "Position=\"1\" BACnet_EngUnits=\"80\" BACnet_DataType=\"0\" Post_Operation=\"0\"/>"
+        "<Variabile Enable=\"0\" Desc=\"w\" Type=\"19\" Fun_Field=\"0\" Dim=\"0\" Unit=\"0\" "
+        "StoNumber=\"0\" Tariff=\"0\" VIFE=\"39\" BCDtoINT=\"0\" VIF_ASCII=\"\" Length=\"0\" "
+        "Position=\"1\" BACnet_EngUnits=\"3\" BACnet_DataType=\"0\" Post_Operation=\"0\"/></Nodo>"
+        "</M-Bus_Network><!--SW_VERSION = 1.612-->");
 
     const TVariabile& v = n.Var_List.at(0);
     EXPECT_FALSE(v.Enable); // only "1" enables a variable
@@ -260,14 +273,23 @@ TEST(NetworkDocument, WhatLiesAroundTheNodesGoesBackInItsPlace) {
 // The window's own attributes that the document held otherwise stand as they stood while the window
 // keeps their value; a value the user changes is written the window's way, in its place.
 TEST(NetworkDocument, OwnAttributesHeldOtherwiseStandUntilChanged) {
-    const std::string document =
-        "<M-Bus_Network><Nodo Enable_Node=\"yes\" ID_Primary=\"0x05\" Descrizione=\"n\" Node_State=\" 1\" "
-        "Node_ID_Type=\"256\">"
-        "<Variabile Enable=\"01\" Desc=\"v\" Type=\"+2\" Fun_Field=\"0\" Dim=\"0\" StoNumber=\"-1\" "
-        "Tariff=\"4294967295\" BCDtoINT=\"true\"/></Nodo></M-Bus_Network><!--SW_VERSION = 1.612-->";
-    Loaded<NetworkDocument> r = read_network_text(document, "M_Bus.xml");
+    auto document = [](const std::string& enable_node, const std::string& primary, const std::string& cut,
+                       const std::string& enable, const std::string& tariff) {
+        return "<M-Bus_Network><Nodo Enable_Node=\"" + enable_node + "\" ID_Primary=\"" + primary +
+               "\" ID_Secondary=\"1\" Descrizione=\"n\" Send_SND_NKE=\"0\" Reset_App=\"0\" Node_State=\" 1\" "
+               "Ident_Num=\"0\" BCDtoINT_IN=\"0\" Swap_IN=\"0\" Node_ID_Type=\"256\" Var_List_Type=\"0\" "
+               "Cut_After=\"" +
+               cut + "\" NS_VarType=\"0\" IN_VarType=\"0\"><Variabile Enable=\"" + enable +
+               "\" Desc=\"v\" Type=\"+2\" Fun_Field=\"0\" Dim=\"0\" Unit=\"0\" StoNumber=\"-1\" Tariff=\"" +
+               tariff +
+               "\" VIFE=\"0\" BCDtoINT=\"true\" VIF_ASCII=\"\" Length=\"0\" Position=\"1\" "
+               "BACnet_EngUnits=\"80\" "
+               "BACnet_DataType=\"0\" Post_Operation=\"0\"/></Nodo></M-Bus_Network><!--SW_VERSION = 1.612-->";
+    };
+    Loaded<NetworkDocument> r =
+        read_network_text(document("yes", "0x05", "0", "01", "4294967295"), "M_Bus.xml");
     ASSERT_TRUE(gw::test::succeeded(r));
-    EXPECT_EQ(network_xml(r->nodes), document);
+    EXPECT_EQ(network_xml(r->nodes), document("yes", "0x05", "0", "01", "4294967295"));
 
     TNodo& n = r->nodes[0];
     EXPECT_EQ(n.Node_ID_Primary, 5);
@@ -279,11 +301,45 @@ TEST(NetworkDocument, OwnAttributesHeldOtherwiseStandUntilChanged) {
     EXPECT_EQ(v.Tariff, -1);
     v.Enable = true;
     v.Tariff = 7;
-    EXPECT_EQ(network_xml(r->nodes),
-              "<M-Bus_Network><Nodo Enable_Node=\"0\" ID_Primary=\"6\" Descrizione=\"n\" Node_State=\" 1\" "
-              "Node_ID_Type=\"256\" Cut_After=\"4\">"
-              "<Variabile Enable=\"1\" Desc=\"v\" Type=\"+2\" Fun_Field=\"0\" Dim=\"0\" StoNumber=\"-1\" "
-              "Tariff=\"7\" BCDtoINT=\"true\"/></Nodo></M-Bus_Network><!--SW_VERSION = 1.612-->");
+    EXPECT_EQ(network_xml(r->nodes), document("0", "6", "4", "1", "7"));
+}
+
+// A network saved by a scan holds only some of the attributes: the window writes every other one with the
+// value it shows (the engineering unit of each value's type, above all), keeps the scan's own attributes
+// after them, and a second save changes nothing.
+TEST(NetworkDocument, AScanSavedNetworkIsWrittenWithEveryValueTheWindowShows) {
+    const Loaded<NetworkDocument> r = read_network(fixture("mbus/scan_saved.xml"));
+    ASSERT_TRUE(gw::test::succeeded(r));
+    const std::string written = network_xml(r->nodes, r->frame);
+    const Loaded<xml::Document> doc = xml::Document::parse(written);
+    ASSERT_TRUE(gw::test::succeeded(doc));
+
+    std::size_t variables = 0;
+    std::set<std::string> units;
+    for (pugi::xml_node n : doc->root().children("Nodo")) {
+        for (const char* a : {"Node_State", "Ident_Num", "BCDtoINT_IN", "Swap_IN", "Var_List_Type",
+                              "NS_VarType", "IN_VarType"})
+            EXPECT_STREQ(n.attribute(a).value(), "0") << a;
+        for (pugi::xml_node v : n.children("Variabile")) {
+            ++variables;
+            const int type = v.attribute("Type").as_int();
+            const int vife = v.attribute("VIFE").as_int();
+            EXPECT_EQ(v.attribute("BACnet_EngUnits").as_int(-1), default_engineering_unit(type, vife))
+                << v.attribute("Desc").value();
+            units.insert(v.attribute("BACnet_EngUnits").value());
+            EXPECT_STREQ(v.attribute("BACnet_DataType").value(), "0");
+            EXPECT_STREQ(v.attribute("Post_Operation").value(), "0");
+            // The scan's own attributes follow the window's.
+            EXPECT_STREQ(v.last_attribute().name(), "SWAP");
+            EXPECT_STREQ(v.attribute("ModReg").next_attribute().name(), "ModScale");
+        }
+    }
+    EXPECT_GT(variables, 10u);
+    EXPECT_TRUE(units.contains("18") && units.contains("80")) << "energy in Wh and volume in m3";
+
+    const Loaded<NetworkDocument> again = read_network_text(written, "M_Bus.xml");
+    ASSERT_TRUE(gw::test::succeeded(again));
+    EXPECT_EQ(network_xml(again->nodes, again->frame), written);
 }
 
 TEST(NetworkDocument, LegacyIdAndHandEditedLayout) {
@@ -301,7 +357,9 @@ TEST(NetworkDocument, LegacyIdAndHandEditedLayout) {
 
     // Saved, the meaning of an ID moves into the two addresses; an ID that is no number is kept.
     const std::string text = network_xml(r->nodes);
-    EXPECT_NE(text.find("<Nodo ID_Primary=\"1\" ID_Secondary=\"12345678\""), std::string::npos) << text;
+    EXPECT_NE(text.find("<Nodo Enable_Node=\"1\" ID_Primary=\"1\" ID_Secondary=\"12345678\""),
+              std::string::npos)
+        << text;
     EXPECT_EQ(text.find(" ID=\"1"), std::string::npos) << text;
     EXPECT_NE(text.find(" ID=\"x\""), std::string::npos) << text;
 }

@@ -1,7 +1,9 @@
 // The network tree over its node list, under Qt's model tester through every kind of change.
 #include "mbus/network_tree_model.hpp"
 
+#include <QBrush>
 #include <QPersistentModelIndex>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,49 @@ TEST(NetworkTreeModel, IndexesOfTheOtherItemsSurviveTheRemovalOfANode) {
 
     m.reset({node(4, "D", 1)});
     EXPECT_FALSE(a_var.isValid());
+}
+
+// What the device does not get is drawn greyed: a disabled node with all its variables, and a disabled
+// variable. A node enabled or disabled by an edit has its variables drawn again.
+TEST(NetworkTreeModel, WhatTheDeviceDoesNotGetIsGreyed) {
+    NetworkTreeModel m;
+    test::ModelChecks checks(&m);
+    const QBrush grey(Qt::gray);
+    m.set_off_brush(grey);
+    TNodo on = node(1, "On", 2);
+    on.Var_List[1].Enable = false;
+    TNodo off = node(2, "Off", 2);
+    off.Enable = false;
+    m.reset({on, off});
+    auto greyed = [](const QModelIndex& i) {
+        const QVariant v = i.data(Qt::ForegroundRole);
+        EXPECT_TRUE(!v.isValid() || qvariant_cast<QBrush>(v) == QBrush(Qt::gray));
+        return v.isValid();
+    };
+    EXPECT_FALSE(greyed(m.root_index()));
+    EXPECT_FALSE(greyed(m.node_index(0)));
+    EXPECT_FALSE(greyed(m.variable_index(0, 0)));
+    EXPECT_TRUE(greyed(m.variable_index(0, 1)));
+    EXPECT_TRUE(greyed(m.node_index(1)));
+    EXPECT_TRUE(greyed(m.variable_index(1, 0)));
+    EXPECT_TRUE(greyed(m.variable_index(1, 1)));
+
+    QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);
+    off.Enable = true;
+    m.set_node_fields(1, off);
+    EXPECT_FALSE(greyed(m.node_index(1)));
+    EXPECT_FALSE(greyed(m.variable_index(1, 1)));
+    bool variables_redrawn = false;
+    for (const QList<QVariant>& args : changed)
+        variables_redrawn = variables_redrawn || (args[0].toModelIndex() == m.variable_index(1, 0) &&
+                                                  args[1].toModelIndex() == m.variable_index(1, 1) &&
+                                                  args[2].value<QList<int>>().contains(Qt::ForegroundRole));
+    EXPECT_TRUE(variables_redrawn);
+
+    TVariabile v = m.nodes()[0].Var_List[1];
+    v.Enable = true;
+    m.set_variable(0, 1, v);
+    EXPECT_FALSE(greyed(m.variable_index(0, 1)));
 }
 
 } // namespace

@@ -134,14 +134,82 @@ TEST_F(NetworkWindow, ShowsTheDocumentAndOkWritesItBackUnchanged) {
 }
 
 TEST_F(NetworkWindow, WhatLiesAroundTheNodesIsWrittenBack) {
-    std::string original = small_network;
-    original.insert(original.find("<Nodo Enable_Node=\"1\" ID_Primary=\"9\""), "<!--second meter-->");
+    std::string original = read_file(fixture("mbus/every_attribute.xml"));
+    original.insert(original.find("<Nodo Enable_Node=\"1\" ID_Primary=\"0\""), "<!--second meter-->");
     original.replace(0, 15, "<?app 4?><M-Bus_Network Site=\"North\">");
-    original += "<!--SW_VERSION = 1.612--><!--end-->";
+    original += "<!--end-->";
     show_with(original);
     click("Btn_OK");
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(read_file(state.MBusFile), original);
+}
+
+// A network saved by a scan lacks most of the BACnet presentation: the window shows each value's unit and
+// OK writes it. Names the device would hold twice (tariffs cut to 16 characters) are told once, in an
+// information box, and the network is saved all the same.
+TEST_F(NetworkWindow, OkWritesWhatItShowsAndTellsOnceOfSharedNames) {
+    show_with(read_file(fixture("mbus/scan_saved.xml")));
+    select_variable(0, 0);
+    EXPECT_EQ(text_of("E_Eng_Unit"), "18");
+    click("Btn_OK");
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].kind, Kind::Information);
+    EXPECT_EQ(prompts.shown[0].text.rfind("Several BACnet objects of the device have the same name: \"Energy "
+                                          "Wh (U0S0T\" (",
+                                          0),
+              0u)
+        << prompts.shown[0].text;
+    const std::string saved = read_file(state.MBusFile);
+    EXPECT_NE(saved.find("Desc=\"Energy Wh (U0S0T0)\" Type=\"0\""), std::string::npos) << saved;
+    const std::size_t from = saved.find("<Variabile");
+    const std::string first_var = saved.substr(from, saved.find("/>", from) - from);
+    EXPECT_NE(first_var.find("BACnet_EngUnits=\"18\" BACnet_DataType=\"0\" Post_Operation=\"0\""),
+              std::string::npos)
+        << first_var;
+
+    prompts.clear();
+    w.FormShow();
+    click("Btn_OK");
+    EXPECT_EQ(prompts.shown.size(), 1u) << "told at each OK";
+    EXPECT_EQ(read_file(state.MBusFile), saved) << "a second OK changes nothing";
+
+    prompts.clear();
+    show_with(small_network);
+    click("Btn_OK");
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.shown[0].text;
+}
+
+// What the device does not get is drawn greyed: a disabled node with its variables, a disabled variable.
+TEST_F(NetworkWindow, TheTreeGreysWhatTheDeviceDoesNotGet) {
+    show_with(small_network);
+    select_node(0);
+    click("Btn_Add_Var"); // a second variable of node 0, then disabled
+    select_variable(0, 1);
+    c<QCheckBox>("CB_Enable_Var")->setChecked(false);
+    click("Btn_Add_Var");
+    select_node(2);
+    click("Btn_Add_Var"); // a variable of the disabled node, itself enabled
+    ASSERT_TRUE(prompts.errors().empty());
+
+    const QBrush grey = c<QTreeView>("TV_Network")->palette().brush(QPalette::Disabled, QPalette::Text);
+    const QAbstractItemModel& m = w.model();
+    auto greyed = [&](const QModelIndex& i) {
+        const QVariant v = m.data(i, Qt::ForegroundRole);
+        return v.isValid() && qvariant_cast<QBrush>(v) == grey;
+    };
+    EXPECT_FALSE(greyed(w.model().node_index(0)));
+    EXPECT_FALSE(greyed(w.model().variable_index(0, 0)));
+    EXPECT_TRUE(greyed(w.model().variable_index(0, 1)));
+    EXPECT_TRUE(greyed(w.model().node_index(2)));
+    EXPECT_TRUE(greyed(w.model().variable_index(2, 0)));
+
+    // Enabling the node brings its enabled variable back.
+    select_node(2);
+    c<QCheckBox>("CB_Enable_Node")->setChecked(true);
+    click("Btn_Add_Node");
+    EXPECT_FALSE(greyed(w.model().node_index(2)));
+    EXPECT_FALSE(greyed(w.model().variable_index(2, 0)));
 }
 
 TEST_F(NetworkWindow, OkThatCannotWriteShowsTheErrorAndStaysOpen) {

@@ -28,8 +28,7 @@ public:
         if (k.empty()) return *this;
         std::string text;
         for (const auto& own : k.own_texts)
-            text += "#" + std::to_string(own.attribute) +
-                    (own.missing ? " missing" : " \"" + own.text + "\"") + " ";
+            text += "#" + std::to_string(own.attribute) + " \"" + own.text + "\" ";
         for (const auto& [name, value] : k.attributes)
             text += name + "=\"" + value + "\" ";
         if (!k.content.empty()) text += "content \"" + k.content + "\"";

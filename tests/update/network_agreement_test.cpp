@@ -255,14 +255,49 @@ TEST(NetworkAgreement, HandEditedValuesMeanTheSameToTheWindowTheImagesAndTheEdeF
                                    }));
     EXPECT_EQ(from_ede.objects, from_images.objects);
 
-    // Saved from the window without an edit, the document and so everything built from it stay the same.
-    const std::string ede_before = ede_file(p.dir());
+    // Saved from the window without an edit, the document holds what the window showed for each value it
+    // lacked - for "Serial", an energy value, the unit 18 - and the images and the EDE file still agree;
+    // a second save changes nothing.
     open_and_save(p.dir() / "M_Bus.xml");
-    EXPECT_EQ(read_file(p.dir() / "M_Bus.xml"), net);
+    const std::string saved = read_file(p.dir() / "M_Bus.xml");
     const Built again = p.build();
-    for (const auto& [name, bytes] : b.files)
-        EXPECT_TRUE(same_bytes(again[name], bytes)) << name;
-    EXPECT_EQ(ede_file(p.dir()), ede_before);
+    const Device after = device_of(again["bank3.bin"]);
+    std::vector<Object> expected = from_images.objects;
+    expected[5].unit = "18";
+    EXPECT_EQ(after.objects, expected);
+    EXPECT_EQ(after.node_keys, from_images.node_keys);
+    // The meters are polled as before: a node without Cut_After is still read up to 250 frames.
+    EXPECT_TRUE(same_bytes(again["bank1.bin"], b["bank1.bin"]));
+    EXPECT_EQ(device_of(ede_rows(p.dir())).objects, after.objects);
+    open_and_save(p.dir() / "M_Bus.xml");
+    EXPECT_EQ(read_file(p.dir() / "M_Bus.xml"), saved);
+}
+
+// A network saved by a scan and confirmed in the window without an edit: every value reaches the device
+// with the unit the window showed for it (energy in Wh 18, volume in m3 80), in the images as in the EDE
+// file.
+TEST(NetworkAgreement, AScanSavedNetworkConfirmedInTheWindowGivesEveryObjectItsUnit) {
+    Project p;
+    p.write("ParGen.xml", pargen({{"BACnet_DEV_IDE", "1000"}, {"BACnet_Desc_Chars_Limit", "1"}}));
+    p.write("M_Bus.xml", read_file(gw::test::fixture("mbus/scan_saved.xml")));
+    open_and_save(p.dir() / "M_Bus.xml");
+    const Built b = p.build();
+    ASSERT_FALSE(b.report.refusal) << *b.report.refusal;
+    const Device images = device_of(b["bank3.bin"]);
+    EXPECT_EQ(device_of(ede_rows(p.dir())).objects, images.objects);
+    std::size_t energy = 0, volume = 0;
+    for (const Object& o : images.objects) {
+        if (o.name.starts_with("Energy Wh")) {
+            ++energy;
+            EXPECT_EQ(o.unit, "18") << o.name;
+        }
+        if (o.name.starts_with("Volume m3")) {
+            ++volume;
+            EXPECT_EQ(o.unit, "80") << o.name;
+        }
+    }
+    EXPECT_GT(energy, 0u);
+    EXPECT_GT(volume, 0u);
 }
 
 // An older document's single ID is the address of the node's kind of addressing, for every reader.

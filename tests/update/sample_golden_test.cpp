@@ -107,7 +107,7 @@ Bytes ip_wired_section(std::uint32_t base) {
         // Cut_After 2 + 1.
         hex("00 00000005 0700"), le32(vars_a), hex("01 00 81 0000 01 0400 00 00 00 03"),
         // Water meter: secondary 12345678 = 0x00BC614E, 5 variables, Reset_App, node state as Positive
-        // Integer at 36, no ident. (40), BCD and swap, "By Position", Cut_After missing: 250.
+        // Integer at 36, no ident. (40), BCD and swap, "By Position", Cut_After 249 + 1.
         hex("01 00BC614E 0500"), le32(vars_b), hex("00 01 01 2400 00 2800 01 01 01 FA"),
         // Type, function field (window 2 -> 1), data field code, value offset, unit, storage, tariff, VIFE,
         // BCD, length, unit string length, its address, position, post operation.
