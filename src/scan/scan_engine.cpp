@@ -254,6 +254,11 @@ void TMBusScanDecode::notify(int kind, std::uint32_t value, int found, int scan_
     }
 }
 
+void TMBusScanDecode::notify_selected_slave() {
+    notify(2, identification_value(WiredScanList[static_cast<std::size_t>(Index_Device)].Secondary_Addresss), 1,
+           2);
+}
+
 // --- The state machine --------------------------------------------------------------------------
 
 void TMBusScanDecode::step_open() {
@@ -464,7 +469,10 @@ void TMBusScanDecode::Scan_Decode() {
             break;
         case Telegram::Invalid:
         case Telegram::NoAnswer:
-            notify(2, static_cast<std::uint32_t>(ID_Dev_Primary), 0, 1);
+            // A meter whose later telegram went missing is kept with what it sent: the device list says
+            // it was found, as the save will write it.
+            ID_Dev_Found = Num_Frame_Read > 0;
+            notify(2, static_cast<std::uint32_t>(ID_Dev_Primary), ID_Dev_Found ? 1 : 0, 1);
             Step_Scan = PrimaryNextAddress;
             break;
         case Telegram::ListFull:
@@ -528,14 +536,12 @@ void TMBusScanDecode::Scan_Decode() {
             Step_Scan = SecondaryRequest;
             break;
         case Telegram::Done:
-            notify(2,
-                   identification_value(
-                       WiredScanList[static_cast<std::size_t>(Index_Device)].Secondary_Addresss),
-                   1, 2);
+            notify_selected_slave();
             TimeOut_Calc = short_wait;
             Step_Scan = Sec_Add_Next_Step;
             break;
         case Telegram::NoAnswer:
+            if (Num_Frame_Read > 0) notify_selected_slave(); // kept with what it sent
             TimeOut_Calc = short_wait;
             Step_Scan = Sec_Add_Next_Step;
             break;
@@ -546,6 +552,7 @@ void TMBusScanDecode::Scan_Decode() {
                 descend_after_collision((Sec_Add_Next_Step - SecondarySelectA) / 2);
             } else {
                 // One slave answered before: a line error. What was read stays, as when it is silent.
+                notify_selected_slave();
                 Step_Scan = Sec_Add_Next_Step;
             }
             break;

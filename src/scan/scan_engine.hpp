@@ -109,6 +109,7 @@ private:
     CommandReply wait_command_reply(std::string_view expected);
     void note_limit(ScanNotice notice);
     void notify(int kind, std::uint32_t value, int found, int scan_type);
+    void notify_selected_slave(); // the slave being read in the secondary scan was found
     std::span<const std::uint8_t> answer() const { return {Ans_Array.data(), Ans_Len}; }
 
     void step_open();

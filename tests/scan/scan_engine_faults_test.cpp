@@ -149,8 +149,8 @@ TEST_P(GarbledLaterTelegram, KeepsTheMeterOnceWithWhatCameBefore) {
     ASSERT_EQ(rig.slaves.size(), 1u);
     EXPECT_EQ(rig.slaves[0].List_Var.size(), garbled - 1);
     EXPECT_TRUE(rig.collisions.empty());
-    // Not read to its end, as when a later telegram does not come: no line in the device list.
-    EXPECT_EQ(rig.notes, (std::vector<Note>{{0, 1, 0, 0, 2}, {0, 3, 0, 0, 2}}));
+    // Kept with what came before, and shown once in the device list as the save will write it.
+    EXPECT_EQ(rig.notes, (std::vector<Note>{{0, 1, 0, 0, 2}, {0, 2, 0x18273645, 1, 2}, {0, 3, 0, 0, 2}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scan, GarbledLaterTelegram, testing::Values(2u, 3u));

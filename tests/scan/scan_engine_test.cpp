@@ -303,8 +303,9 @@ TEST(PrimaryScan, AbortDuringAReadSendsNothingMoreAndKeepsWhatWasRead) {
     EXPECT_FALSE(rig.engine.AbortScan());
 }
 
-// A slave that announces more data but does not answer the next request keeps what it sent.
-TEST(PrimaryScan, MissingSecondTelegramKeepsTheFirstAndReportsNotFound) {
+// A slave that announces more data but does not answer the next request keeps what it sent, and the
+// device list shows it found, as the save writes it.
+TEST(PrimaryScan, MissingSecondTelegramKeepsTheFirstAndReportsItFound) {
     ScanRig rig;
     sim::SimConverter converter(test::make_line({{3, 0x11223344, three_telegrams}}));
     rig.respond = [&](std::span<const std::uint8_t> r) -> std::vector<sim::SimReply> {
@@ -314,7 +315,7 @@ TEST(PrimaryScan, MissingSecondTelegramKeepsTheFirstAndReportsNotFound) {
     rig.scan();
     ASSERT_EQ(rig.slaves.size(), 1u);
     EXPECT_EQ(rig.slaves[0].List_Var.size(), 1u);
-    EXPECT_EQ(std::count(rig.notes.begin(), rig.notes.end(), Note{0, 2, 3, 0, 1}), 1);
+    EXPECT_EQ(std::count(rig.notes.begin(), rig.notes.end(), Note{0, 2, 3, 1, 1}), 1);
     EXPECT_EQ(rig.notes.back(), (Note{0, 3, 0, 0, 1}));
 }
 
@@ -450,7 +451,7 @@ TEST(SecondaryScan, MissingSecondTelegramKeepsTheFirstAndGoesOn) {
     const auto at = std::find(sent.begin(), sent.end(), req(253, "5B"));
     ASSERT_NE(at, sent.end());
     EXPECT_EQ(*(at + 1), sel("5")); // the next value at the level that selected the meter
-    EXPECT_EQ(rig.notes, (std::vector<Note>{{0, 1, 0, 0, 2}, {0, 3, 0, 0, 2}}));
+    EXPECT_EQ(rig.notes, (std::vector<Note>{{0, 1, 0, 0, 2}, {0, 2, 0x40000000, 1, 2}, {0, 3, 0, 0, 2}}));
 }
 
 TEST(SecondaryScan, MetersSharingTheWholeNumberAreReportedAsACollision) {
