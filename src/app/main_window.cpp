@@ -288,6 +288,7 @@ void TFGatewrightFirmWare::Update_Device() {
         return;
     }
     if (!ctx_.prompts.report(image_builder_.WriteBanks(ctx_.state.ProjectDir))) return;
+    if (!bank_set_sound(ctx_, ctx_.state.ProjectDir)) return;
     // The variants with an Ethernet interface are updated over it.
     const int t = Get_Type_BACnet(ctx_.state.ParGenFile);
     show_modal(t == TypeBACnetIP || t == TypeMSTPEth2 ? dialogs_.BootTCP : dialogs_.BootSer);

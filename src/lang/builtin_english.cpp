@@ -359,6 +359,11 @@ std::array<std::string_view, LanguageTable::Size> make_table() {
     t[2127] = "!! SubNet Mask must be a valid Mask (Ex. 255.255.255.0)";
     t[2128] = "!! Port must be between 0 and 65535";
     t[2129] = "Are you sure to delete the Row number ";
+
+    // Update hand-off
+    t[2480] = "Cannot start the serial updater: ";
+    t[2481] = " cannot be passed on its command line.";
+    t[2482] = "Error!!! The bank files do not form one set. Press Update Device to build them again. File at fault: ";
     // clang-format on
     return t;
 }
