@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  qt6-base-dev qt6-serialport-dev libpugixml-dev libcli11-dev nlohmann-json3-dev
+  qt6-base-dev qt6-serialport-dev libpugixml-dev libcli11-dev nlohmann-json3-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libgl-dev cmake ninja-build g++
   fonts-dejavu-core clang libclang-rt-14-dev xvfb xauth imagemagick
 )

@@ -22,7 +22,9 @@
 #include "state/startup.hpp"
 #include "ui/click_label.hpp"
 #include "ui/drawn_icons.hpp"
+#include "ui/picture_button.hpp"
 #include "ui/window_kit.hpp"
+#include "update/boot_window.hpp"
 #include "update/build_summary.hpp"
 
 namespace gw {
@@ -39,8 +41,7 @@ constexpr int LaterUpdateChecksMs = 7200000;
 
 QToolButton* picture_button(QWidget* parent, const char* name, DrawnIcon icon) {
     constexpr int IconSize = 32;
-    QToolButton* b = make<QToolButton>(parent, name);
-    b->setAutoRaise(true); // hot tracking
+    QToolButton* b = make<PictureButton>(parent, name);
     b->setIcon(drawn_icon(icon, IconSize));
     b->setIconSize(QSize(IconSize, IconSize));
     b->setCursor(Qt::PointingHandCursor);
@@ -291,6 +292,7 @@ void TFGatewrightFirmWare::Update_Device() {
         return;
     }
     if (!ctx_.prompts.report(image_builder_.WriteBanks(ctx_.state.ProjectDir))) return;
+    if (!bank_set_sound(ctx_, ctx_.state.ProjectDir)) return;
     // The variants with an Ethernet interface are updated over it.
     const int t = Get_Type_BACnet(ctx_.state.ParGenFile);
     show_modal(t == TypeBACnetIP || t == TypeMSTPEth2 ? dialogs_.BootTCP : dialogs_.BootSer);
@@ -300,11 +302,16 @@ Status TFGatewrightFirmWare::Save_Setting() {
     return write_settings(ctx_.state.settings_file(), ctx_.state.settings);
 }
 
+bool TFGatewrightFirmWare::update_check_allowed() const {
+    return ctx_.state.settings.EnableInternet && ctx_.state.settings.EnableUpdate;
+}
+
 void TFGatewrightFirmWare::set_update_timer() {
-    if (ctx_.state.settings.EnableInternet && ctx_.state.settings.EnableUpdate)
-        Timer_Update->start();
-    else
+    // A running count-down goes on: starting it again would put the next check off by a whole interval.
+    if (!update_check_allowed())
         Timer_Update->stop();
+    else if (!Timer_Update->isActive())
+        Timer_Update->start();
 }
 
 void TFGatewrightFirmWare::Timer_UpdateTimer() {
@@ -314,6 +321,8 @@ void TFGatewrightFirmWare::Timer_UpdateTimer() {
     if (!version_request_->running())
         version_request_->start(qs(version_service_url_in_use()), update_check_timeout_ms,
                                 [this](std::optional<std::string> reply) {
+                                    // The user may have turned the check off while the request was out.
+                                    if (!update_check_allowed()) return;
                                     show_update_check_result(reply && newer_version_in_reply(*reply));
                                 });
     Timer_Update->setInterval(LaterUpdateChecksMs);

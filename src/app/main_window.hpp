@@ -51,6 +51,7 @@ public:
 
     // Enables the background update check exactly when both connection settings allow it.
     void set_update_timer();
+    bool update_check_allowed() const;
     // Whether a background update check is waiting for the version service.
     bool update_check_running() const;
     // How long a background update check waits for the version service.

@@ -8,6 +8,7 @@
 #include "cli/commands.hpp"
 #include "common/file_read.hpp"
 #include "update/bank_inspector.hpp"
+#include "update/bank_set.hpp"
 
 namespace gw::cli {
 
@@ -58,6 +59,16 @@ Command add_inspect(CLI::App& cli) {
         ->required();
     c.run = [file, json] {
         const std::filesystem::path path(*file);
+        // A bank file among others of a set is shown only when the set is whole: a part-written set is
+        // what no build made and what no updater gets.
+        if (update::is_bank_file_name(path.filename().string())) {
+            const update::BankSetCheck set =
+                update::check_bank_set(path.parent_path().empty() ? "." : path.parent_path());
+            if (set.state == update::BankSetCheck::State::Odd) {
+                std::cerr << "error: " << set.message() << "\n";
+                return 1;
+            }
+        }
         // Nothing larger than a bank file is read in.
         const Loaded<std::string> content = read_regular_file(path, update::MaxBankFileBytes);
         if (!content.found()) {

@@ -145,8 +145,12 @@ TFParGen::TFParGen(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
     build_mbus();
     build_eth2();
 
-    Btn_OK = make<QPushButton>(content(), "Btn_OK");
-    Btn_Cancel = make<QPushButton>(content(), "Btn_Cancel");
+    // OK and Cancel stay in sight at the window's foot when the groups scroll (a short screen).
+    QWidget* foot = footer(ButtonGap + ButtonsToClientBottom);
+    Btn_OK = make<QPushButton>(foot, "Btn_OK");
+    Btn_Cancel = make<QPushButton>(foot, "Btn_Cancel");
+    place(Btn_OK, 74, ButtonGap, 112, 28);
+    place(Btn_Cancel, 192, ButtonGap, 112, 28);
     // Enter in a field must not save by accident: neither button is a default button.
     for (QPushButton* b : {Btn_OK, Btn_Cancel})
         b->setAutoDefault(false);
@@ -378,10 +382,8 @@ void TFParGen::arrange_groups() {
         GB_Eth2->hide();
     }
 
-    const int buttons = bottom(last) + ButtonGap;
-    place(Btn_OK, 74, buttons, 112, 28);
-    place(Btn_Cancel, 192, buttons, 112, 28);
-    set_content_size({ClientWidth, buttons + ButtonsToClientBottom});
+    // The buttons stand 13 below the last group, on the foot.
+    set_content_size({ClientWidth, bottom(last) + ButtonGap + ButtonsToClientBottom});
 }
 
 TFParGen::Fold& TFParGen::fold_of(QGroupBox* group) {

@@ -386,6 +386,10 @@ std::array<std::string_view, LanguageTable::Size> make_table() {
     t[2461] = "The network in this file holds ";
     t[2462] = " meter(s): replacing the file deletes them. Replace the whole network?";
     t[2463] = "The file is not an M-Bus network that can be read: replacing it deletes what it holds. Replace it?";
+    // Update hand-off:
+    t[2480] = "Cannot start the serial updater: ";
+    t[2481] = " cannot be passed on its command line.";
+    t[2482] = "Error!!! The bank files do not form one set. Press Update Device to build them again. File at fault: ";
     // clang-format on
     return t;
 }

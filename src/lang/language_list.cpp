@@ -26,9 +26,11 @@ fs::path flag_for(const fs::path& dir, const std::string& name) {
     return {};
 }
 
-} // namespace
+bool name_before(const std::string& a, const std::string& b) {
+    return to_upper_ascii(a) < to_upper_ascii(b);
+}
 
-std::vector<LanguageEntry> list_languages(const fs::path& language_dir) {
+std::vector<std::string> language_file_names(const fs::path& language_dir) {
     std::vector<std::string> names;
     std::error_code ec;
     for (fs::directory_iterator it(language_dir, ec), end; !ec && it != end; it.increment(ec)) {
@@ -40,15 +42,30 @@ std::vector<LanguageEntry> list_languages(const fs::path& language_dir) {
         if (file.size() < 4 || to_upper_ascii(file.substr(file.size() - 4)) != ".LNG") continue;
         names.push_back(file.substr(0, file.size() - 4));
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return to_upper_ascii(a) < to_upper_ascii(b);
-    });
+    return names;
+}
 
+std::vector<LanguageEntry> entries(const fs::path& language_dir, std::vector<std::string> names) {
+    std::stable_sort(names.begin(), names.end(), name_before);
     std::vector<LanguageEntry> out;
     out.reserve(names.size());
     for (auto& n : names)
         out.push_back({n, flag_for(language_dir, n)});
     return out;
+}
+
+} // namespace
+
+std::vector<LanguageEntry> list_languages(const fs::path& language_dir) {
+    return entries(language_dir, language_file_names(language_dir));
+}
+
+std::vector<LanguageEntry> offered_languages(const fs::path& language_dir) {
+    std::vector<std::string> names = language_file_names(language_dir);
+    // The language load finds a language's file by its exact name, so only English.lng stands for English.
+    if (std::find(names.begin(), names.end(), BuiltinLanguageName) == names.end())
+        names.push_back(BuiltinLanguageName);
+    return entries(language_dir, std::move(names));
 }
 
 } // namespace gw

@@ -134,7 +134,7 @@ void TFSoftOptions::FormShow() {
     const AppState& st = ctx_.state;
     Language_In_Use = st.settings.LanguageName;
 
-    SL_Languages = list_languages(st.LanguageDir);
+    SL_Languages = offered_languages(st.LanguageDir);
     Show_Page = 1;
     Update_Lang_Page(Show_Page);
 

@@ -84,13 +84,27 @@ QWidget* GwDialog::content() {
     return content_;
 }
 
+QWidget* GwDialog::footer(int height) {
+    if (!footer_) {
+        footer_ = new QWidget(this);
+        footer_->setObjectName(QStringLiteral("P_Footer"));
+    }
+    footer_->resize(footer_->width(), height);
+    return footer_;
+}
+
+int GwDialog::footer_height() const {
+    return footer_ ? footer_->height() : 0;
+}
+
 void GwDialog::set_content_size(QSize size) {
-    content()->setFixedSize(size);
+    content()->setFixedSize(size.width(), size.height() - footer_height());
     content_size_ = size;
     fit_content();
 }
 
 void GwDialog::fit_content() {
+    const int foot = footer_height();
     QSize size = content_size_;
     if (const QScreen* screen = this->screen()) {
         const QSize frame = frameGeometry().size() - this->size();
@@ -106,7 +120,8 @@ void GwDialog::fit_content() {
         }
     }
     setFixedSize(size);
-    scroller_->setGeometry(0, 0, size.width(), size.height());
+    scroller_->setGeometry(0, 0, size.width(), std::max(size.height() - foot, 0));
+    if (footer_) footer_->setGeometry(0, size.height() - foot, size.width(), foot);
     keep_on_screen();
 }
 

@@ -79,6 +79,10 @@ protected:
     // it has not, the window is as large as the screen allows and the content scrolls.
     QWidget* content();
     void set_content_size(QSize size);
+    // The foot of such a window, `height` pixels high across its width (made on the first call): what
+    // stands on it (OK, Cancel) stays in sight below the content however that scrolls. The size given to
+    // set_content_size includes it.
+    QWidget* footer(int height);
 
     // Moves the window, its frame included, onto its screen's available area; a resizable window larger
     // than the area first shrinks to it (not below its minimum size).
@@ -89,10 +93,12 @@ protected:
 
 private:
     void fit_content();
+    int footer_height() const;
 
     QWidget* title_panel_ = nullptr;
     QScrollArea* scroller_ = nullptr;
     QWidget* content_ = nullptr;
+    QWidget* footer_ = nullptr;
     QSize content_size_;
     Status document_;
 };

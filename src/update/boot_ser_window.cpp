@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "update/serial_command_line.hpp"
+#include "update/update_texts.hpp"
 
 #include "ui/window_kit.hpp"
 
@@ -83,10 +84,12 @@ void TFBootSer::Btn_UpdateClick() {
     const update::SerialCommandLine line =
         update::serial_command_line(ports_[std::size_t(i)].path, options(), {st.MasterDir, st.ProjectDir});
     if (!line.ok()) {
-        ctx_.prompts.error("Cannot start the serial updater: \"" + line.refused +
-                           "\" cannot be passed on its command line.");
+        ctx_.prompts.error(text(texts::SerialRefusalStart) + "\"" + update::visible_text(line.refused) +
+                           "\"" + text(texts::SerialRefusalEnd));
         return;
     }
+    // bank1.bin is on the command line whatever the boxes say.
+    if (!bank_set_sound(ctx_, st.ProjectDir)) return;
     ctx_.prompts.report(ctx_.launcher.start(st.ProgramDir / update::SerialUpdaterProgram, line.text, false));
 }
 

@@ -107,11 +107,15 @@ void TFBootTCP::FormShow() {
     E_IP[0]->setFocus();
 }
 
-std::string TFBootTCP::address() const {
+update::OctetTexts TFBootTCP::octets() const {
     update::OctetTexts o;
     for (int i = 0; i < 4; ++i)
         o[i] = ss(E_IP[i]->text());
-    return update::join_octets(o);
+    return o;
+}
+
+std::string TFBootTCP::address() const {
+    return update::join_octets(octets());
 }
 
 void TFBootTCP::use_echo_client(std::unique_ptr<update::EchoClient> client) {
@@ -131,8 +135,11 @@ void TFBootTCP::LbButton1Click() {
     LPing->clear();
     if (!echo_) echo_ = make_icmp_echo();
     if (!check_) check_ = std::make_unique<update::ConnectionCheck>(*echo_);
+    // What is checked is what the settings and the parameter file get: the address in plain decimal. An
+    // address that is none goes to the echo client as typed, which refuses it.
+    checked_address_ = update::checked_address(octets()).value_or(address());
     // The window stays responsive: the check advances on a timer instead of waiting here.
-    if (check_->start(address(), now_ms_()) == Result::Running)
+    if (check_->start(checked_address_, now_ms_()) == Result::Running)
         Ping_Timer->start();
     else
         show_result(check_->result());
@@ -176,16 +183,17 @@ void TFBootTCP::LbButton2Click() {
         return;
     }
     show_step(true);
-    ctx_.state.settings.LastIpAddress = address();
+    ctx_.state.settings.LastIpAddress = checked_address_;
 }
 
 Status TFBootTCP::Compile_XML_Parameter_4011() {
     const AppState& st = ctx_.state;
-    return update::write_ethernet_update_file(st.ProgramDir, options(), address(),
+    return update::write_ethernet_update_file(st.ProgramDir, options(), checked_address_,
                                               {st.MasterDir, st.ProjectDir});
 }
 
 void TFBootTCP::LbButton4Click() {
+    if (options().Conf && !bank_set_sound(ctx_, ctx_.state.ProjectDir)) return;
     // An updater started without its parameter file would write whatever an earlier file named.
     if (!ctx_.prompts.report(Compile_XML_Parameter_4011())) return;
     ctx_.prompts.report(

@@ -9,6 +9,7 @@
 
 #include "update/boot_window.hpp"
 #include "update/connection_check.hpp"
+#include "update/device_address.hpp"
 
 class QLabel;
 class QLineEdit;
@@ -49,6 +50,8 @@ public:
     int ping() const { return check_ ? check_->ping() : 0; }
 
     std::string address() const; // the four octet texts joined with "."
+    // The address the last connection check sent to, in plain decimal; Next stores it and Update writes it.
+    const std::string& checked_address() const { return checked_address_; }
 
     bool Esegui_Ping = false; // the last connection check found the converter
 
@@ -64,11 +67,13 @@ private:
     void show_result(update::ConnectionCheck::Result result);
     void stop_check();
     void address_edited();
+    update::OctetTexts octets() const;
 
     std::unique_ptr<update::EchoClient> echo_;
     std::unique_ptr<update::ConnectionCheck> check_;
     std::function<std::int64_t()> now_ms_;
     int result_text_ = 0; // LanguageTable index shown in LPing, 0 for none
+    std::string checked_address_;
 };
 
 } // namespace gw

@@ -5,6 +5,8 @@
 #include <QPushButton>
 
 #include "ui/window_kit.hpp"
+#include "update/bank_set.hpp"
+#include "update/update_texts.hpp"
 
 namespace gw {
 
@@ -25,6 +27,13 @@ QCheckBox* option_box(QWidget* parent, const char* name, int top) {
 }
 
 } // namespace
+
+bool bank_set_sound(AppContext& ctx, const std::filesystem::path& project_dir) {
+    const update::BankSetCheck check = update::check_bank_set(project_dir / "bin");
+    if (check.sound()) return true;
+    ctx.prompts.error(ctx.text(texts::BankSetOdd) + check.file.string());
+    return false;
+}
 
 BootWindow::BootWindow(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
     make_titled_window(ClientWidth, ClientHeight);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <vector>
 
 #include "ui/gw_dialog.hpp"
@@ -10,6 +11,10 @@ class QLabel;
 class QPushButton;
 
 namespace gw {
+
+// Whether the bank files of the configuration in `project_dir` form the set their manifest lists; when
+// they do not, the error box names the file at fault. Asked before any bank file is handed to an updater.
+bool bank_set_sound(AppContext& ctx, const std::filesystem::path& project_dir);
 
 // What the two update windows share: a first step (the way to the converter), then the write options
 // with Update. Cancel and Next stand at the foot of the first step, Update at the foot of the second.

@@ -1,5 +1,6 @@
 #include "update/device_address.hpp"
 
+#include "bacnet/ipv4.hpp"
 #include "common/parse_int.hpp"
 #include "common/text.hpp"
 
@@ -23,6 +24,15 @@ std::optional<OctetTexts> Valid_IP(std::string_view text) {
 
 std::string join_octets(const OctetTexts& octets) {
     return octets[0] + '.' + octets[1] + '.' + octets[2] + '.' + octets[3];
+}
+
+std::optional<std::string> checked_address(const OctetTexts& octets) {
+    // The same check as the echo client's, so that what was checked is what is written.
+    const Ipv4Check check = check_ipv4(join_octets(octets));
+    if (!check.valid) return std::nullopt;
+    const auto& o = check.octets;
+    return std::to_string(o[0]) + '.' + std::to_string(o[1]) + '.' + std::to_string(o[2]) + '.' +
+           std::to_string(o[3]);
 }
 
 } // namespace gw::update

@@ -6,6 +6,7 @@
 #include "common/atomic_file.hpp"
 #include "common/paths.hpp"
 #include "common/xml_document.hpp"
+#include "update/bank_placement.hpp"
 
 namespace gw::update {
 
@@ -35,6 +36,11 @@ struct Operation {
 
 constexpr InternalData MainData{"0x78300", "0x0B", ""};
 constexpr InternalData Esp32Data{"0x07810", "0x02", "0x00, 0x00, 0x00, 0x01"};
+
+// The builder keeps each bank within the room that starts here.
+const char* start_of(std::string_view bank) {
+    return find_placement(bank)->start_text;
+}
 
 const char* flag(bool on) {
     return on ? "1" : "0";
@@ -94,14 +100,16 @@ std::string ethernet_update_xml(const UpdateOptions& opt, std::string_view ip_ad
         esp32_ops.push_back({"", master / "Sim4011_ESP32.sim", "0x110000", "1", F, "0", "0x78100", {}, G});
     }
     if (opt.Conf) {
-        main_ops.push_back({"0x85", bin / "bank1.bin", "0x50000", "2", C, "0", "0x50100", MainData, false});
-        main_ops.push_back({"0x85", bin / "bank2.bin", "0x60000", "2", C, "0", "0x50100", MainData, true});
         main_ops.push_back(
-            {"0x198, 0x199", bin / "bank3.bin", "0x4F800", "2", C, "0", "0x50100", MainData, true});
-        esp32_ops.push_back(
-            {"", bin / "bank1_ESP32.bin", "0x09000", "2", C, "0", "0x50100", Esp32Data, false});
-        esp32_ops.push_back(
-            {"", bin / "bank2_ESP32.bin", "0x310000", "2", C, "0", "0x50100", Esp32Data, true});
+            {"0x85", bin / "bank1.bin", start_of("bank1.bin"), "2", C, "0", "0x50100", MainData, false});
+        main_ops.push_back(
+            {"0x85", bin / "bank2.bin", start_of("bank2.bin"), "2", C, "0", "0x50100", MainData, true});
+        main_ops.push_back({"0x198, 0x199", bin / "bank3.bin", start_of("bank3.bin"), "2", C, "0", "0x50100",
+                            MainData, true});
+        esp32_ops.push_back({"", bin / "bank1_ESP32.bin", start_of("bank1_ESP32.bin"), "2", C, "0", "0x50100",
+                             Esp32Data, false});
+        esp32_ops.push_back({"", bin / "bank2_ESP32.bin", start_of("bank2_ESP32.bin"), "2", C, "0", "0x50100",
+                             Esp32Data, true});
     }
 
     pugi::xml_document doc;

@@ -4,6 +4,7 @@
 
 #include "comm/pargen.hpp"
 #include "common/xml_document.hpp"
+#include "update/bank_placement.hpp"
 #include "update/bdt_image.hpp"
 #include "update/byte_writer.hpp"
 #include "update/image_buffer.hpp"
@@ -236,9 +237,6 @@ std::optional<std::string> ImageBuilder::legacy_pass(const BuildInput& in, Build
         ByteWriter(s.mbus.all()).bytes(std::span<const std::uint8_t>(block));
     }
     report.bank1_bytes = s.mbus.length;
-    if (!s.mbus.fits())
-        return "Error!!! bank1.bin would need " + std::to_string(s.mbus.length) +
-               " bytes; the legacy image holds " + std::to_string(MBusBufferSize) + ".";
     return std::nullopt;
 }
 
@@ -278,19 +276,28 @@ BuildReport ImageBuilder::Compile(const fs::path& project_dir) {
     const BuildInput in{project_dir, pargen, line, network, lists};
     for (auto pass : {&ImageBuilder::k310_pass, &ImageBuilder::esp32_pass, &ImageBuilder::legacy_pass})
         if (auto why = (this->*pass)(in, report)) return refused(report, *why);
+    // A bank longer than its room in flash would overwrite what the updater writes after it.
+    for (const auto& [name, buffer] : bank_buffers(s))
+        if (auto why = placement_refusal(name, buffer->length)) return refused(report, *why);
     s.built = true;
     return report;
 }
 
+std::vector<std::pair<std::string_view, const ImageBuffer*>> ImageBuilder::bank_buffers(const State& s) {
+    std::vector<std::pair<std::string_view, const ImageBuffer*>> files;
+    files.emplace_back("bank1.bin", &s.mbus);
+    if (s.bacnet_type == TypeBACnetIP) files.emplace_back("bank2.bin", &s.wireless);
+    files.emplace_back("bank3.bin", &s.k310);
+    files.emplace_back("bank1_ESP32.bin", &s.esp32_parameters);
+    files.emplace_back("bank2_ESP32.bin", &s.esp32_data);
+    return files;
+}
+
 std::vector<BankFile> ImageBuilder::banks() const {
     if (!s_ || !s_->built) return {};
-    const State& s = *s_;
     std::vector<BankFile> files;
-    files.push_back({"bank1.bin", s.mbus.content()});
-    if (s.bacnet_type == TypeBACnetIP) files.push_back({"bank2.bin", s.wireless.content()});
-    files.push_back({"bank3.bin", s.k310.content()});
-    files.push_back({"bank1_ESP32.bin", s.esp32_parameters.content()});
-    files.push_back({"bank2_ESP32.bin", s.esp32_data.content()});
+    for (const auto& [name, buffer] : bank_buffers(*s_))
+        files.push_back({name, buffer->content()});
     return files;
 }
 

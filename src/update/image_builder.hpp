@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "update/bank_writer.hpp"
@@ -36,6 +38,7 @@ inline constexpr const char* TooManyMBusVariables = "Error!!! Too many varaibles
 inline constexpr const char* TooManyWirelessVariables = "Error!!! Too many varaibles selected for wM-Bus";
 
 struct BuildInput;
+struct ImageBuffer;
 
 // Turns a configuration's documents into the five bank files. It owns its buffers and tables and reuses
 // them on every build: the K310 pass, the ESP32 pass and the legacy pass share them in that order.
@@ -61,6 +64,9 @@ public:
     struct State; // buffers and tables, shared by the passes
 
 private:
+    // The files of a build in writing order, each with the buffer that holds it.
+    static std::vector<std::pair<std::string_view, const ImageBuffer*>> bank_buffers(const State& s);
+
     // The passes of a build, in this order; each returns why the build cannot go on.
     std::optional<std::string> k310_pass(const BuildInput& in, BuildReport& report);
     std::optional<std::string> esp32_pass(const BuildInput& in, BuildReport& report);

@@ -17,9 +17,17 @@ struct SerialCommandLine {
 // not checked), then the firmware image and bank1.bin as quoted absolute paths. `port_path` is the
 // port as the system opens it ("\\.\COM3" on Windows, "/dev/ttyUSB0" on Linux).
 //
-// A port with a blank or a double quote, or a file path with a double quote, would split into other
-// arguments: such a part is refused rather than passed.
+// A port that would split into other arguments, or a file path with a double quote, is refused rather
+// than passed (see port_fits_command_line).
 SerialCommandLine serial_command_line(std::string_view port_path, const UpdateOptions& options,
                                       const UpdateSources& sources);
+
+// Whether a port name reaches the updater as one argument: not empty, and without a double quote, white
+// space of any kind (a blank, a tab, a line end, a no-break space, ...) or a control character.
+bool port_fits_command_line(std::string_view port_path);
+
+// The text with every control and white-space character except the blank written as <U+XXXX>, so that
+// a message can show what is in a refused name.
+std::string visible_text(std::string_view utf8);
 
 } // namespace gw::update

@@ -1,6 +1,8 @@
 #include <filesystem>
 
+#include <QApplication>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -90,6 +92,37 @@ TEST_F(MainWindowTest, LayoutForTheConverter) {
         EXPECT_TRUE(control<QWidget>(w.get(), hidden)->isHidden()) << hidden;
     for (const char* shown : {"L_Step_1", "L_Step_5", "Btn_CreateBin", "Btn_ScanDecode"})
         EXPECT_FALSE(control<QWidget>(w.get(), shown)->isHidden()) << shown;
+}
+
+// Tab reaches the picture buttons, and the one that has the focus shows it: a ring in the highlight
+// colour around its picture, drawn only while it has the focus.
+TEST_F(MainWindowTest, ThePictureButtonWithTheKeyboardFocusShowsIt) {
+    start();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const QColor highlight = w->palette().color(QPalette::Highlight);
+    auto ring_shown = [&](const char* name) {
+        const QImage picture = c<QToolButton>(name)->grab().toImage();
+        // The middle of each edge; the picture itself keeps clear of them.
+        const QPoint edges[] = {{1, 25}, {48, 25}, {25, 1}, {25, 48}};
+        int ringed = 0;
+        for (QPoint p : edges)
+            ringed += picture.pixelColor(p) == highlight;
+        return ringed;
+    };
+    for (const char* name : {"Btn_Info", "Btn_Opz", "Btn_Close"}) {
+        c<QWidget>("Btn_New")->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(ring_shown(name), 0) << name;
+        c<QWidget>(name)->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(c<QWidget>(name)->hasFocus()) << name;
+        EXPECT_EQ(ring_shown(name), 4) << name;
+    }
+    // Tab moves the focus from one to the next, and a click gives none.
+    c<QWidget>("Btn_Info")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(c<QWidget>("Btn_Opz")->hasFocus());
+    EXPECT_EQ(c<QWidget>("Btn_Close")->focusPolicy(), Qt::TabFocus);
 }
 
 TEST_F(MainWindowTest, TextsFromTheLanguageTable) {

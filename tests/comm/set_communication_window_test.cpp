@@ -75,9 +75,18 @@ void expect_layout(gw::TFParGen& w, const std::vector<Placement>& shown, int but
         previous_bottom = p.top + p.height;
     }
     EXPECT_EQ(buttons_top, previous_bottom + 13);
-    EXPECT_EQ(control<QPushButton>(&w, "Btn_OK")->geometry(), QRect(74, buttons_top, 112, 28));
-    EXPECT_EQ(control<QPushButton>(&w, "Btn_Cancel")->geometry(), QRect(192, buttons_top, 112, 28));
+    // The buttons stand on the window's foot, which follows the groups; where the window has room, they
+    // are where the layout puts them.
+    const QWidget* groups = control<QWidget>(&w, "P_Content");
+    const QWidget* foot = control<QWidget>(&w, "P_Footer");
+    EXPECT_EQ(groups->height(), previous_bottom);
+    EXPECT_EQ(foot->height(), 13 + 41);
+    EXPECT_EQ(control<QPushButton>(&w, "Btn_OK")->geometry(), QRect(74, 13, 112, 28));
+    EXPECT_EQ(control<QPushButton>(&w, "Btn_Cancel")->geometry(), QRect(192, 13, 112, 28));
     EXPECT_EQ(w.content_size(), QSize(312, buttons_top + 41));
+    if (w.size() == w.content_size()) {
+        EXPECT_EQ(control<QPushButton>(&w, "Btn_OK")->mapTo(&w, QPoint(0, 0)), QPoint(74, buttons_top));
+    }
 }
 
 int bottom(const QWidget* w) {
@@ -486,15 +495,25 @@ TEST_F(SetCommunicationTest, GrowingKeepsTheWindowWhollyOnTheScreen) {
     EXPECT_EQ(w.size(), w.content_size());
     EXPECT_EQ(w.x(), area.left() + 20);
 
-    // Taller than the screen: as tall as the screen, a scroll bar beside the groups, OK within reach.
+    // Taller than the screen: as tall as the screen, a scroll bar beside the groups, and OK and Cancel in
+    // sight at the foot of the window, below the groups, however far these are scrolled.
     c<QComboBox>("CB_Type")->setCurrentIndex(2);
     EXPECT_TRUE(on_screen());
     EXPECT_EQ(w.frameGeometry().height(), area.height());
     EXPECT_TRUE(scroll_bar()->isVisibleTo(&w));
     EXPECT_GE(w.width(), 312 + scroll_bar()->width());
-    control<QScrollArea>(&w, "SB_Content")->ensureWidgetVisible(c<QPushButton>("Btn_OK"));
-    const QRect ok(c<QPushButton>("Btn_OK")->mapTo(&w, QPoint(0, 0)), c<QPushButton>("Btn_OK")->size());
-    EXPECT_TRUE(w.rect().contains(ok));
+    const QRect groups = control<QScrollArea>(&w, "SB_Content")->geometry();
+    for (int scrolled : {scroll_bar()->minimum(), scroll_bar()->maximum() / 2, scroll_bar()->maximum()}) {
+        scroll_bar()->setValue(scrolled);
+        for (const char* name : {"Btn_OK", "Btn_Cancel"}) {
+            const QPushButton* b = c<QPushButton>(name);
+            const QRect at(b->mapTo(&w, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(b->isVisibleTo(&w)) << name;
+            EXPECT_TRUE(w.rect().contains(at)) << name << " at " << scrolled;
+            EXPECT_GE(at.top(), groups.bottom() + 1) << name << " at " << scrolled;
+        }
+    }
+    EXPECT_EQ(w.height() - (groups.bottom() + 1), 13 + 41);
 
     // Back to a short variant: the whole window again, without a scroll bar.
     c<QComboBox>("CB_Type")->setCurrentIndex(0);

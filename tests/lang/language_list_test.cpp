@@ -38,6 +38,25 @@ TEST(LanguageList, EmptyOrMissingDirectory) {
     EXPECT_TRUE(list_languages(dir / "missing").empty());
 }
 
+// The language page always offers the built-in English, once, with the flag rule of the files.
+TEST(LanguageList, EnglishIsOfferedWithOrWithoutItsFile) {
+    test::TempDir dir;
+    EXPECT_EQ(names(offered_languages(dir.path())), std::vector<std::string>{"English"});
+    EXPECT_EQ(names(offered_languages(dir / "missing")), std::vector<std::string>{"English"});
+
+    for (const char* f : {"Italiano.lng", "deutsch.lng", "Francais.lng", "English.bmp"})
+        test::write_file(dir / f, "");
+    auto offered = offered_languages(dir.path());
+    EXPECT_EQ(names(offered), (std::vector<std::string>{"deutsch", "English", "Francais", "Italiano"}));
+    EXPECT_EQ(offered[1].flag, dir / "English.bmp");
+    EXPECT_EQ(names(list_languages(dir.path())),
+              (std::vector<std::string>{"deutsch", "Francais", "Italiano"}));
+
+    test::write_file(dir / "English.lng", "");
+    EXPECT_EQ(names(offered_languages(dir.path())),
+              (std::vector<std::string>{"deutsch", "English", "Francais", "Italiano"}));
+}
+
 TEST(LanguageList, FlagIsTheOwnBitmapElseTheDefaultElseNone) {
     test::TempDir dir;
     for (const char* f : {"Deutsch.lng", "Italiano.lng", "Deutsch.bmp"})

@@ -1,4 +1,6 @@
+#include <QCheckBox>
 #include <QLabel>
+#include <QTest>
 #include <QTimer>
 
 #include "local_http_server.hpp"
@@ -63,6 +65,45 @@ TEST_F(BackgroundCheckTest, ShowsTheLinkWhileANewerVersionExists) {
     EXPECT_TRUE(in_main<QTimer>("Timer_Update")->isActive());
     EXPECT_EQ(in_main<QTimer>("Timer_Update")->interval(), 7200000);
     EXPECT_TRUE(prompts.shown.empty());
+}
+
+// OK in the options window leaves a running count-down as it is, and stops it when the check is turned off.
+TEST_F(BackgroundCheckTest, OkKeepsTheCountDownOfARunningTimer) {
+    QTimer* timer = in_main<QTimer>("Timer_Update");
+    timer->setTimerType(Qt::PreciseTimer); // so that a restart shows in the remaining time
+    timer->start();
+    QTest::qWait(150);
+    const int before = timer->remainingTime();
+    ASSERT_LT(before, 60000 - 100);
+    gw::test::answer_modal([&] { click_main("Btn_Opz"); }, [this](QWidget*) { click_options("Btn_OK"); });
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_LE(timer->remainingTime(), before);
+
+    gw::test::answer_modal([&] { click_main("Btn_Opz"); },
+                           [this](QWidget*) {
+                               in_options<QCheckBox>("CB_Update")->click();
+                               click_options("Btn_OK");
+                           });
+    EXPECT_FALSE(timer->isActive());
+}
+
+// A reply that arrives after the check was turned off shows nothing.
+TEST_F(BackgroundCheckTest, AReplyAfterTheCheckWasTurnedOffShowsNoLink) {
+    LocalHttpServer server;
+    server.reply_body("VER. 9.999");
+    gw::test::ScopedVersionUrl at(server.url());
+    // The timer fires while the options window is open; the user turns the check off and presses OK
+    // before the reply comes.
+    gw::test::answer_modal([&] { click_main("Btn_Opz"); },
+                           [this](QWidget*) {
+                               w->Timer_UpdateTimer();
+                               in_options<QCheckBox>("CB_En_Con")->click();
+                               click_options("Btn_OK");
+                           });
+    ASSERT_TRUE(wait_until([&] { return !w->update_check_running(); }));
+    EXPECT_EQ(server.requests.size(), 1u);
+    EXPECT_TRUE(in_main<QLabel>("LL_Update")->isHidden());
+    EXPECT_FALSE(in_main<QTimer>("Timer_Update")->isActive());
 }
 
 TEST_F(BackgroundCheckTest, TheLinkOpensOnlyTheDownloadPage) {

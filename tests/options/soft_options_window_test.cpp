@@ -93,13 +93,35 @@ TEST_F(SoftOptionsTest, SevenLanguagesMakeTwoPages) {
     EXPECT_EQ(slot_flag(1)->pixmap().isNull(), true);
 }
 
-TEST_F(SoftOptionsTest, NoLanguageFilesShowNoSlot) {
+TEST_F(SoftOptionsTest, WithoutLanguageFilesEnglishAloneIsOffered) {
     start();
     options()->FormShow();
-    EXPECT_TRUE(shown_slots().empty());
+    EXPECT_EQ(shown_slots(), std::vector<std::string>{"English"});
     EXPECT_TRUE(in_options<QPushButton>("Btn_Prev")->isHidden());
-    EXPECT_TRUE(in_options<QPushButton>("Btn_Next")->isHidden()); // no page to go to
-    EXPECT_EQ(page_label(), "Page 1 / 0");
+    EXPECT_TRUE(in_options<QPushButton>("Btn_Next")->isHidden());
+    EXPECT_EQ(page_label(), "Page 1 / 1");
+}
+
+// The built-in English needs no file: after another language it can be picked again, and is stored.
+TEST_F(SoftOptionsTest, EnglishCanBePickedBackWithoutItsFile) {
+    write_deutsch();
+    gw::Settings s;
+    s.LanguageName = "Deutsch";
+    write_settings(s);
+    start();
+    ASSERT_EQ(in_main<QPushButton>("Btn_New")->text(), "Neue Konfiguration");
+
+    gw::test::answer_modal([&] { click_main("Btn_Opz"); },
+                           [this](QWidget*) {
+                               EXPECT_EQ(shown_slots(), (std::vector<std::string>{"Deutsch", "English"}));
+                               pick("English", gw::Answer::Yes);
+                               EXPECT_EQ(in_main<QPushButton>("Btn_New")->text(), "New Configuration");
+                               EXPECT_EQ(in_options<QLabel>("L_Sel_Lang")->text().toStdString(),
+                                         "Selected Language : English");
+                               click_options("Btn_OK");
+                           });
+    EXPECT_TRUE(prompts.errors().empty());
+    EXPECT_EQ(gw::read_settings(home / "Gatewright.xml")->LanguageName, "English");
 }
 
 TEST_F(SoftOptionsTest, PickThenCancelKeepsTheNewTextsButNotTheSetting) {

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "support/result_checks.hpp"
+#include "update/bank_set.hpp"
 #include "update_test_support.hpp"
 
 namespace {
@@ -17,23 +18,23 @@ std::vector<std::string> files_in(const fs::path& dir) {
     return out;
 }
 
-TEST(BankFiles, Bank2IsWrittenOnlyForBacnetIp) {
+// bank2.bin is built for BACnet/IP only. One an earlier BACnet/IP build left would go to the updater
+// with the set of another type, whose parameter file names it too: it is removed with the new set.
+TEST(BankFiles, Bank2IsWrittenOnlyForBacnetIpAndAnEarlierOneGoes) {
     Project p;
-    p.write("ParGen.xml", pargen({{"BACnet_Type", "0"}}));
-    ASSERT_FALSE(p.build().report.refusal);
-    ASSERT_TRUE(gw::test::succeeded(p.builder().WriteBanks(p.dir())));
-    EXPECT_EQ(files_in(p.dir() / "bin"),
-              (std::vector<std::string>{"bank1.bin", "bank1_ESP32.bin", "bank2.bin", "bank2_ESP32.bin",
-                                        "bank3.bin"}));
-    const std::string old_bank2 = read_file(p.dir() / "bin" / "bank2.bin");
-
-    for (const char* type : {"1", "2", "5"}) {
+    const fs::path bin = p.dir() / "bin";
+    for (const char* type : {"1", "0", "2", "0", "5"}) {
         p.write("ParGen.xml", pargen({{"BACnet_Type", type}}));
         ASSERT_FALSE(p.build().report.refusal);
-        EXPECT_EQ(p.builder().banks().size(), 4u) << type;
+        const bool ip = type[0] == '0';
+        EXPECT_EQ(p.builder().banks().size(), ip ? 5u : 4u) << type;
         ASSERT_TRUE(gw::test::succeeded(p.builder().WriteBanks(p.dir())));
-        EXPECT_EQ(read_file(p.dir() / "bin" / "bank2.bin"), old_bank2); // an earlier one stays
-        EXPECT_EQ(le(ascii(read_file(p.dir() / "bin" / "bank1.bin")), 0, 4), 12u) << type; // the MS/TP image
+        std::vector<std::string> expected{"bank1.bin",       "bank1_ESP32.bin", "bank2.bin",
+                                          "bank2_ESP32.bin", "bank3.bin",       "banks.sha256"};
+        if (!ip) expected.erase(expected.begin() + 2);
+        EXPECT_EQ(files_in(bin), expected) << type;
+        EXPECT_EQ(le(ascii(read_file(bin / "bank1.bin")), 0, 4), ip ? 250000u : 12u) << type;
+        EXPECT_TRUE(gw::update::check_bank_set(bin).sound()) << type;
     }
 }
 
@@ -43,7 +44,7 @@ TEST(BankFiles, AFileThatCannotBeWrittenIsReportedWithTheSystemsWords) {
     write_file(p.dir() / "bin", "a file where the directory belongs");
     const auto err = p.builder().WriteBanks(p.dir());
     ASSERT_TRUE(err.failed());
-    EXPECT_NE(err.message().find("bank1.bin"), std::string::npos) << err.message();
+    EXPECT_NE(err.message().find((p.dir() / "bin").string() + "/"), std::string::npos) << err.message();
     EXPECT_NE(err.message().find("Not a directory"), std::string::npos) << err.message();
 }
 
@@ -67,11 +68,12 @@ TEST(BankFiles, TheFilesAreReplacedAsOneSet) {
     EXPECT_NE(err.message().find("bank3.bin"), std::string::npos) << err.message();
     EXPECT_EQ(read_file(bin / "bank1.bin"), old_bank1);
     EXPECT_EQ(files_in(bin), (std::vector<std::string>{"bank1.bin", "bank1_ESP32.bin", "bank2.bin",
-                                                       "bank2_ESP32.bin", "bank3.bin"}));
+                                                       "bank2_ESP32.bin", "bank3.bin", "banks.sha256"}));
 
     fs::remove(bin / "bank3.bin");
     ASSERT_TRUE(gw::test::succeeded(p.builder().WriteBanks(p.dir())));
     EXPECT_NE(read_file(bin / "bank1.bin"), old_bank1);
+    EXPECT_TRUE(gw::update::check_bank_set(bin).sound());
 }
 
 TEST(BankFiles, AMissingBinDirectoryIsCreated) {

@@ -34,6 +34,7 @@ std::string field_text(const gw::update::InspectSection& s, const std::string& n
 TEST(BankInspector, ReadsEveryFileOfTheSamplesWithoutProblems) {
     for (const char* sample : {"sample-ip", "sample-mstp"})
         for (const auto& e : std::filesystem::directory_iterator(Examples / sample / "bin")) {
+            if (e.path().extension() != ".bin") continue; // the set's manifest
             const Bytes b = ascii(read_file(e.path()));
             const auto outcome = inspect_bank(e.path().filename().string(), b);
             ASSERT_TRUE(outcome.bank) << outcome.error;

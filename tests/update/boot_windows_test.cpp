@@ -22,6 +22,7 @@
 #include "update/boot_ser_window.hpp"
 #include "update/boot_tcp_window.hpp"
 #include "update/ethernet_update_xml.hpp"
+#include "update/image_builder.hpp"
 
 namespace {
 
@@ -61,7 +62,15 @@ struct BootWindowTest : GuiFixture {
         state.set_program_dir(home / "Program Files");
         fs::create_directories(state.MasterDir);
         open_new_project("Plant A");
+        build_banks();
     }
+    // The bank files Update Device writes before it opens an update window.
+    void build_banks() {
+        gw::update::ImageBuilder builder;
+        EXPECT_FALSE(builder.Compile(state.ProjectDir).refusal);
+        EXPECT_TRUE(builder.WriteBanks(state.ProjectDir).ok());
+    }
+    fs::path bin() const { return state.ProjectDir / "bin"; }
 
     std::string text(int i) const { return state.LanguageTable[i]; }
 
@@ -166,6 +175,29 @@ TEST_F(BootWindowTest, AnsweringDeviceIsFoundAndNextStoresItsAddress) {
     EXPECT_TRUE(control<QLabel>(w.get(), "LPing")->text().isEmpty());
 }
 
+// The echo goes to the address read as the system reads numbers; that address, in plain decimal, is what
+// the settings and the parameter file get, never the text as typed.
+TEST_F(BootWindowTest, TheAddressIsStoredAndWrittenAsItWasChecked) {
+    FakeEcho* echo;
+    auto w = tcp_window(ctx, &echo);
+    for (const char* first : {"010", " 10", "+10", "0x0A", "$0A"}) {
+        SCOPED_TRACE(first);
+        w->FormShow();
+        set_address(*w, {first, "1", "02", "3"});
+        echo->hosts.clear();
+        echo->answer = 24;
+        run_check(*w);
+        ASSERT_TRUE(w->Esegui_Ping);
+        EXPECT_EQ(echo->hosts.front(), "10.1.2.3");
+        control<QPushButton>(w.get(), "Btn_Next")->click();
+        EXPECT_EQ(state.settings.LastIpAddress, "10.1.2.3");
+        control<QPushButton>(w.get(), "Btn_Update")->click();
+        EXPECT_EQ(read_file(state.ProgramDir / "Ethernet_Update.xml"),
+                  gw::update::ethernet_update_xml({}, "10.1.2.3", {state.MasterDir, state.ProjectDir}));
+    }
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.texts().front();
+}
+
 TEST_F(BootWindowTest, SilentDeviceIsNotFoundAfterTenSecondsAndNextRefuses) {
     FakeEcho* echo;
     auto w = tcp_window(ctx, &echo);
@@ -242,6 +274,31 @@ TEST_F(BootWindowTest, UpdateWritesTheParameterFileThenRunsTheUpdaterAndWaits) {
               gw::update::ethernet_update_xml({true, false, true, true}, "10.1.2.30",
                                               {state.MasterDir, state.ProjectDir}));
     EXPECT_TRUE(w->in_option_step()); // the window stays for another try
+}
+
+// Bank files that changed since Update Device wrote them (a build killed while it replaced them) are not
+// handed to the updater: the file at fault is named and nothing is started. Without the configuration
+// box the parameter file names no bank file, and the firmware alone can go.
+TEST_F(BootWindowTest, UpdateRefusesBankFilesThatDoNotFormOneSet) {
+    FakeEcho* echo;
+    auto w = tcp_window(ctx, &echo);
+    state.LanguageTable.set(2482, "File sbagliato: ");
+    w->FormShow();
+    echo->answer = 24;
+    run_check(*w);
+    control<QPushButton>(w.get(), "Btn_Next")->click();
+    write_file(bin() / "bank3.bin", "cut short by a kill");
+    control<QPushButton>(w.get(), "Btn_Update")->click();
+    EXPECT_EQ(prompts.errors(),
+              std::vector<std::string>{"File sbagliato: " + (bin() / "bank3.bin").string()});
+    EXPECT_TRUE(launcher.starts.empty());
+    EXPECT_FALSE(fs::exists(state.ProgramDir / "Ethernet_Update.xml"));
+
+    prompts.clear();
+    control<QCheckBox>(w.get(), "CB_Conf")->setChecked(false);
+    control<QPushButton>(w.get(), "Btn_Update")->click();
+    EXPECT_TRUE(prompts.errors().empty());
+    EXPECT_EQ(launcher.starts.size(), 1u);
 }
 
 TEST_F(BootWindowTest, AMissingEthernetUpdaterIsReportedByItsPath) {
@@ -350,6 +407,34 @@ TEST_F(SerialWindowTest, UpdateRunsTheSerialUpdaterWithItsCommandLineAndWaits) {
     EXPECT_EQ(read_file(updater.string() + ".ran"),
               "7\n/dev/ttyUSB0\nFW\nFR\nNO\nPR\n" + (state.MasterDir / "sim4011_Ser.sim").string() + "\n" +
                   (state.ProjectDir / "bin" / "bank1.bin").string() + "\ndone\n");
+}
+
+// A port name that would split into other arguments is refused with a message of the language in use that
+// shows what is in the name; nothing is started.
+TEST_F(SerialWindowTest, APortThatWouldSplitIsRefusedInTheLanguageInUse) {
+    ports = {{"ttyUSB0", "/dev/tty\n--evil"}};
+    state.LanguageTable.set(2480, "Impossibile avviare: ");
+    state.LanguageTable.set(2481, " non passa.");
+    auto w = serial_window(ctx);
+    w->FormShow();
+    control<QPushButton>(w.get(), "Btn_Next")->click();
+    control<QPushButton>(w.get(), "Btn_Update")->click();
+    EXPECT_EQ(prompts.errors(),
+              std::vector<std::string>{"Impossibile avviare: \"/dev/tty<U+000A>--evil\" non passa."});
+    EXPECT_TRUE(launcher.starts.empty());
+}
+
+TEST_F(SerialWindowTest, UpdateRefusesABank2OfAnotherBuild) {
+    write_file(state.ParGenFile, "<Par_Gen><BACnet_Type>1</BACnet_Type></Par_Gen>");
+    build_banks();
+    ASSERT_FALSE(fs::exists(bin() / "bank2.bin"));
+    auto w = serial_window(ctx);
+    w->FormShow();
+    control<QPushButton>(w.get(), "Btn_Next")->click();
+    write_file(bin() / "bank2.bin", "left by a build of another BACnet type");
+    control<QPushButton>(w.get(), "Btn_Update")->click();
+    EXPECT_EQ(prompts.errors(), std::vector<std::string>{text(2482) + (bin() / "bank2.bin").string()});
+    EXPECT_TRUE(launcher.starts.empty());
 }
 
 TEST_F(SerialWindowTest, AMissingSerialUpdaterIsReportedByItsPath) {

@@ -97,6 +97,29 @@ TEST(CliBuildInspect, ErrorsAreOneLineNamingWhatIsWrong) {
     EXPECT_EQ(run_cli({"build"}).status, 2);
 }
 
+// A bank file of a set that does not match its manifest (a build killed while it replaced the files) is
+// not shown; a bank file without a set around it is.
+TEST(CliBuildInspect, ABankFileOfAPartWrittenSetIsRefused) {
+    gw::test::TempDir work;
+    const fs::path site = work / "site";
+    for (const char* doc : {"ParGen.xml", "M_Bus.xml", "BACnet_BDT.xml"})
+        write_file(site / doc, read_file(Examples / "sample-ip" / doc));
+    ASSERT_EQ(run_cli({"build", site.string()}).status, 0);
+    EXPECT_EQ(run_cli({"inspect", (site / "bin" / "bank3.bin").string()}).status, 0);
+
+    write_file(site / "bin" / "bank1.bin", read_file(Examples / "sample-mstp" / "bin" / "bank1.bin"));
+    const auto r = run_cli({"inspect", "--json", (site / "bin" / "bank3.bin").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "error: \"" + (site / "bin" / "bank1.bin").string() +
+                         "\" does not match the set's manifest banks.sha256; build the bank files again\n");
+    EXPECT_TRUE(r.out.empty());
+
+    fs::copy(site / "bin" / "bank3.bin", work / "bank3.bin");
+    EXPECT_EQ(run_cli({"inspect", (work / "bank3.bin").string()}).status, 0);
+    ASSERT_EQ(run_cli({"build", site.string()}).status, 0);
+    EXPECT_EQ(run_cli({"inspect", (site / "bin" / "bank3.bin").string()}).status, 0);
+}
+
 // A section beyond its place in the image is refused like too many objects: one line, nothing written.
 TEST(CliBuildInspect, AnMBusSectionBeyondItsPlaceIsRefused) {
     gw::test::TempDir work;

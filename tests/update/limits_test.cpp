@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "support/result_checks.hpp"
+#include "update/bank_placement.hpp"
 #include "update_test_support.hpp"
 
 namespace {
@@ -143,6 +144,61 @@ TEST(Limits, SectionsBeyondTheirPlaceInTheImageAreRefusedWithTheirSizes) {
         EXPECT_EQ(b.report.refusal, c.refusal);
         EXPECT_EQ(p.builder().WriteBanks(p.dir()).message(), "Error!!! The bank files were not built.");
         EXPECT_FALSE(fs::exists(p.dir() / "bin"));
+    }
+}
+
+// bank1.bin is written at 0x50000 and bank2.bin at 0x60000: the legacy image, which holds wireless
+// nodes as wired ones, has 65,536 bytes. One wired node fills the K310 M-Bus section exactly; a wireless
+// node of `wireless_variables` records (one with a unit of `unit_characters`) adds to bank1.bin alone.
+std::string full_section_and_a_wireless_node(std::size_t wireless_variables, std::size_t unit_characters) {
+    std::vector<std::string> wired(2637, variable({{"Enable", "1"}, {"Type", "26"}, {"Dim", "2"}}));
+    wired.push_back(variable({{"Enable", "1"}, {"Type", "21"}, {"Dim", "2"}, {"VIF_ASCII", "ab"}}));
+    std::vector<std::string> radio(wireless_variables - 1,
+                                   variable({{"Enable", "1"}, {"Type", "26"}, {"Dim", "2"}}));
+    radio.push_back(variable(
+        {{"Enable", "1"}, {"Type", "21"}, {"Dim", "2"}, {"VIF_ASCII", std::string(unit_characters, 'u')}}));
+    return network(
+        {node({{"ID_Primary", "1"}}, wired), node({{"MBus_Type", "0"}, {"wMBus_Add", "7"}}, radio)});
+}
+
+TEST(Limits, EveryBankFitsTheRoomTheUpdaterGivesIt) {
+    struct Case {
+        std::size_t wireless_variables, unit_characters;
+        const char* refusal; // nothing: built
+    } cases[] = {
+        {4, 17, nullptr},
+        {4, 18,
+         "Error!!! bank1.bin would need 65537 bytes; written at 0x50000 it has room for 65536 bytes, up to "
+         "0x60000."},
+        {1300, 0,
+         "Error!!! bank1.bin would need 96623 bytes; written at 0x50000 it has room for 65536 bytes, up to "
+         "0x60000."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wireless_variables);
+        Project p;
+        p.write("ParGen.xml", pargen({{"BACnet_Type", "0"}}));
+        p.write("M_Bus.xml", full_section_and_a_wireless_node(c.wireless_variables, c.unit_characters));
+        const Built b = p.build();
+        EXPECT_EQ(b.report.mbus_section_bytes, 63360u);
+        if (!c.refusal) {
+            ASSERT_FALSE(b.report.refusal) << *b.report.refusal;
+            EXPECT_EQ(b["bank1.bin"].size(), 65536u);
+            continue;
+        }
+        EXPECT_EQ(b.report.refusal, c.refusal);
+        EXPECT_EQ(p.builder().WriteBanks(p.dir()).message(), "Error!!! The bank files were not built.");
+        EXPECT_FALSE(fs::exists(p.dir() / "bin"));
+    }
+
+    // The room of each bank, from where the parameter file puts it to what comes next.
+    const std::pair<const char*, std::size_t> rooms[] = {
+        {"bank1.bin", 0x10000},        {"bank2.bin", 0x18000},       {"bank3.bin", 0x28800},
+        {"bank1_ESP32.bin", 0x107000}, {"bank2_ESP32.bin", 0x20000},
+    };
+    for (const auto& [bank, room] : rooms) {
+        EXPECT_FALSE(gw::update::placement_refusal(bank, room)) << bank;
+        EXPECT_TRUE(gw::update::placement_refusal(bank, room + 1)) << bank;
     }
 }
 

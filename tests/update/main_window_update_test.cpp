@@ -42,6 +42,9 @@ TEST_F(UpdateDeviceTest, WritesTheBankFilesThenOpensTheUpdateWindowOfTheType) {
     update_device();
     EXPECT_EQ(serial->shown, 1);
     EXPECT_EQ(read_file(bin() / "bank1.bin").substr(0, 4), std::string("\x0C\0\0\0", 4)); // the MS/TP image
+    // The bank2.bin of the BACnet/IP build is not part of this set: it went with the new files.
+    EXPECT_FALSE(fs::exists(bin() / "bank2.bin"));
+    EXPECT_EQ(read_file(bin() / "banks.sha256").find("bank2.bin"), std::string::npos);
 }
 
 TEST_F(UpdateDeviceTest, TheSampleGivesItsGoldenBankFiles) {
@@ -56,8 +59,8 @@ TEST_F(UpdateDeviceTest, TheSampleGivesItsGoldenBankFiles) {
         ++files;
         EXPECT_EQ(read_file(bin() / golden.path().filename()), read_file(golden.path())) << golden.path();
     }
-    EXPECT_EQ(files, 5u);
-    EXPECT_EQ(std::distance(fs::directory_iterator(bin()), fs::directory_iterator()), 5);
+    EXPECT_EQ(files, 6u); // with the set's manifest
+    EXPECT_EQ(std::distance(fs::directory_iterator(bin()), fs::directory_iterator()), 6);
 }
 
 TEST_F(UpdateDeviceTest, AFileThatCannotBeWrittenStopsTheUpdate) {
@@ -66,7 +69,7 @@ TEST_F(UpdateDeviceTest, AFileThatCannotBeWrittenStopsTheUpdate) {
     write_file(bin(), "not a directory");
     update_device();
     ASSERT_EQ(prompts.errors().size(), 1u);
-    EXPECT_NE(prompts.errors()[0].find("bank1.bin"), std::string::npos) << prompts.errors()[0];
+    EXPECT_NE(prompts.errors()[0].find(bin().string() + "/"), std::string::npos) << prompts.errors()[0];
     EXPECT_EQ(tcp->shown, 0);
     EXPECT_EQ(serial->shown, 0);
 }

@@ -149,6 +149,7 @@ TEST(NetworkAgreement, SampleIpSavedFromTheWindowKeepsItsRadioMeterAndEveryFile)
     EXPECT_EQ(b.report.wired_nodes, 2u);
     EXPECT_EQ(b.report.wireless_nodes, 1u);
     for (const auto& e : fs::directory_iterator(Examples / "sample-ip" / "bin")) {
+        if (e.path().extension() != ".bin") continue; // the set's manifest
         const std::string name = e.path().filename().string();
         EXPECT_TRUE(same_bytes(b[name], ascii(read_file(e.path())))) << name;
     }

@@ -35,8 +35,37 @@ TEST(SerialCommandLine, EveryCombinationWithQuotedPathsHoldingBlanks) {
 TEST(SerialCommandLine, APartThatWouldSplitIsRefused) {
     gw::test::TempDir dir;
     const UpdateSources plain{dir / "MASTER", dir / "PROJECTS" / "A"};
-    EXPECT_EQ(serial_command_line("/dev/tty USB0", {}, plain).refused, "/dev/tty USB0");
+    // A port with any white space or control character would reach the updater as more than one argument
+    // (or as one it cannot open).
+    const char* split_ports[] = {
+        "/dev/tty USB0",
+        "/dev/tty\"USB0",
+        "/dev/tty\tUSB0",
+        "/dev/tty\rUSB0",
+        "/dev/tty\n--evil",
+        "/dev/tty\vUSB0",
+        "/dev/tty\fUSB0",
+        "/dev/tty\xC2\xA0USB0",
+        "/dev/tty\xE2\x80\x83USB0",
+        "/dev/tty\xE3\x80\x80USB0",
+        "/dev/tty\x01USB0",
+        "/dev/tty\x7FUSB0",
+        "/dev/tty\xC2\x85USB0",
+        "/dev/ttyUSB0\n",
+        "/dev/tty\xFFUSB0",
+    };
+    for (const char* port : split_ports) {
+        const auto line = serial_command_line(port, {}, plain);
+        EXPECT_EQ(line.refused, port) << gw::update::visible_text(port);
+        EXPECT_TRUE(line.text.empty());
+    }
     EXPECT_EQ(serial_command_line("", {}, plain).refused, "\"\"");
+    // Names the system gives its ports still pass, with letters beyond ASCII.
+    for (const char* port : {"/dev/ttyUSB0", "\\\\.\\COM12", "/dev/serial/by-id/usb-FTDI_Ger\xC3\xA4t-if00"})
+        EXPECT_TRUE(serial_command_line(port, {}, plain).ok()) << port;
+
+    EXPECT_EQ(gw::update::visible_text("/dev/tty\n--evil \xC2\xA0x\xE2\x80\x83"),
+              "/dev/tty<U+000A>--evil <U+00A0>x<U+2003>");
     const UpdateSources quoted{dir / "say \"hi\"" / "MASTER", dir / "PROJECTS" / "A"};
     const auto line = serial_command_line("/dev/ttyS0", {}, quoted);
     EXPECT_FALSE(line.ok());
