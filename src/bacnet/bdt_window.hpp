@@ -56,7 +56,8 @@ private:
     void enable_toggled(QTableWidgetItem* item);
 
     bool filling_ = false;
-    std::vector<xml::Attributes> other_attributes_; // each grid row's, as BdtTable holds them
+    // Each grid row's element, as BdtTable holds them.
+    std::vector<std::shared_ptr<const pugi::xml_document>> read_from_;
 };
 
 } // namespace gw

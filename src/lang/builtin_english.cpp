@@ -359,6 +359,10 @@ std::array<std::string_view, LanguageTable::Size> make_table() {
     t[2127] = "!! SubNet Mask must be a valid Mask (Ex. 255.255.255.0)";
     t[2128] = "!! Port must be between 0 and 65535";
     t[2129] = "Are you sure to delete the Row number ";
+
+    // Texts of this system's own, from 2400
+    t[2400] = "Rows without an IP Address cannot be saved: ";
+    t[2401] = ". Do you want to save the table without them?";
     // clang-format on
     return t;
 }
