@@ -89,7 +89,7 @@ TFBACnet_BDT::TFBACnet_BDT(AppContext& ctx, QWidget* parent) : GwDialog(ctx, par
         (*buttons[i])->setAutoDefault(false); // Enter belongs to the grid
     }
     connect(Btn_OK, &QPushButton::clicked, this, &TFBACnet_BDT::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &TFBACnet_BDT::Btn_CancelClick);
     connect(Btn_DelRow, &QPushButton::clicked, this, &TFBACnet_BDT::Btn_DelRowClick);
     connect(Btn_InsRow, &QPushButton::clicked, this, &TFBACnet_BDT::Btn_InsRowClick);
     connect(Btn_CopyRow, &QPushButton::clicked, this, &TFBACnet_BDT::Btn_CopyRowClick);
@@ -121,6 +121,7 @@ void TFBACnet_BDT::Set_Lang() {
 void TFBACnet_BDT::FormShow() {
     const Loaded<BdtTable> load = read_bdt(ctx_.state.BdtFile);
     set_table(load.value());
+    shown_ = table();
     ACG->setCurrentCell(0, EnableColumn);
     Do_Copy = false;
     document_read(load);
@@ -186,6 +187,11 @@ void TFBACnet_BDT::Btn_OKClick() {
         return;
     if (!ctx_.prompts.report(write_bdt(t.compacted(), ctx_.state.BdtFile))) return;
     accept();
+}
+
+void TFBACnet_BDT::Btn_CancelClick() {
+    if (Is_Change() && !ctx_.prompts.confirm_yes_no(text(267), Answer::No)) return;
+    reject();
 }
 
 void TFBACnet_BDT::Btn_DelRowClick() {

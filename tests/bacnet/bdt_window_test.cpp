@@ -183,6 +183,64 @@ TEST_F(BdtWindowTest, TextInRowsWithoutAnAddressIsDroppedOnlyAfterAsking) {
                   spare + other + "</BACnet_BDT><!--SW_VERSION = 1.612-->");
 }
 
+// Escape ends a cell edit first; pressed again, it goes through Cancel, which asks before dropping edits.
+TEST_F(BdtWindowTest, CancelAndEscapeAskBeforeDroppingChanges) {
+    save_table({{"Y", "10.0.0.1", "255.0.0.0", "1", "first"}});
+    const std::string before = gw::test::read_file(state.BdtFile);
+    const auto escape = [&](QWidget* target) {
+        QTest::keyClick(target, Qt::Key_Escape);
+        QApplication::processEvents();
+    };
+    const auto editor = [&] { return grid()->indexWidget(grid()->currentIndex()); };
+    const auto show = [&] {
+        w->setResult(-1);
+        w->FormShow();
+        w->show();
+    };
+
+    // Unchanged, or changed and changed back: no question.
+    show();
+    type(0, 5, "other");
+    type(0, 5, "first");
+    escape(grid());
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(w->result(), QDialog::Rejected);
+
+    show();
+    grid()->setCurrentCell(0, 5);
+    grid()->editItem(grid()->item(0, 5));
+    ASSERT_NE(editor(), nullptr);
+    static_cast<QLineEdit*>(editor())->setText("first edited");
+    QTest::keyClick(editor(), Qt::Key_Return); // the edit is committed
+    QApplication::processEvents();
+    ASSERT_EQ(cell(0, 5), "first edited");
+    grid()->setCurrentCell(0, 4);
+    grid()->editItem(grid()->item(0, 4));
+    ASSERT_NE(editor(), nullptr);
+    escape(editor()); // ends the edit only
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_TRUE(w->isVisible());
+
+    prompts.answers = {gw::Answer::No, gw::Answer::No, gw::Answer::Yes};
+    escape(grid());
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>{text(267)});
+    EXPECT_EQ(prompts.default_buttons(), std::vector<gw::Answer>{gw::Answer::No});
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(cell(0, 5), "first edited");
+
+    click("Btn_Cancel");
+    EXPECT_TRUE(w->isVisible());
+
+    show();
+    grid()->setCurrentCell(3, 2);
+    click("Btn_InsRow"); // a row operation is a change too
+    click("Btn_Cancel");
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>(3, text(267)));
+    EXPECT_EQ(w->result(), QDialog::Rejected);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(gw::test::read_file(state.BdtFile), before);
+}
+
 TEST_F(BdtWindowTest, UnwritableFileIsReportedAndTheWindowStays) {
     w->FormShow();
     fs::create_directories(state.BdtFile); // a directory in the way
