@@ -32,6 +32,13 @@ inline std::vector<std::pair<std::string, std::string>> attributes_of(pugi::xml_
     return out;
 }
 
+// How a node is written once copied: a processing instruction read with empty data ("<?p ?>") is written
+// without the blank, which is not part of the instruction; a kept node is always a copy.
+inline std::string copied_text(pugi::xml_node n) {
+    pugi::xml_document copy;
+    return xml::node_text(copy.append_copy(n));
+}
+
 // The children of `parent` for which `own` is false, layout blanks left out. Texts are taken together, as
 // their characters: two texts that a dropped node separated are one text once written.
 struct Others {
@@ -46,7 +53,7 @@ inline Others others_under(pugi::xml_node parent, const std::function<bool(pugi:
         if (c.type() == pugi::node_pcdata)
             out.text_characters += c.value();
         else
-            out.nodes.insert(xml::node_text(c));
+            out.nodes.insert(copied_text(c));
     }
     std::sort(out.text_characters.begin(), out.text_characters.end());
     return out;

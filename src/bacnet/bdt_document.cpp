@@ -2,35 +2,39 @@
 
 #include <vector>
 
+#include "bacnet/bdt_schema.hpp"
 #include "common/paths.hpp"
 
 namespace gw {
 
 namespace {
 
-const std::vector<std::string_view> attribute_names = {"Enable", "IP_Address", "SubNet_Mask", "Port",
-                                                       "Mnemonic"};
-
 std::vector<pugi::xml_node> rows_of(pugi::xml_node root) {
     std::vector<pugi::xml_node> rows;
     for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling())
-        if (n.type() == pugi::node_element) rows.push_back(n);
+        if (bdt_schema::is_row(n)) rows.push_back(n);
     return rows;
 }
 
+void write_row(pugi::xml_node root, const BdtTable& table, std::size_t r) {
+    pugi::xml_node row = root.append_child(std::string(bdt_schema::row).c_str());
+    for (std::size_t c = 0; c < BdtTable::Columns; ++c)
+        row.append_attribute(std::string(bdt_schema::columns[c]).c_str())
+            .set_value(table.cells[r][c].c_str());
+    for (const auto& [name, value] : table.other_attributes(r))
+        row.append_attribute(name.c_str()).set_value(value.c_str());
+    for (pugi::xml_node held = table.element(r).first_child(); held; held = held.next_sibling())
+        row.append_copy(held);
+}
+
 void build(pugi::xml_document& doc, const BdtTable& table, pugi::xml_node loaded) {
-    static_assert(BdtTable::Columns == 5, "one attribute name per column");
-    pugi::xml_node root = xml::start_document(doc, "BACnet_BDT", true);
+    pugi::xml_node root = xml::start_document(doc, bdt_schema::root, true);
     const std::size_t n = table.stored_rows();
-    for (std::size_t r = 0; r < n; ++r) {
-        pugi::xml_node row = root.append_child("row");
-        for (std::size_t c = 0; c < BdtTable::Columns; ++c)
-            row.append_attribute(std::string(attribute_names[c]).c_str())
-                .set_value(table.cells[r][c].c_str());
-        for (const auto& [name, value] : table.other_attributes[r])
-            row.append_attribute(name.c_str()).set_value(value.c_str());
-    }
-    xml::carry_through(doc, loaded, xml::RootChildren::Records);
+    for (std::size_t r = 0; r < n; ++r)
+        write_row(root, table, r);
+    for (std::size_t r = n; r < BdtTable::Rows; ++r)
+        if (table.kept_as_read(r)) root.append_copy(table.element(r));
+    xml::carry_through(doc, loaded, xml::RootChildren::Records, bdt_schema::row);
 }
 
 } // namespace
@@ -38,11 +42,8 @@ void build(pugi::xml_document& doc, const BdtTable& table, pugi::xml_node loaded
 BdtTable bdt_from_root(pugi::xml_node root) {
     BdtTable table;
     const std::vector<pugi::xml_node> rows = rows_of(root);
-    for (std::size_t r = 0; r < rows.size() && r < BdtTable::Rows; ++r) {
-        for (std::size_t c = 0; c < BdtTable::Columns; ++c)
-            if (auto v = xml::attr_text(rows[r], attribute_names[c])) table.cells[r][c] = *v;
-        table.other_attributes[r] = xml::other_attributes(rows[r], attribute_names);
-    }
+    for (std::size_t r = 0; r < rows.size() && r < BdtTable::Rows; ++r)
+        table.read_row(r, rows[r]);
     return table;
 }
 

@@ -1,7 +1,9 @@
 #include "bacnet/bdt_table.hpp"
 
 #include <algorithm>
+#include <iterator>
 
+#include "bacnet/bdt_schema.hpp"
 #include "bacnet/ipv4.hpp"
 #include "common/parse_int.hpp"
 #include "common/text.hpp"
@@ -10,14 +12,42 @@ namespace gw {
 
 namespace {
 
+const std::vector<std::string> reset_row = {"Y", "", "", "", ""};
+
+const std::vector<std::string_view> column_names(bdt_schema::columns.begin(), bdt_schema::columns.end());
+
 bool has_address(const std::vector<std::string>& row) {
     return !trim_view(row[BdtTable::IP_Address]).empty();
 }
 
+std::vector<std::string> cells_of(pugi::xml_node element) {
+    std::vector<std::string> row = reset_row;
+    for (std::size_t c = 0; c < BdtTable::Columns; ++c)
+        if (auto v = xml::attr_text(element, column_names[c])) row[c] = *v;
+    return row;
+}
+
 } // namespace
 
-BdtTable::BdtTable() : cells(Rows, std::vector<std::string>{"Y", "", "", "", ""}) {
-    static_assert(Enable == 0 && Columns == 5, "the reset row lists every column");
+BdtTable::BdtTable() : cells(Rows, reset_row) {
+    static_assert(Columns == bdt_schema::columns.size(), "one attribute per column");
+}
+
+void BdtTable::read_row(std::size_t row, pugi::xml_node element) {
+    if (row >= Rows) return;
+    cells[row] = cells_of(element);
+    auto copy = std::make_shared<pugi::xml_document>();
+    copy->append_copy(element);
+    read_from[row] = std::move(copy);
+}
+
+pugi::xml_node BdtTable::element(std::size_t row) const {
+    return row < Rows && read_from[row] ? read_from[row]->first_child() : pugi::xml_node();
+}
+
+xml::Attributes BdtTable::other_attributes(std::size_t row) const {
+    const pugi::xml_node e = element(row);
+    return e ? xml::other_attributes(e, column_names) : xml::Attributes{};
 }
 
 std::size_t BdtTable::stored_rows() const {
@@ -27,14 +57,22 @@ std::size_t BdtTable::stored_rows() const {
     return n;
 }
 
+bool BdtTable::kept_as_read(std::size_t row) const {
+    const pugi::xml_node e = element(row);
+    return e && !has_address(cells[row]) && cells[row] == cells_of(e);
+}
+
 BdtTable BdtTable::compacted() const {
     BdtTable out;
     std::size_t to = 0;
+    const auto take = [&](std::size_t r) {
+        out.cells[to] = cells[r];
+        out.read_from[to++] = read_from[r];
+    };
     for (std::size_t r = 0; r < Rows; ++r)
-        if (has_address(cells[r])) {
-            out.cells[to] = cells[r];
-            out.other_attributes[to++] = other_attributes[r];
-        }
+        if (has_address(cells[r])) take(r);
+    for (std::size_t r = 0; r < Rows; ++r)
+        if (kept_as_read(r)) take(r);
     return out;
 }
 
@@ -42,16 +80,12 @@ std::vector<std::size_t> BdtTable::rows_without_address() const {
     std::vector<std::size_t> out;
     for (std::size_t r = 0; r < Rows; ++r) {
         const auto& row = cells[r];
-        if (has_address(row)) continue;
-        if (!other_attributes[r].empty()) {
-            out.push_back(r);
-            continue;
-        }
-        for (Column c : {SubNet_Mask, Port, Mnemonic})
-            if (!trim_view(row[c]).empty()) {
-                out.push_back(r);
-                break;
-            }
+        if (has_address(row) || kept_as_read(r)) continue;
+        const pugi::xml_node e = element(r);
+        const bool unseen = e && (!other_attributes(r).empty() || e.first_child());
+        const bool typed = std::any_of(row.begin() + SubNet_Mask, row.end(),
+                                       [](const std::string& cell) { return !trim_view(cell).empty(); });
+        if (unseen || typed) out.push_back(r);
     }
     return out;
 }
@@ -59,17 +93,16 @@ std::vector<std::size_t> BdtTable::rows_without_address() const {
 void BdtTable::insert_row(std::size_t row) {
     if (row >= Rows) return;
     gw::insert_row(cells, row);
-    std::rotate(other_attributes.begin() + static_cast<std::ptrdiff_t>(row), other_attributes.end() - 1,
-                other_attributes.end());
-    other_attributes[row].clear();
+    std::rotate(read_from.begin() + static_cast<std::ptrdiff_t>(row), read_from.end() - 1, read_from.end());
+    read_from[row].reset();
 }
 
 void BdtTable::delete_row(std::size_t row) {
     if (row >= Rows) return;
     gw::delete_row(cells, row);
-    std::rotate(other_attributes.begin() + static_cast<std::ptrdiff_t>(row),
-                other_attributes.begin() + static_cast<std::ptrdiff_t>(row) + 1, other_attributes.end());
-    other_attributes.back().clear();
+    std::rotate(read_from.begin() + static_cast<std::ptrdiff_t>(row),
+                read_from.begin() + static_cast<std::ptrdiff_t>(row) + 1, read_from.end());
+    read_from.back().reset();
 }
 
 CheckResult Controllo_dati(const BdtTable& table) {

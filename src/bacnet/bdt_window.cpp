@@ -25,13 +25,12 @@ constexpr int EnableColumn = 1; // grid column of the check boxes
 constexpr int GridColumns = 1 + static_cast<int>(BdtTable::Columns);
 constexpr int ColumnWidths[GridColumns] = {40, 50, 130, 130, 100, 350};
 
-// Asked before text typed in rows without an IP Address is left out of the saved table.
-std::string rows_without_address_question(const std::vector<std::size_t>& rows) {
+// The numbers of the rows, as the user sees them.
+std::string row_numbers(const std::vector<std::size_t>& rows) {
     std::string numbers;
     for (std::size_t r : rows)
         numbers += (numbers.empty() ? "" : ", ") + std::to_string(r + 1);
-    return "Rows without an IP Address cannot be saved: " + numbers +
-           ". Do you want to save the table without them?";
+    return numbers;
 }
 
 // The check box shows "Y" (in any letter case, as validation reads it) as checked.
@@ -90,7 +89,7 @@ TFBACnet_BDT::TFBACnet_BDT(AppContext& ctx, QWidget* parent) : GwDialog(ctx, par
         (*buttons[i])->setAutoDefault(false); // Enter belongs to the grid
     }
     connect(Btn_OK, &QPushButton::clicked, this, &TFBACnet_BDT::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &TFBACnet_BDT::Btn_CancelClick);
     connect(Btn_DelRow, &QPushButton::clicked, this, &TFBACnet_BDT::Btn_DelRowClick);
     connect(Btn_InsRow, &QPushButton::clicked, this, &TFBACnet_BDT::Btn_InsRowClick);
     connect(Btn_CopyRow, &QPushButton::clicked, this, &TFBACnet_BDT::Btn_CopyRowClick);
@@ -122,6 +121,7 @@ void TFBACnet_BDT::Set_Lang() {
 void TFBACnet_BDT::FormShow() {
     const Loaded<BdtTable> load = read_bdt(ctx_.state.BdtFile);
     set_table(load.value());
+    shown_ = table();
     ACG->setCurrentCell(0, EnableColumn);
     Do_Copy = false;
     document_read(load);
@@ -129,7 +129,7 @@ void TFBACnet_BDT::FormShow() {
 
 BdtTable TFBACnet_BDT::table() const {
     BdtTable t;
-    t.other_attributes = other_attributes_;
+    t.read_from = read_from_;
     for (std::size_t r = 0; r < BdtTable::Rows; ++r)
         for (std::size_t c = 0; c < BdtTable::Columns; ++c) {
             const QTableWidgetItem* item = ACG->item(static_cast<int>(r), EnableColumn + static_cast<int>(c));
@@ -140,7 +140,7 @@ BdtTable TFBACnet_BDT::table() const {
 }
 
 void TFBACnet_BDT::set_table(const BdtTable& t) {
-    other_attributes_ = t.other_attributes;
+    read_from_ = t.read_from;
     filling_ = true;
     for (std::size_t r = 0; r < BdtTable::Rows; ++r)
         for (std::size_t c = 0; c < BdtTable::Columns; ++c) {
@@ -176,15 +176,22 @@ bool TFBACnet_BDT::Controllo_dati() {
 }
 
 // Every row with an IP Address is saved, moved up over empty rows (the file ends at the first row without
-// an address). Text in a row without an address cannot be saved: the user is asked first.
+// an address), and a row read without one that is still as read stays in the file as it was. Anything
+// else in a row without an address cannot be saved: the user is asked first.
 void TFBACnet_BDT::Btn_OKClick() {
     if (!Controllo_dati()) return;
     const BdtTable t = table();
     const std::vector<std::size_t> unsaved = t.rows_without_address();
-    if (!unsaved.empty() && !ctx_.prompts.warning_yes_no(rows_without_address_question(unsaved), Answer::No))
+    if (!unsaved.empty() &&
+        !ctx_.prompts.warning_yes_no(text(2400) + row_numbers(unsaved) + text(2401), Answer::No))
         return;
     if (!ctx_.prompts.report(write_bdt(t.compacted(), ctx_.state.BdtFile))) return;
     accept();
+}
+
+void TFBACnet_BDT::Btn_CancelClick() {
+    if (Is_Change() && !ctx_.prompts.confirm_yes_no(text(267), Answer::No)) return;
+    reject();
 }
 
 void TFBACnet_BDT::Btn_DelRowClick() {

@@ -30,6 +30,8 @@ public:
     // Validates the grid; shows the first error and returns false.
     bool Controllo_dati();
     void Btn_OKClick();
+    // Closes without saving; with changes, only after asking (text 267).
+    void Btn_CancelClick();
     void Btn_DelRowClick();
     void Btn_InsRowClick();
     void Btn_CopyRowClick();
@@ -38,6 +40,8 @@ public:
     // The grid's cells as the table, and back.
     BdtTable table() const;
     void set_table(const BdtTable& table);
+    // Whether the grid differs from the table shown.
+    bool Is_Change() const { return table() != shown_; }
 
     QTableWidget* ACG;
     QPushButton* Btn_OK;
@@ -51,12 +55,17 @@ public:
     bool Do_Copy = false;
     std::vector<std::string> Hint_BDT; // header hints of columns 1 to 5
 
+protected:
+    void cancel_by_escape() override { Btn_CancelClick(); }
+
 private:
     std::size_t current_row() const;
     void enable_toggled(QTableWidgetItem* item);
 
     bool filling_ = false;
-    std::vector<xml::Attributes> other_attributes_; // each grid row's, as BdtTable holds them
+    // Each grid row's element, as BdtTable holds them.
+    std::vector<std::shared_ptr<const pugi::xml_document>> read_from_;
+    BdtTable shown_; // as read at the last showing
 };
 
 } // namespace gw

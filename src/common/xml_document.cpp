@@ -362,12 +362,12 @@ void carry_fields(pugi::xml_node written, pugi::xml_node loaded) {
         carry_fields(w, l);
 }
 
-void carry_records(pugi::xml_node written, pugi::xml_node loaded) {
+void carry_records(pugi::xml_node written, pugi::xml_node loaded, std::string_view record_name) {
     carry_attributes(written, loaded);
     const std::vector<pugi::xml_node> records = element_children(written);
     std::size_t k = 0;
     carry_children(written, loaded, [&](pugi::xml_node c) -> std::optional<pugi::xml_node> {
-        if (!is_element(c)) return std::nullopt;
+        if (!is_element(c) || (!record_name.empty() && record_name != c.name())) return std::nullopt;
         const std::size_t i = k++;
         return i < records.size() ? records[i] : pugi::xml_node();
     });
@@ -392,7 +392,8 @@ Attributes other_attributes(pugi::xml_node element, const std::vector<std::strin
     return out;
 }
 
-void carry_through(pugi::xml_document& written, pugi::xml_node loaded, RootChildren root_children) {
+void carry_through(pugi::xml_document& written, pugi::xml_node loaded, RootChildren root_children,
+                   std::string_view record_name) {
     const pugi::xml_node loaded_root = root_of(loaded);
     const pugi::xml_node written_root = root_of(written);
     if (!loaded_root || !written_root) return;
@@ -407,7 +408,7 @@ void carry_through(pugi::xml_document& written, pugi::xml_node loaded, RootChild
     if (root_children == RootChildren::Fields)
         carry_fields(written_root, loaded_root);
     else
-        carry_records(written_root, loaded_root);
+        carry_records(written_root, loaded_root, record_name);
 }
 
 std::string_view RecordFrame::before(std::size_t k) const {

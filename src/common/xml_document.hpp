@@ -112,7 +112,8 @@ enum class RootChildren {
     Fields,
     // The children are records that the writer rebuilds with whatever they keep: the k-th written element
     // stands for the k-th loaded one (for placing what lies between them) and nothing of a loaded record is
-    // carried.
+    // carried. Where the records have a name, elements of other names are not records: they are carried
+    // like comments.
     Records,
 };
 
@@ -122,8 +123,10 @@ enum class RootChildren {
 // written one), the root's attributes the writer did not write (after its own), and the root's children
 // it did not write: comments, processing instructions, text beside elements, elements of names the writer
 // does not write or beyond the number it writes. A repeat of a written name stays after the written one,
-// which readers find first. A null `loaded` carries nothing.
-void carry_through(pugi::xml_document& written, pugi::xml_node loaded, RootChildren root_children);
+// which readers find first. A null `loaded` carries nothing. `record_name` names the records (Records
+// only; empty: every element is one).
+void carry_through(pugi::xml_document& written, pugi::xml_node loaded, RootChildren root_children,
+                   std::string_view record_name = {});
 
 // The same for a writer that writes text rather than a DOM (M_Bus.xml, with its thousands of records):
 // what the loaded document holds around its records, each part as pugixml writes it.

@@ -374,6 +374,9 @@ std::array<std::string_view, LanguageTable::Size> make_table() {
     t[2129] = "Are you sure to delete the Row number ";
 
     // The program's own texts (2400-2599).
+    // BDT window:
+    t[2400] = "Rows without an IP Address cannot be saved: ";
+    t[2401] = ". Do you want to save the table without them?";
     // Object names that several objects of the device share (M-Bus network window, Update Device)
     t[2420] = "Several BACnet objects of the device have the same name: ";
     t[2421] = "objects";

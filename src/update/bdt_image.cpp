@@ -1,5 +1,6 @@
 #include "update/bdt_image.hpp"
 
+#include "bacnet/bdt_schema.hpp"
 #include "bacnet/ipv4.hpp"
 #include "common/parse_int.hpp"
 #include "common/text.hpp"
@@ -25,7 +26,7 @@ std::uint32_t address_number(pugi::xml_node row, const char* name) {
 void LoadBdt(BdtTable& table, pugi::xml_node root) {
     std::size_t i = 0;
     for (pugi::xml_node row = root.first_child(); row && i < layout::BdtEntries; row = row.next_sibling()) {
-        if (row.type() != pugi::node_element) continue;
+        if (!bdt_schema::is_row(row)) continue;
         ByteWriter out(table, i * layout::BdtEntrySize);
         out.u8(to_upper_ascii(xml::attr_text_or(row, "Enable", "")) == "Y" ? 1 : 0);
         out.u8(0);

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -5,9 +7,11 @@
 
 #include "bacnet/bdt_document.hpp"
 #include "bacnet/bdt_table.hpp"
+#include "bacnet/ipv4.hpp"
 #include "support/record_printers.hpp"
 #include "support/result_checks.hpp"
 #include "support/temp_dir.hpp"
+#include "update/bdt_image.hpp"
 
 namespace {
 
@@ -91,15 +95,49 @@ TEST(BdtDocument, ReadingKeepsResetValuesForWhatCannotBeRead) {
         "<?xml version=\"1.0\"?>\n<!-- edited by hand -->\n<BACnet_BDT>"
         "<row IP_Address=\"1.1.1.1\" SubNet_Mask=\"255.0.0.0\" Mnemonic=\"no enable, no port\"/>"
         "<!-- a comment takes no row, as in the device -->"
-        "<row Enable=\"N\" Port=\"47808\"/>"
-        "<entry IP_Address=\"3.3.3.3\"/></BACnet_BDT>");
+        "<entry IP_Address=\"3.3.3.3\" Enable=\"Y\"/>"
+        "<row Enable=\"N\" Port=\"47808\"/></BACnet_BDT>");
     const gw::Loaded<BdtTable> load = gw::read_bdt(dir / "BACnet_BDT.xml");
     ASSERT_TRUE(gw::test::succeeded(load));
     const auto& c = load.value().cells;
     EXPECT_EQ(c[0], (std::vector<std::string>{"Y", "1.1.1.1", "255.0.0.0", "", "no enable, no port"}));
-    EXPECT_EQ(c[1], (std::vector<std::string>{"N", "", "", "47808", ""}));
-    EXPECT_EQ(c[2][BdtTable::IP_Address], "3.3.3.3"); // any element is a row, whatever its name
-    EXPECT_EQ(c[3], BdtTable{}.cells[3]);
+    EXPECT_EQ(c[1], (std::vector<std::string>{"N", "", "", "47808", ""})); // "entry" is not a row
+    EXPECT_EQ(c[2], BdtTable{}.cells[2]);
+}
+
+// What the window shows is what the device gets: the images take the same rows, in the same order.
+TEST(BdtDocument, TheImagesTakeTheRowsTheWindowShows) {
+    const auto doc = gw::xml::Document::parse(
+        "<BACnet_BDT><entry Enable=\"Y\" IP_Address=\"3.3.3.3\" Port=\"3\"/>"
+        "<row Enable=\"Y\" IP_Address=\"1.1.1.1\" SubNet_Mask=\"255.0.0.0\" Port=\"1\"/><!--c-->"
+        "<Row Enable=\"Y\" IP_Address=\"4.4.4.4\"/>"
+        "<row Enable=\"N\" IP_Address=\"2.2.2.2\" SubNet_Mask=\"255.255.0.0\" Port=\"2\"/></BACnet_BDT>");
+    ASSERT_TRUE(doc.found());
+    gw::update::BdtTable image{};
+    gw::update::LoadBdt(image, doc->root());
+    const BdtTable shown = gw::bdt_from_root(doc->root());
+    gw::update::BdtTable expected{};
+    for (std::size_t r = 0; r < BdtTable::Rows; ++r) {
+        if (shown.cells[r][BdtTable::IP_Address].empty()) continue;
+        const auto ip = gw::check_ipv4(shown.cells[r][BdtTable::IP_Address]).octets;
+        const auto mask = gw::check_ipv4(shown.cells[r][BdtTable::SubNet_Mask]).octets;
+        const auto port = static_cast<std::uint16_t>(std::stoi(shown.cells[r][BdtTable::Port]));
+        const std::uint8_t entry[12] = {shown.cells[r][BdtTable::Enable] == "Y",
+                                        0,
+                                        static_cast<std::uint8_t>(port),
+                                        static_cast<std::uint8_t>(port >> 8),
+                                        ip[3],
+                                        ip[2],
+                                        ip[1],
+                                        ip[0],
+                                        mask[3],
+                                        mask[2],
+                                        mask[1],
+                                        mask[0]};
+        std::copy(std::begin(entry), std::end(entry), expected.begin() + static_cast<std::ptrdiff_t>(r * 12));
+    }
+    EXPECT_EQ(shown.stored_rows(), 2u);
+    EXPECT_EQ(image, expected);
 }
 
 // Rows beyond the tenth reach neither the window nor the device; saving the table would lose them, so the
@@ -135,12 +173,12 @@ TEST(BdtDocument, WhatTheTableDoesNotShowIsKeptAndMovesWithItsRow) {
         "text</BACnet_BDT><!--SW_VERSION = 1.612--><!--after-->";
     const gw::Loaded<gw::xml::Document> loaded = gw::xml::Document::parse(document);
     const BdtTable t = gw::bdt_from_root(loaded->root());
-    EXPECT_EQ(t.other_attributes[0], (gw::xml::Attributes{{"Key", "k1"}, {"Port", "1"}}));
+    EXPECT_EQ(t.other_attributes(0), (gw::xml::Attributes{{"Key", "k1"}, {"Port", "1"}}));
     EXPECT_EQ(gw::bdt_document_text(t.compacted(), loaded->dom()), document);
 
     BdtTable edited = t;
     edited.insert_row(0); // rows 1 and 2 move to 2 and 3, leaving an empty row 1
-    EXPECT_EQ(edited.other_attributes[2], t.other_attributes[1]);
+    EXPECT_EQ(edited.other_attributes(2), t.other_attributes(1));
     edited.delete_row(1); // the first row goes, with its attributes
     EXPECT_EQ(gw::bdt_document_text(edited.compacted(), loaded->dom()),
               "<!--before--><BACnet_BDT Owner=\"plant\"><?edited by hand?>"
@@ -151,6 +189,73 @@ TEST(BdtDocument, WhatTheTableDoesNotShowIsKeptAndMovesWithItsRow) {
     // A row without an address cannot be stored: one that holds attributes of its own is named too.
     edited.at(1, BdtTable::IP_Address) = "";
     EXPECT_EQ(edited.rows_without_address(), std::vector<std::size_t>{1});
+}
+
+// A row element without an address, and an element that is not a row, are not the table's to store: an
+// unedited save writes them back as they were, the rows after the stored ones (where the grid shows them
+// when read again), the other elements in their place. Rows with an address keep what they hold.
+TEST(BdtDocument, RowsWithoutAnAddressAndOtherElementsStayAsTheyWere) {
+    const std::string row_without_address = "<row Nnable=\"Y\" IP_AddresS=\"10.0.0.7\" Port=\"5\"/>";
+    const std::string stored = "<row Enable=\"Y\" IP_Address=\"10.0.0.1\" SubNet_Mask=\"255.0.0.0\" "
+                               "Port=\"1\" Mnemonic=\"m\"><note>kept</note></row>";
+    const auto loaded = gw::xml::Document::parse("<BACnet_BDT>" + row_without_address +
+                                                 "<meta a=\"1\"><x/></meta>" + stored + "</BACnet_BDT>");
+    const BdtTable t = gw::bdt_from_root(loaded->root());
+    EXPECT_EQ(t.cells[0], (std::vector<std::string>{"Y", "", "", "5", ""}));
+    EXPECT_TRUE(t.rows_without_address().empty());
+    const std::string saved = "<BACnet_BDT>" + stored + "<meta a=\"1\"><x/></meta>" + row_without_address +
+                              "</BACnet_BDT><!--SW_VERSION = 1.612-->";
+    EXPECT_EQ(gw::bdt_document_text(t.compacted(), loaded->dom()), saved);
+    const auto again = gw::xml::Document::parse(saved);
+    EXPECT_EQ(gw::bdt_document_text(gw::bdt_from_root(again->root()).compacted(), again->dom()), saved);
+
+    // Edited, the row is the user's: it cannot be stored without an address, and is named before it goes.
+    BdtTable edited = t;
+    edited.at(0, BdtTable::Port) = "6";
+    EXPECT_EQ(edited.rows_without_address(), std::vector<std::size_t>{0});
+    EXPECT_EQ(gw::bdt_document_text(edited.compacted(), loaded->dom()),
+              "<BACnet_BDT>" + stored + "<meta a=\"1\"><x/></meta></BACnet_BDT><!--SW_VERSION = 1.612-->");
+    // With an address typed in, it is stored with the attributes the grid does not show.
+    edited.at(0, BdtTable::IP_Address) = "10.0.0.7";
+    EXPECT_EQ(
+        gw::bdt_document_text(edited.compacted(), loaded->dom()),
+        "<BACnet_BDT><row Enable=\"Y\" IP_Address=\"10.0.0.7\" SubNet_Mask=\"\" Port=\"6\" Mnemonic=\"\" "
+        "Nnable=\"Y\" IP_AddresS=\"10.0.0.7\"/><meta a=\"1\"><x/></meta>" +
+            stored + "</BACnet_BDT><!--SW_VERSION = 1.612-->");
+}
+
+// Documents a hand or another tool wrote: misspelled and repeated attributes, an unknown element, text and
+// a processing instruction inside the root, a comment holding "--" after it. An unedited save keeps all of
+// it (a processing instruction without data loses the blank before "?>"; "--" inside a comment, which a
+// well-formed document cannot hold, is written "- -"), and saving again changes nothing.
+TEST(BdtDocument, HandWrittenDocumentsSurviveASave) {
+    const struct {
+        const char* fixture;
+        std::string saved;
+    } cases[] = {
+        {"bacnet/bdt_stray_text_and_dashed_comment.xml",
+         "<BACnet_BDT>Arow <?edited?> =\"0\" Dim=\"2\" Uni0.1\"/&gt;</BACnet_BDT><!--SW_VERSION = 1.612-->"
+         "<!--S5j\" ID_Secodary=\"1\" Descrizione=\"Boiler\" Send_SND_NKE=\" \" Reset_A12-by hand?> =\"0\" "
+         "Dim=\"2\" Uni0.1\"/></BACnet_BDT><!- -S5j\" ID_Secodary=\"1\" Descrizione=\"Boiler\" "
+         "Send_SND_NKE=\" \" Reset_A12-->"},
+        {"bacnet/bdt_misspelled_rows_and_unknown_element.xml", ""}, // as read, but for the instruction
+    };
+    for (const auto& c : cases) {
+        const std::string input = gw::test::read_file(gw::test::fixture(c.fixture));
+        std::string expected = c.saved;
+        if (expected.empty()) {
+            expected = input;
+            expected.replace(expected.find("<?edited ?>"), 11, "<?edited?>");
+        }
+        const auto loaded = gw::xml::Document::parse(input);
+        ASSERT_TRUE(loaded.found()) << c.fixture;
+        const std::string saved =
+            gw::bdt_document_text(gw::bdt_from_root(loaded->root()).compacted(), loaded->dom());
+        EXPECT_EQ(saved, expected) << c.fixture;
+        const auto again = gw::xml::Document::parse(saved);
+        EXPECT_EQ(gw::bdt_document_text(gw::bdt_from_root(again->root()).compacted(), again->dom()), saved)
+            << c.fixture;
+    }
 }
 
 TEST(BdtDocument, MissingAndMalformedFiles) {

@@ -144,9 +144,17 @@ TEST_F(BdtWindowTest, OkValidatesThenSavesEveryRowWithAnAddressMovedUp) {
     EXPECT_EQ(cell(4, 2), "");
 }
 
+// Only rows count: an element that is not a row takes no grid row and stays in the file, as does a row
+// read without an address that is left as read (shown after the stored rows).
 TEST_F(BdtWindowTest, TextInRowsWithoutAnAddressIsDroppedOnlyAfterAsking) {
-    save_table({{"Y", "10.0.0.1", "255.0.0.0", "1", "kept"}});
+    const std::string stored =
+        "<row Enable=\"Y\" IP_Address=\"10.0.0.1\" SubNet_Mask=\"255.0.0.0\" Port=\"1\" Mnemonic=\"kept\"/>";
+    const std::string spare = "<row Port=\"5\" Mnemonic=\"spare, no address yet\"/>";
+    const std::string other = "<entry Mnemonic=\"not a row\"/>";
+    gw::test::write_file(state.BdtFile, "<BACnet_BDT>" + stored + spare + other + "</BACnet_BDT>");
     w->FormShow();
+    EXPECT_EQ(cell(1, 5), "spare, no address yet");
+    EXPECT_EQ(cell(2, 5), "");
     type(2, 5, "spare port, address to follow");
     fill(6, "", "bad mask", "x", ""); // not checked: it cannot be saved
     fill(8, "10.0.0.9", "255.0.0.0", "9", "nine");
@@ -159,6 +167,7 @@ TEST_F(BdtWindowTest, TextInRowsWithoutAnAddressIsDroppedOnlyAfterAsking) {
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].kind, gw::test::ScriptedPrompts::Kind::Warning);
     EXPECT_EQ(prompts.shown[0].text, question);
+    EXPECT_EQ(prompts.shown[0].text, text(2400) + "3, 7" + text(2401));
     EXPECT_EQ(prompts.default_buttons(), std::vector<gw::Answer>{gw::Answer::No});
     EXPECT_EQ(gw::test::read_file(state.BdtFile), before);
     EXPECT_NE(w->result(), QDialog::Accepted);
@@ -167,9 +176,69 @@ TEST_F(BdtWindowTest, TextInRowsWithoutAnAddressIsDroppedOnlyAfterAsking) {
     prompts.answers = {gw::Answer::Yes};
     click("Btn_OK");
     EXPECT_EQ(w->result(), QDialog::Accepted);
-    const BdtTable saved = gw::read_bdt(state.BdtFile).value();
-    EXPECT_EQ(saved.stored_rows(), 2u);
-    EXPECT_EQ(saved.cells[1], (std::vector<std::string>{"Y", "10.0.0.9", "255.0.0.0", "9", "nine"}));
+    EXPECT_EQ(gw::test::read_file(state.BdtFile),
+              "<BACnet_BDT>" + stored +
+                  "<row Enable=\"Y\" IP_Address=\"10.0.0.9\" SubNet_Mask=\"255.0.0.0\" Port=\"9\" "
+                  "Mnemonic=\"nine\"/>" +
+                  spare + other + "</BACnet_BDT><!--SW_VERSION = 1.612-->");
+}
+
+// Escape ends a cell edit first; pressed again, it goes through Cancel, which asks before dropping edits.
+TEST_F(BdtWindowTest, CancelAndEscapeAskBeforeDroppingChanges) {
+    save_table({{"Y", "10.0.0.1", "255.0.0.0", "1", "first"}});
+    const std::string before = gw::test::read_file(state.BdtFile);
+    const auto escape = [&](QWidget* target) {
+        QTest::keyClick(target, Qt::Key_Escape);
+        QApplication::processEvents();
+    };
+    const auto editor = [&] { return grid()->indexWidget(grid()->currentIndex()); };
+    const auto show = [&] {
+        w->setResult(-1);
+        w->FormShow();
+        w->show();
+    };
+
+    // Unchanged, or changed and changed back: no question.
+    show();
+    type(0, 5, "other");
+    type(0, 5, "first");
+    escape(grid());
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(w->result(), QDialog::Rejected);
+
+    show();
+    grid()->setCurrentCell(0, 5);
+    grid()->editItem(grid()->item(0, 5));
+    ASSERT_NE(editor(), nullptr);
+    static_cast<QLineEdit*>(editor())->setText("first edited");
+    QTest::keyClick(editor(), Qt::Key_Return); // the edit is committed
+    QApplication::processEvents();
+    ASSERT_EQ(cell(0, 5), "first edited");
+    grid()->setCurrentCell(0, 4);
+    grid()->editItem(grid()->item(0, 4));
+    ASSERT_NE(editor(), nullptr);
+    escape(editor()); // ends the edit only
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_TRUE(w->isVisible());
+
+    prompts.answers = {gw::Answer::No, gw::Answer::No, gw::Answer::Yes};
+    escape(grid());
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>{text(267)});
+    EXPECT_EQ(prompts.default_buttons(), std::vector<gw::Answer>{gw::Answer::No});
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(cell(0, 5), "first edited");
+
+    click("Btn_Cancel");
+    EXPECT_TRUE(w->isVisible());
+
+    show();
+    grid()->setCurrentCell(3, 2);
+    click("Btn_InsRow"); // a row operation is a change too
+    click("Btn_Cancel");
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>(3, text(267)));
+    EXPECT_EQ(w->result(), QDialog::Rejected);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(gw::test::read_file(state.BdtFile), before);
 }
 
 TEST_F(BdtWindowTest, UnwritableFileIsReportedAndTheWindowStays) {
