@@ -38,6 +38,9 @@ grep -q "^gatewright ($version)" packaging/changelog ||
     { echo "package: packaging/changelog has no entry for $version" >&2; failed=1; }
 grep -q "<release version=\"$version\"" packaging/org.gatewright.Gatewright.metainfo.xml ||
     { echo "package: the metainfo has no release $version" >&2; failed=1; }
+for page in packaging/man/*.1; do
+    grep -q "^\.TH .*\"Gatewright $version\"" "$page" || { echo "package: $page is not of $version" >&2; failed=1; }
+done
 
 # lintian warns that it runs as root, which CI does.
 lintian --fail-on error,warning "$deb" 2> >(grep -v "running with root privileges" >&2) || failed=1
