@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Gatewright builds, tests and runs with.
+# Installs the Debian packages Gatewright builds, tests and runs with; with --packaging also the tools
+# that build and check its Debian package (scripts/package.sh).
 # Idempotent: packages already present are skipped; nothing is done when all are there.
 set -euo pipefail
 
@@ -8,6 +9,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libgl-dev cmake ninja-build g++
   fonts-dejavu-core clang libclang-rt-14-dev xvfb xauth imagemagick
 )
+if [[ ${1:-} == --packaging ]]; then
+  packages+=(dpkg-dev lintian desktop-file-utils appstream groff-base man-db)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,23 +1,33 @@
 // The configurator: the main window and its modal windows.
-#include <cstdlib>
+#include <iostream>
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
+#include <QIcon>
 
 #include "app/dialogs.hpp"
 #include "app/main_window.hpp"
-#include "common/paths.hpp"
 #include "platform/qt_program_launcher.hpp"
+#include "state/program_dir.hpp"
 #include "ui/first_frame.hpp"
 #include "ui/qt_prompts.hpp"
 #include "ui/qt_url_opener.hpp"
 
 namespace {
 
-// ProgramDir: the executable's directory, unless --home DIR or GATEWRIGHT_HOME names another, so that
-// tests, demonstrations and installs into read-only places work.
-std::filesystem::path program_dir(const QApplication& app) {
+// The desktop entry's icon, at each size it is drawn at (one folder per size in the resources).
+QIcon program_icon() {
+    QIcon icon;
+    for (const QString& size : QDir(QStringLiteral(":/icons")).entryList())
+        icon.addFile(QStringLiteral(":/icons/%1/gatewright.png").arg(size));
+    return icon;
+}
+
+// The program directory: --home DIR, else GATEWRIGHT_HOME, else beside the executable in a checkout or
+// the user's data folder when installed (state/program_dir.hpp).
+gw::ProgramDirChoice program_dir(const QApplication& app) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Gatewright - configurator of the M-Bus / BACnet converter"));
@@ -29,11 +39,10 @@ std::filesystem::path program_dir(const QApplication& app) {
     parser.addOption(home);
     parser.process(app);
 
-    QString dir = parser.value(home);
-    if (dir.isEmpty()) dir = qEnvironmentVariable("GATEWRIGHT_HOME");
-    if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath();
-    QDir().mkpath(dir);
-    return gw::utf8_path(QDir(dir).absolutePath().toStdString());
+    const std::filesystem::path executable_dir(
+        QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    return gw::choose_program_dir(
+        gw::program_dir_inputs(executable_dir, QFile::encodeName(parser.value(home)).toStdString()));
 }
 
 } // namespace
@@ -41,6 +50,17 @@ std::filesystem::path program_dir(const QApplication& app) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Gatewright"));
+    QApplication::setDesktopFileName(QStringLiteral("org.gatewright.Gatewright"));
+    QApplication::setWindowIcon(program_icon());
+
+    const gw::ProgramDirChoice home = program_dir(app);
+    if (home.dir.empty()) {
+        std::cerr << "gatewright: " << home.problem << "\n";
+        return 1;
+    }
+    // As when the folders under it cannot be made, the program goes on; standard error says why.
+    if (const gw::Status prepared = gw::prepare_program_dir(home); prepared.failed())
+        std::cerr << "gatewright: " << prepared.message() << "\n";
 
     gw::AppState state;
     gw::QtPrompts prompts;
@@ -48,7 +68,7 @@ int main(int argc, char** argv) {
     gw::QtUrlOpener urls;
     gw::AppContext ctx{state, prompts, launcher, urls};
 
-    gw::TFGatewrightFirmWare main_window(ctx, program_dir(app));
+    gw::TFGatewrightFirmWare main_window(ctx, home.dir);
     prompts.set_parent(&main_window);
     main_window.show();
     // The modal windows, in their fixed order, right after the main window's first frame, which the user
