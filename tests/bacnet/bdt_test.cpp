@@ -8,6 +8,7 @@
 #include "bacnet/bdt_document.hpp"
 #include "bacnet/bdt_table.hpp"
 #include "bacnet/ipv4.hpp"
+#include "common/xml_text.hpp"
 #include "support/record_printers.hpp"
 #include "support/result_checks.hpp"
 #include "support/temp_dir.hpp"
@@ -227,7 +228,8 @@ TEST(BdtDocument, RowsWithoutAnAddressAndOtherElementsStayAsTheyWere) {
 // Documents a hand or another tool wrote: misspelled and repeated attributes, an unknown element, text and
 // a processing instruction inside the root, a comment holding "--" after it. An unedited save keeps all of
 // it (a processing instruction without data loses the blank before "?>"; "--" inside a comment, which a
-// well-formed document cannot hold, is written "- -"), and saving again changes nothing.
+// well-formed document cannot hold, is written "- -"; bytes that are not UTF-8 take their stand-ins), and
+// saving again changes nothing.
 TEST(BdtDocument, HandWrittenDocumentsSurviveASave) {
     const struct {
         const char* fixture;
@@ -238,13 +240,14 @@ TEST(BdtDocument, HandWrittenDocumentsSurviveASave) {
          "<!--S5j\" ID_Secodary=\"1\" Descrizione=\"Boiler\" Send_SND_NKE=\" \" Reset_A12-by hand?> =\"0\" "
          "Dim=\"2\" Uni0.1\"/></BACnet_BDT><!- -S5j\" ID_Secodary=\"1\" Descrizione=\"Boiler\" "
          "Send_SND_NKE=\" \" Reset_A12-->"},
-        {"bacnet/bdt_misspelled_rows_and_unknown_element.xml", ""}, // as read, but for the instruction
+        // as read, but for the instruction and the stand-ins
+        {"bacnet/bdt_misspelled_rows_and_unknown_element.xml", ""},
     };
     for (const auto& c : cases) {
         const std::string input = gw::test::read_file(gw::test::fixture(c.fixture));
         std::string expected = c.saved;
         if (expected.empty()) {
-            expected = input;
+            expected = gw::xml::legal_text(input);
             expected.replace(expected.find("<?edited ?>"), 11, "<?edited?>");
         }
         const auto loaded = gw::xml::Document::parse(input);
