@@ -15,8 +15,18 @@
 
 #include "common/text.hpp"
 #include "common/xml_document.hpp"
+#include "common/xml_text.hpp"
 
 namespace gw::fuzz {
+
+// A save writes each character a document cannot hold (a control character, a byte that is not UTF-8) as
+// its stand-in (common/xml_text.hpp). The targets check what a save keeps against the input in that form:
+// the input itself when it holds none, else the input written with its stand-ins.
+inline std::string in_written_form(std::string_view input) {
+    const Loaded<xml::Document> parsed = xml::Document::parse(input);
+    if (!parsed.found() || xml::is_legal_subtree(parsed->dom())) return std::string(input);
+    return xml::serialize(parsed->dom());
+}
 
 inline bool is_layout(pugi::xml_node n) {
     if (n.type() != pugi::node_pcdata) return false;

@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (rows.size() < 4) std::abort();
     check_records(gw::ede_file_text(std::string(bytes.substr(0, 64)), rows, gw::LocalTime{}));
 
-    const gw::Loaded<gw::xml::Document> doc = gw::xml::Document::parse(bytes);
+    const gw::Loaded<gw::xml::Document> doc = gw::xml::Document::parse(gw::fuzz::in_written_form(bytes));
     if (doc.found()) check_table(doc.value());
     return 0;
 }

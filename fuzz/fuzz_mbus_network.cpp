@@ -117,7 +117,14 @@ bool holds_nul(const gw::KeptFromDocument& k) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string_view raw(reinterpret_cast<const char*>(data), size);
+    // Whatever the input holds, the network is written well-formed.
+    if (const gw::Loaded<gw::NetworkDocument> r = gw::read_network_text(raw, "M_Bus.xml"); r.ok()) {
+        const gw::Loaded<gw::xml::Document> out = gw::xml::Document::parse(gw::network_xml(r->nodes, r->frame));
+        if (!out.found() || !gw::xml::is_legal_subtree(out->dom())) std::abort();
+    }
+    const std::string legal = gw::fuzz::in_written_form(raw);
+    const std::string_view text(legal);
     const gw::Loaded<gw::NetworkDocument> r = gw::read_network_text(text, "M_Bus.xml");
     if (!r.ok()) {
         if (!r->nodes.empty()) std::abort(); // nothing half-read is handed on

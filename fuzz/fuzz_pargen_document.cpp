@@ -39,7 +39,9 @@ void check_value_element(pugi::xml_node read, pugi::xml_node written) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string input =
+        gw::fuzz::in_written_form(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view text(input);
     const gw::Loaded<gw::xml::Document> parsed = gw::xml::Document::parse(text);
     if (!parsed.found()) return 0;
     const gw::xml::Document& doc = parsed.value();

@@ -277,7 +277,11 @@ public:
 private:
     void begin(std::string_view name) {
         out += ' ';
-        out += name;
+        // Only a kept attribute's name can hold what a document cannot (bytes that are not UTF-8).
+        if (xml::is_legal_text(name))
+            out += name;
+        else
+            out += xml::legal_text(name);
         out += "=\"";
     }
     // An attribute whose field still holds the value read from it stands as it stood.

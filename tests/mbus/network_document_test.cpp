@@ -95,6 +95,8 @@ TEST(NetworkDocument, WrittenTextIsPugixmlsOwnSerialisation) {
     v.Tariff = -2147483647 - 1;
     v.Storage_Number = 4294967295u;
     odd.Var_List = {v, v};
+    // An attribute another tool wrote, its name not UTF-8, is kept under its name's stand-in.
+    odd.kept.attributes = {{"M\x91g", "1"}};
     const std::vector<std::vector<TNodo>> networks = {
         {}, {TNodo{}}, {odd, TNodo{}, odd}, read_network(fixture("mbus/every_attribute.xml"))->nodes};
     for (const auto& nodes : networks) {
@@ -106,8 +108,11 @@ TEST(NetworkDocument, WrittenTextIsPugixmlsOwnSerialisation) {
         ASSERT_TRUE(gw::test::succeeded(back));
         // What XML cannot hold (the bell, a byte that is not UTF-8) comes back as its stand-in.
         std::vector<TNodo> shown = nodes;
-        for (TNodo& n : shown)
+        for (TNodo& n : shown) {
             n.Description = xml::legal_text(n.Description);
+            for (auto& [name, value] : n.kept.attributes)
+                name = xml::legal_text(name);
+        }
         EXPECT_EQ(back->nodes, shown);
     }
 }
