@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "common/text.hpp"
-#include "common/xml_document.hpp"
-#include "common/xml_text.hpp"
+#include "core/common/text.hpp"
+#include "core/common/xml_document.hpp"
+#include "core/common/xml_text.hpp"
 
 namespace gw::fuzz {
 

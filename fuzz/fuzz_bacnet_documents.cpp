@@ -12,13 +12,13 @@
 #include <string_view>
 #include <vector>
 
-#include "bacnet/bdt_document.hpp"
-#include "bacnet/bdt_schema.hpp"
-#include "bacnet/ede_file.hpp"
-#include "bacnet/ede_network.hpp"
-#include "bacnet/ede_rows.hpp"
+#include "core/bacnet/bdt_document.hpp"
+#include "core/bacnet/bdt_schema.hpp"
+#include "core/bacnet/ede_file.hpp"
+#include "core/bacnet/ede_network.hpp"
+#include "core/bacnet/ede_rows.hpp"
 #include "carried_content.hpp"
-#include "common/text.hpp"
+#include "core/common/text.hpp"
 
 namespace {
 

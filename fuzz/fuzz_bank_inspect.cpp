@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "update/bank_inspector.hpp"
+#include "core/image/bank_inspector.hpp"
 
 namespace {
 

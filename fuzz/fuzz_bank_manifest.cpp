@@ -6,7 +6,7 @@
 #include <set>
 #include <string_view>
 
-#include "update/bank_set.hpp"
+#include "core/image/bank_set.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto entries =

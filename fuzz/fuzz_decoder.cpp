@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "common/encoding.hpp"
-#include "scan/data_records.hpp"
-#include "scan/frame_check.hpp"
-#include "scan/result_json.hpp"
-#include "scan/result_texts.hpp"
-#include "scan/slave_telegram.hpp"
+#include "core/common/encoding.hpp"
+#include "core/decoder/data_records.hpp"
+#include "core/decoder/frame_check.hpp"
+#include "core/decoder/result_json.hpp"
+#include "core/decoder/result_texts.hpp"
+#include "core/decoder/slave_telegram.hpp"
 #include "support/library_json.hpp"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "common/encoding.hpp"
-#include "lang/language_file.hpp"
+#include "core/common/encoding.hpp"
+#include "core/lang/language_file.hpp"
 
 namespace {
 

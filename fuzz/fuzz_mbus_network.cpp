@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "carried_content.hpp"
-#include "common/xml_document.hpp"
-#include "mbus/included_network.hpp"
-#include "mbus/network_document.hpp"
-#include "mbus/network_source.hpp"
-#include "mbus/tree_labels.hpp"
+#include "core/common/xml_document.hpp"
+#include "core/mbus/included_network.hpp"
+#include "core/mbus/network_document.hpp"
+#include "core/mbus/network_source.hpp"
+#include "core/mbus/tree_labels.hpp"
 
 namespace {
 

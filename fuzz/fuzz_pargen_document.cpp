@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "carried_content.hpp"
-#include "comm/pargen_document.hpp"
-#include "common/xml_document.hpp"
+#include "core/comm/pargen_document.hpp"
+#include "core/common/xml_document.hpp"
 
 namespace {
 

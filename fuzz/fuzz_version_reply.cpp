@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "options/http_exchange.hpp"
-#include "options/version_check.hpp"
+#include "core/options/http_exchange.hpp"
+#include "core/options/version_check.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);

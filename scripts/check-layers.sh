@@ -5,9 +5,10 @@
 #
 #   core  <-  platform  <-  ui  <-  app          cli and sim over core and platform
 #
-# A file's layer is the target its folder's CMakeLists.txt adds it to (see src/CMakeLists.txt). A header
-# goes with the .cpp of the same name beside it; a header without one is listed in the CMakeLists.txt
-# under its target like a source.
+# A file's layer is the top folder it lies in (core/, platform/, ui/, app/, cli/, sim/), and its folder's
+# CMakeLists.txt must add it to that layer's target (see src/CMakeLists.txt). A header goes with the .cpp
+# of the same name beside it; a header without one is listed in the CMakeLists.txt under its target like
+# a source.
 #
 # Usage: scripts/check-layers.sh [--graph]
 #   --graph  also prints the includes between folders, each folder tagged with its layer, and between
@@ -44,7 +45,7 @@ declare -A target_of=()
 while read -r file target; do
     target_of[$file]=$target
 done < <(
-    for list in */CMakeLists.txt; do
+    for list in $(find . -mindepth 2 -name CMakeLists.txt | sed 's|^\./||' | sort); do
         awk -v dir="$(dirname "$list")" '
             { sub(/#.*/, ""); text = text " " $0 }
             END {
@@ -88,6 +89,14 @@ for file in "${files[@]}"; do
         continue
     fi
     qt_free=${qt_free_target[$target]:-}
+    # The folder tells the layer: core/, platform/ (platform/qt/ on Qt), ui/, app/, cli/, sim/.
+    case "$file" in
+    platform/qt/*) folder_layer=platform ;;
+    *) folder_layer=${file%%/*} ;;
+    esac
+    if [[ "$folder_layer" != "$layer" ]]; then
+        fail "src/$file lies in the $folder_layer layer's folder but is built into $target ($layer)"
+    fi
 
     while IFS= read -r line; do
         if [[ "$line" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<(Q[A-Za-z]*|Qt[A-Za-z]*/[^>]*)\> ]]; then

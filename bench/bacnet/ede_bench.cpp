@@ -7,9 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bacnet/ede_file.hpp"
-#include "bacnet/ede_network.hpp"
-#include "bacnet/ede_rows.hpp"
+#include "core/bacnet/ede_file.hpp"
+#include "core/bacnet/ede_network.hpp"
+#include "core/bacnet/ede_rows.hpp"
 
 namespace {
 

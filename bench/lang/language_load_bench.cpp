@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "lang/language_file.hpp"
-#include "lang/language_template.hpp"
+#include "core/lang/language_file.hpp"
+#include "core/lang/language_template.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
-#include "mbus/network_document.hpp"
+#include "core/mbus/network_document.hpp"
 #include "sample_network.hpp"
 
 namespace {

@@ -17,13 +17,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "mbus/network_document.hpp"
-#include "mbus/network_tree_model.hpp"
-#include "mbus/network_window.hpp"
+#include "core/mbus/network_document.hpp"
+#include "ui/mbus/network_tree_model.hpp"
+#include "ui/mbus/network_window.hpp"
 #include "sample_network.hpp"
-#include "state/app_state.hpp"
+#include "core/state/app_state.hpp"
 #include "support/silent_context.hpp"
-#include "ui/app_context.hpp"
+#include "ui/kit/app_context.hpp"
 
 namespace {
 

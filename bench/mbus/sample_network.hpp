@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "mbus/network_model.hpp"
+#include "core/mbus/network_model.hpp"
 
 namespace gw::bench {
 

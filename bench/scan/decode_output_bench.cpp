@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "scan/frame_check.hpp"
-#include "scan/result_json.hpp"
-#include "scan/result_texts.hpp"
-#include "scan/slave_telegram.hpp"
+#include "core/decoder/frame_check.hpp"
+#include "core/decoder/result_json.hpp"
+#include "core/decoder/result_texts.hpp"
+#include "core/decoder/slave_telegram.hpp"
 #include "support/library_json.hpp"
 #include "support/scan_fixture.hpp"
 

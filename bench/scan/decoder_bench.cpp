@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "common/hex_digits.hpp"
-#include "scan/frame_check.hpp"
-#include "scan/slave_telegram.hpp"
+#include "core/common/hex_digits.hpp"
+#include "core/decoder/frame_check.hpp"
+#include "core/decoder/slave_telegram.hpp"
 #include "support/scan_fixture.hpp"
 
 #if defined(__GLIBC__)

@@ -6,8 +6,8 @@
 
 #include <stdexcept>
 
-#include "scan/scan_engine.hpp"
-#include "scan/scan_timing.hpp"
+#include "core/scan/scan_engine.hpp"
+#include "core/scan/scan_timing.hpp"
 #include "sim/line_description.hpp"
 #include "sim/sim_converter.hpp"
 #include "sim/virtual_transport.hpp"

@@ -17,13 +17,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "scan/frame_check.hpp"
-#include "scan/scan_decode_window.hpp"
-#include "scan/scan_result_model.hpp"
-#include "scan/slave_telegram.hpp"
-#include "state/app_state.hpp"
+#include "core/decoder/frame_check.hpp"
+#include "ui/scan/scan_decode_window.hpp"
+#include "ui/scan/scan_result_model.hpp"
+#include "core/decoder/slave_telegram.hpp"
+#include "core/state/app_state.hpp"
 #include "support/silent_context.hpp"
-#include "ui/app_context.hpp"
+#include "ui/kit/app_context.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/hex_digits.hpp"
+#include "core/common/hex_digits.hpp"
 
 namespace gw::bench {
 

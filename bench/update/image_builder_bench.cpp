@@ -11,7 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
-#include "update/image_builder.hpp"
+#include "core/image/image_builder.hpp"
 
 namespace {
 

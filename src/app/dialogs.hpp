@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "ui/app_context.hpp"
-#include "ui/gw_dialog.hpp"
+#include "ui/kit/app_context.hpp"
+#include "ui/kit/gw_dialog.hpp"
 
 namespace gw {
 

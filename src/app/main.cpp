@@ -9,11 +9,11 @@
 
 #include "app/dialogs.hpp"
 #include "app/main_window.hpp"
-#include "platform/qt_program_launcher.hpp"
-#include "state/program_dir.hpp"
-#include "ui/first_frame.hpp"
-#include "ui/qt_prompts.hpp"
-#include "ui/qt_url_opener.hpp"
+#include "platform/qt/qt_program_launcher.hpp"
+#include "core/state/program_dir.hpp"
+#include "ui/kit/first_frame.hpp"
+#include "ui/kit/qt_prompts.hpp"
+#include "ui/kit/qt_url_opener.hpp"
 
 namespace {
 

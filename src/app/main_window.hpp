@@ -7,9 +7,9 @@
 #include <QWidget>
 
 #include "app/dialogs.hpp"
-#include "ui/app_context.hpp"
-#include "ui/gw_dialog.hpp"
-#include "update/image_builder.hpp"
+#include "ui/kit/app_context.hpp"
+#include "ui/kit/gw_dialog.hpp"
+#include "core/image/image_builder.hpp"
 
 class QFrame;
 class QLabel;

@@ -4,9 +4,9 @@
 
 #include "cli/commands.hpp"
 #include "cli/output.hpp"
-#include "lang/language_table.hpp"
-#include "update/build_summary.hpp"
-#include "update/image_builder.hpp"
+#include "core/lang/language_table.hpp"
+#include "core/image/build_summary.hpp"
+#include "core/image/image_builder.hpp"
 
 namespace gw::cli {
 

@@ -22,12 +22,12 @@
 #endif
 
 #include "cli/commands.hpp"
-#include "common/hex_digits.hpp"
-#include "scan/frame_check.hpp"
-#include "scan/output_buffer.hpp"
-#include "scan/result_json.hpp"
-#include "scan/result_texts.hpp"
-#include "scan/slave_telegram.hpp"
+#include "core/common/hex_digits.hpp"
+#include "core/decoder/frame_check.hpp"
+#include "core/decoder/output_buffer.hpp"
+#include "core/decoder/result_json.hpp"
+#include "core/decoder/result_texts.hpp"
+#include "core/decoder/slave_telegram.hpp"
 
 namespace gw::cli {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "bacnet/ede_file.hpp"
+#include "core/bacnet/ede_file.hpp"
 #include "cli/commands.hpp"
 #include "cli/output.hpp"
-#include "common/paths.hpp"
+#include "core/common/paths.hpp"
 
 namespace gw::cli {
 

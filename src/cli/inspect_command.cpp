@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/commands.hpp"
-#include "common/file_read.hpp"
-#include "update/bank_inspector.hpp"
-#include "update/bank_set.hpp"
+#include "core/common/file_read.hpp"
+#include "core/image/bank_inspector.hpp"
+#include "core/image/bank_set.hpp"
 
 namespace gw::cli {
 

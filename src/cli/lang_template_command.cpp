@@ -3,8 +3,8 @@
 
 #include "cli/commands.hpp"
 #include "cli/output.hpp"
-#include "lang/language_table.hpp"
-#include "lang/language_template.hpp"
+#include "core/lang/language_table.hpp"
+#include "core/lang/language_template.hpp"
 
 namespace gw::cli {
 

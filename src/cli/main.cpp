@@ -3,7 +3,7 @@
 #include <iostream>
 #include <vector>
 
-#include "common/product.hpp"
+#include "core/common/product.hpp"
 #include "cli/commands.hpp"
 
 int main(int argc, char** argv) {

@@ -10,8 +10,8 @@
 #include <io.h>
 #endif
 
-#include "common/output_file.hpp"
-#include "common/paths.hpp"
+#include "core/common/output_file.hpp"
+#include "core/common/paths.hpp"
 
 namespace gw::cli {
 

@@ -1,8 +1,8 @@
 #include "cli/result_output.hpp"
 
-#include "scan/output_buffer.hpp"
-#include "scan/result_json.hpp"
-#include "scan/result_texts.hpp"
+#include "core/decoder/output_buffer.hpp"
+#include "core/decoder/result_json.hpp"
+#include "core/decoder/result_texts.hpp"
 
 namespace gw::cli {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scan/mbus_records.hpp"
+#include "core/decoder/mbus_records.hpp"
 
 namespace gw::cli {
 

@@ -13,21 +13,21 @@
 #include <thread>
 #include <vector>
 
-#include "bacnet/ipv4.hpp"
+#include "core/bacnet/ipv4.hpp"
 #include "cli/commands.hpp"
 #include "cli/result_output.hpp"
-#include "comm/pargen_document.hpp"
-#include "common/atomic_file.hpp"
-#include "common/parse_int.hpp"
-#include "common/paths.hpp"
-#include "lang/language_table.hpp"
+#include "core/comm/pargen_document.hpp"
+#include "core/common/atomic_file.hpp"
+#include "core/common/parse_int.hpp"
+#include "core/common/paths.hpp"
+#include "core/lang/language_table.hpp"
 #include "platform/udp_transport.hpp"
-#include "scan/analyzer_exit_watch.hpp"
-#include "scan/device_list.hpp"
-#include "scan/line_settings.hpp"
-#include "scan/scan_engine.hpp"
-#include "scan/scan_save.hpp"
-#include "scan/scan_thread.hpp"
+#include "core/scan/analyzer_exit_watch.hpp"
+#include "core/scan/device_list.hpp"
+#include "core/scan/line_settings.hpp"
+#include "core/scan/scan_engine.hpp"
+#include "core/scan/scan_save.hpp"
+#include "core/scan/scan_thread.hpp"
 
 namespace gw::cli {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "common/result.hpp"
+#include "core/common/result.hpp"
 
 namespace gw {
 

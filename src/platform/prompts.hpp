@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "common/result.hpp"
+#include "core/common/result.hpp"
 
 namespace gw {
 

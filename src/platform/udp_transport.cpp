@@ -15,7 +15,7 @@
 #include <unistd.h>
 #endif
 
-#include "bacnet/ipv4.hpp"
+#include "core/bacnet/ipv4.hpp"
 
 namespace gw::platform {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "scan/scan_transport.hpp"
+#include "core/scan/scan_transport.hpp"
 
 namespace gw::platform {
 

@@ -2,11 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "common/atomic_file.hpp"
-#include "common/hex_digits.hpp"
-#include "common/paths.hpp"
-#include "scan/frame_check.hpp"
-#include "scan/slave_telegram.hpp"
+#include "core/common/atomic_file.hpp"
+#include "core/common/hex_digits.hpp"
+#include "core/common/paths.hpp"
+#include "core/decoder/frame_check.hpp"
+#include "core/decoder/slave_telegram.hpp"
 
 namespace gw::sim {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/result.hpp"
+#include "core/common/result.hpp"
 
 namespace gw::sim {
 

@@ -9,10 +9,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include "common/paths.hpp"
-#include "common/product.hpp"
+#include "core/common/paths.hpp"
+#include "core/common/product.hpp"
 #include "platform/udp_transport.hpp"
-#include "scan/scan_frames.hpp"
+#include "core/scan/scan_frames.hpp"
 #include "sim/line_description.hpp"
 #include "sim/sim_converter.hpp"
 #include "sim/sim_faults.hpp"

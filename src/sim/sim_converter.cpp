@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "scan/frame_check.hpp"
-#include "scan/scan_frames.hpp"
+#include "core/decoder/frame_check.hpp"
+#include "core/scan/scan_frames.hpp"
 
 namespace gw::sim {
 

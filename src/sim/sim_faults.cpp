@@ -1,6 +1,6 @@
 #include "sim/sim_faults.hpp"
 
-#include "scan/frame_check.hpp"
+#include "core/decoder/frame_check.hpp"
 
 namespace gw::sim {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "scan/scan_clock.hpp"
-#include "scan/scan_transport.hpp"
+#include "core/scan/scan_clock.hpp"
+#include "core/scan/scan_transport.hpp"
 #include "sim/sim_converter.hpp"
 #include "sim/sim_faults.hpp"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "bacnet/ede_file.hpp"
-#include "comm/bacnet_type.hpp"
+#include "core/bacnet/ede_file.hpp"
+#include "core/comm/bacnet_type.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {

@@ -24,7 +24,7 @@
 
 #include "app/dialogs.hpp"
 #include "app/main_window.hpp"
-#include "lang/language_table.hpp"
+#include "core/lang/language_table.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/settings_file.hpp"
-#include "state/startup.hpp"
+#include "core/settings/settings_file.hpp"
+#include "core/state/startup.hpp"
 #include "support/result_checks.hpp"
 #include "support/temp_dir.hpp"
 

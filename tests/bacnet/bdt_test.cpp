@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "bacnet/bdt_document.hpp"
-#include "bacnet/bdt_table.hpp"
-#include "bacnet/ipv4.hpp"
-#include "common/xml_text.hpp"
+#include "core/bacnet/bdt_document.hpp"
+#include "core/bacnet/bdt_table.hpp"
+#include "core/bacnet/ipv4.hpp"
+#include "core/common/xml_text.hpp"
 #include "support/record_printers.hpp"
 #include "support/result_checks.hpp"
 #include "support/temp_dir.hpp"
-#include "update/bdt_image.hpp"
+#include "core/image/bdt_image.hpp"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "bacnet/bdt_document.hpp"
-#include "bacnet/bdt_window.hpp"
+#include "core/bacnet/bdt_document.hpp"
+#include "ui/bacnet/bdt_window.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
 #include "support/record_printers.hpp"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/product.hpp"
+#include "core/common/product.hpp"
 #include "support/programs.hpp"
 #include "support/temp_dir.hpp"
 #include "support/text_lines.hpp"

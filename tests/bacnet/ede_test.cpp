@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "bacnet/ede_file.hpp"
-#include "bacnet/ede_network.hpp"
-#include "bacnet/ede_rows.hpp"
-#include "common/product.hpp"
+#include "core/bacnet/ede_file.hpp"
+#include "core/bacnet/ede_network.hpp"
+#include "core/bacnet/ede_rows.hpp"
+#include "core/common/product.hpp"
 #include "support/result_checks.hpp"
 #include "support/temp_dir.hpp"
 

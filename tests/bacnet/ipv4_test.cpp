@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bacnet/ipv4.hpp"
+#include "core/bacnet/ipv4.hpp"
 
 namespace {
 

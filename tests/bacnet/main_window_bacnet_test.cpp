@@ -6,8 +6,8 @@
 
 #include "app/dialogs.hpp"
 #include "app/main_window.hpp"
-#include "bacnet/bdt_window.hpp"
-#include "settings/settings_file.hpp"
+#include "ui/bacnet/bdt_window.hpp"
+#include "core/settings/settings_file.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
 #include "support/result_checks.hpp"

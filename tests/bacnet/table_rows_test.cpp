@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bacnet/table_rows.hpp"
+#include "core/bacnet/table_rows.hpp"
 
 namespace {
 

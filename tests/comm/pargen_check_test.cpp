@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "comm/pargen_check.hpp"
+#include "core/comm/pargen_check.hpp"
 
 namespace {
 

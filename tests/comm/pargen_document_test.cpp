@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "comm/pargen_document.hpp"
+#include "core/comm/pargen_document.hpp"
 #include "support/record_printers.hpp"
 #include "support/result_checks.hpp"
 #include "support/temp_dir.hpp"

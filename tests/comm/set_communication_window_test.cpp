@@ -17,8 +17,8 @@
 
 #include "app/dialogs.hpp"
 #include "app/main_window.hpp"
-#include "comm/pargen_document.hpp"
-#include "comm/set_communication_window.hpp"
+#include "core/comm/pargen_document.hpp"
+#include "ui/comm/set_communication_window.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
 #include "support/record_printers.hpp"

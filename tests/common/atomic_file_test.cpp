@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/atomic_file.hpp"
-#include "common/document_lock.hpp"
+#include "core/common/atomic_file.hpp"
+#include "core/common/document_lock.hpp"
 #include "support/result_checks.hpp"
 #include "support/temp_dir.hpp"
 

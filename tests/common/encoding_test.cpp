@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/encoding.hpp"
+#include "core/common/encoding.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/file_read.hpp"
+#include "core/common/file_read.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/hex_digits.hpp"
+#include "core/common/hex_digits.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/output_file.hpp"
+#include "core/common/output_file.hpp"
 #include "support/result_checks.hpp"
 #include "support/temp_dir.hpp"
 

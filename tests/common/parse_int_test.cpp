@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/parse_int.hpp"
+#include "core/common/parse_int.hpp"
 
 namespace {
 

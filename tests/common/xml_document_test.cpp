@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/file_read.hpp"
-#include "common/xml_document.hpp"
+#include "core/common/file_read.hpp"
+#include "core/common/xml_document.hpp"
 #include "support/result_checks.hpp"
 #include "support/temp_dir.hpp"
 

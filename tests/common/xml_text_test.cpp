@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "common/xml_document.hpp"
-#include "common/xml_text.hpp"
-#include "update/ethernet_update_xml.hpp"
+#include "core/common/xml_document.hpp"
+#include "core/common/xml_text.hpp"
+#include "core/update/ethernet_update_xml.hpp"
 
 namespace {
 

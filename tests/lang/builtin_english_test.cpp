@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "common/encoding.hpp"
-#include "lang/language_table.hpp"
+#include "core/common/encoding.hpp"
+#include "core/lang/language_table.hpp"
 
 namespace gw {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lang/language_template.hpp"
+#include "core/lang/language_template.hpp"
 #include "support/programs.hpp"
 #include "support/temp_dir.hpp"
 

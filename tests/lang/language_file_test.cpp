@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "common/encoding.hpp"
-#include "common/file_read.hpp"
-#include "lang/language_file.hpp"
+#include "core/common/encoding.hpp"
+#include "core/common/file_read.hpp"
+#include "core/lang/language_file.hpp"
 #include "support/temp_dir.hpp"
 
 namespace gw {

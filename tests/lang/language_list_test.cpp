@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "lang/language_list.hpp"
+#include "core/lang/language_list.hpp"
 #include "support/temp_dir.hpp"
 
 namespace gw {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "common/encoding.hpp"
-#include "lang/language_file.hpp"
-#include "lang/language_template.hpp"
+#include "core/common/encoding.hpp"
+#include "core/lang/language_file.hpp"
+#include "core/lang/language_template.hpp"
 
 namespace gw {
 namespace {

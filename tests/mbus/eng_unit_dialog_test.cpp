@@ -1,4 +1,4 @@
-#include "mbus/eng_unit_dialog.hpp"
+#include "ui/mbus/eng_unit_dialog.hpp"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "mbus/engineering_units.hpp"
+#include "core/mbus/engineering_units.hpp"
 
 #include <set>
 #include <string>

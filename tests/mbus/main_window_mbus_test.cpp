@@ -6,9 +6,9 @@
 
 #include "app/dialogs.hpp"
 #include "app/main_window.hpp"
-#include "mbus/network_tree_model.hpp"
-#include "mbus/network_window.hpp"
-#include "mbus/new_node_id_dialog.hpp"
+#include "ui/mbus/network_tree_model.hpp"
+#include "ui/mbus/network_window.hpp"
+#include "ui/mbus/new_node_id_dialog.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
 #include "update/main_window_with_fake_updates.hpp"

@@ -1,4 +1,4 @@
-#include "mbus/network_checks.hpp"
+#include "core/mbus/network_checks.hpp"
 
 #include <gtest/gtest.h>
 

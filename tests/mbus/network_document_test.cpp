@@ -1,12 +1,12 @@
-#include "mbus/network_document.hpp"
+#include "core/mbus/network_document.hpp"
 
 #include <set>
 
 #include <gtest/gtest.h>
 
-#include "common/xml_document.hpp"
-#include "common/xml_text.hpp"
-#include "mbus/network_lists.hpp"
+#include "core/common/xml_document.hpp"
+#include "core/common/xml_text.hpp"
+#include "core/mbus/network_lists.hpp"
 #include "support/record_printers.hpp"
 #include "support/result_checks.hpp"
 #include "support/temp_dir.hpp"

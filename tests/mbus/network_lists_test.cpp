@@ -1,9 +1,9 @@
-#include "mbus/network_lists.hpp"
+#include "core/mbus/network_lists.hpp"
 
 #include <gtest/gtest.h>
 
-#include "mbus/network_checks.hpp"
-#include "mbus/object_kind.hpp"
+#include "core/mbus/network_checks.hpp"
+#include "core/mbus/object_kind.hpp"
 
 namespace gw {
 namespace {

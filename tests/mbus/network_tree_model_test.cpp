@@ -1,5 +1,5 @@
 // The network tree over its node list, under Qt's model tester through every kind of change.
-#include "mbus/network_tree_model.hpp"
+#include "ui/mbus/network_tree_model.hpp"
 
 #include <QBrush>
 #include <QPersistentModelIndex>

@@ -1,4 +1,4 @@
-#include "mbus/network_window.hpp"
+#include "ui/mbus/network_window.hpp"
 
 #include <QAction>
 #include <QCheckBox>
@@ -11,11 +11,11 @@
 #include <QTreeView>
 #include <QtTest/QTest>
 
-#include "mbus/eng_unit_dialog.hpp"
-#include "mbus/network_document.hpp"
-#include "mbus/network_tree_model.hpp"
-#include "mbus/new_node_id_dialog.hpp"
-#include "mbus/wide_drop_down.hpp"
+#include "ui/mbus/eng_unit_dialog.hpp"
+#include "core/mbus/network_document.hpp"
+#include "ui/mbus/network_tree_model.hpp"
+#include "ui/mbus/new_node_id_dialog.hpp"
+#include "ui/mbus/wide_drop_down.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
 #include "support/model_checks.hpp"

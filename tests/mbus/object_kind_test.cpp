@@ -1,4 +1,4 @@
-#include "mbus/object_kind.hpp"
+#include "core/mbus/object_kind.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // Object names that several BACnet objects of a device share, found from the names exactly as the image
 // holds them.
-#include "mbus/shared_object_names.hpp"
+#include "core/mbus/shared_object_names.hpp"
 
 #include <gtest/gtest.h>
 
-#include "common/encoding.hpp"
-#include "common/xml_document.hpp"
-#include "lang/language_table.hpp"
+#include "core/common/encoding.hpp"
+#include "core/common/xml_document.hpp"
+#include "core/lang/language_table.hpp"
 #include "support/temp_dir.hpp"
-#include "update/bank_inspector.hpp"
-#include "update/image_builder.hpp"
+#include "core/image/bank_inspector.hpp"
+#include "core/image/image_builder.hpp"
 
 namespace gw {
 namespace {

@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "common/product.hpp"
-#include "options/about_window.hpp"
-#include "options/web_addresses.hpp"
+#include "core/common/product.hpp"
+#include "ui/options/about_window.hpp"
+#include "core/options/web_addresses.hpp"
 #include "options_fixture.hpp"
 #include "support/modal.hpp"
 

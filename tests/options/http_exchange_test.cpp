@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "options/http_exchange.hpp"
+#include "core/options/http_exchange.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "local_http_server.hpp"
-#include "platform/http_get.hpp"
+#include "platform/qt/http_get.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QTcpSocket>
 #include <QTest>
 
-#include "options/web_addresses.hpp"
+#include "core/options/web_addresses.hpp"
 
 namespace gw::test {
 

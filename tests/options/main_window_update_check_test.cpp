@@ -4,7 +4,7 @@
 #include <QTimer>
 
 #include "local_http_server.hpp"
-#include "options/web_addresses.hpp"
+#include "core/options/web_addresses.hpp"
 #include "options_fixture.hpp"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include "app/dialogs.hpp"
 #include "app/main_window.hpp"
-#include "options/soft_options_window.hpp"
-#include "project/new_project_dialog.hpp"
-#include "settings/settings_file.hpp"
+#include "ui/options/soft_options_window.hpp"
+#include "ui/project/new_project_dialog.hpp"
+#include "core/settings/settings_file.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
 #include "support/result_checks.hpp"

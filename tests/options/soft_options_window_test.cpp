@@ -5,9 +5,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "lang/language_file.hpp"
+#include "core/lang/language_file.hpp"
 #include "local_http_server.hpp"
-#include "options/web_addresses.hpp"
+#include "core/options/web_addresses.hpp"
 #include "options_fixture.hpp"
 #include "support/modal.hpp"
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "common/product.hpp"
-#include "options/version_check.hpp"
-#include "options/web_addresses.hpp"
+#include "core/common/product.hpp"
+#include "core/options/version_check.hpp"
+#include "core/options/web_addresses.hpp"
 
 namespace {
 

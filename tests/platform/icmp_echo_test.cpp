@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/icmp_echo.hpp"
+#include "platform/qt/icmp_echo.hpp"
 #include "support/temp_dir.hpp"
-#include "update/connection_check.hpp"
+#include "core/update/connection_check.hpp"
 
 namespace {
 

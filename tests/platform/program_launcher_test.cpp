@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/qt_program_launcher.hpp"
+#include "platform/qt/qt_program_launcher.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {

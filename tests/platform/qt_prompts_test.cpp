@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "support/modal.hpp"
-#include "ui/qt_prompts.hpp"
+#include "ui/kit/qt_prompts.hpp"
 
 namespace {
 

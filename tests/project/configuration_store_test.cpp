@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "project/configuration_store.hpp"
+#include "core/project/configuration_store.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "project/new_project_dialog.hpp"
-#include "project/open_configuration_dialog.hpp"
+#include "ui/project/new_project_dialog.hpp"
+#include "ui/project/open_configuration_dialog.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
 

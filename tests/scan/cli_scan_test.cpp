@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "demo_line.hpp"
-#include "mbus/network_document.hpp"
+#include "core/mbus/network_document.hpp"
 #include "support/programs.hpp"
 #include "support/result_checks.hpp"
 #include "support/sim_process.hpp"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "scan/data_records.hpp"
-#include "scan/result_texts.hpp"
+#include "core/decoder/data_records.hpp"
+#include "core/decoder/result_texts.hpp"
 #include "telegram_builder.hpp"
 
 namespace gw::scan {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "scan/result_texts.hpp"
-#include "scan/slave_telegram.hpp"
+#include "core/decoder/result_texts.hpp"
+#include "core/decoder/slave_telegram.hpp"
 #include "sim/line_description.hpp"
 
 namespace gw::test {

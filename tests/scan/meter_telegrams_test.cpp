@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "scan/data_records.hpp"
-#include "scan/frame_check.hpp"
-#include "scan/result_texts.hpp"
-#include "scan/slave_telegram.hpp"
+#include "core/decoder/data_records.hpp"
+#include "core/decoder/frame_check.hpp"
+#include "core/decoder/result_texts.hpp"
+#include "core/decoder/slave_telegram.hpp"
 #include "support/temp_dir.hpp"
 #include "telegram_builder.hpp"
 

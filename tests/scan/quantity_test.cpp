@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "scan/data_records.hpp"
+#include "core/decoder/data_records.hpp"
 #include "support/record_printers.hpp"
 #include "telegram_builder.hpp"
 

@@ -1,4 +1,4 @@
-#include "scan/reset_byte.hpp"
+#include "core/scan/reset_byte.hpp"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "scan/result_json.hpp"
+#include "core/decoder/result_json.hpp"
 
 namespace gw::scan {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "scan/frame_check.hpp"
-#include "scan/scan_frames.hpp"
-#include "scan/scan_limits.hpp"
-#include "scan/scan_notice.hpp"
+#include "core/decoder/frame_check.hpp"
+#include "core/scan/scan_frames.hpp"
+#include "core/scan/scan_limits.hpp"
+#include "core/scan/scan_notice.hpp"
 #include "scan_rig.hpp"
 #include "telegram_builder.hpp"
 

@@ -5,10 +5,10 @@
 #include <chrono>
 #include <thread>
 
-#include "scan/device_list.hpp"
-#include "scan/scan_frames.hpp"
-#include "scan/scan_thread.hpp"
-#include "scan/scan_timing.hpp"
+#include "core/scan/device_list.hpp"
+#include "core/scan/scan_frames.hpp"
+#include "core/scan/scan_thread.hpp"
+#include "core/scan/scan_timing.hpp"
 #include "scan_rig.hpp"
 #include "sim/sim_faults.hpp"
 #include "telegram_builder.hpp"

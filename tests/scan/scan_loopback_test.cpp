@@ -7,8 +7,8 @@
 
 #include "demo_line.hpp"
 #include "platform/udp_transport.hpp"
-#include "scan/scan_engine.hpp"
-#include "scan/scan_thread.hpp"
+#include "core/scan/scan_engine.hpp"
+#include "core/scan/scan_thread.hpp"
 #include "support/sim_process.hpp"
 
 namespace gw {

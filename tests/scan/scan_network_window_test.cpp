@@ -4,10 +4,10 @@
 
 #include <csignal>
 
-#include "mbus/eng_unit_dialog.hpp"
-#include "mbus/network_tree_model.hpp"
-#include "mbus/network_window.hpp"
-#include "mbus/new_node_id_dialog.hpp"
+#include "ui/mbus/eng_unit_dialog.hpp"
+#include "ui/mbus/network_tree_model.hpp"
+#include "ui/mbus/network_window.hpp"
+#include "ui/mbus/new_node_id_dialog.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/programs.hpp"
 #include "support/sim_process.hpp"

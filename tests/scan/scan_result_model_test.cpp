@@ -12,10 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include "scan/device_list_view.hpp"
-#include "scan/result_texts.hpp"
-#include "scan/scan_result_model.hpp"
-#include "scan/slave_telegram.hpp"
+#include "ui/scan/device_list_view.hpp"
+#include "core/decoder/result_texts.hpp"
+#include "ui/scan/scan_result_model.hpp"
+#include "core/decoder/slave_telegram.hpp"
 #include "sim/line_description.hpp"
 #include "support/model_checks.hpp"
 #include "telegram_builder.hpp"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "scan/frame_check.hpp"
-#include "scan/scan_engine.hpp"
+#include "core/decoder/frame_check.hpp"
+#include "core/scan/scan_engine.hpp"
 #include "sim/sim_converter.hpp"
 #include "sim/virtual_transport.hpp"
 

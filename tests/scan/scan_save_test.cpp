@@ -8,8 +8,8 @@
 
 #include <pugixml.hpp>
 
-#include "mbus/network_document.hpp"
-#include "scan/scan_save.hpp"
+#include "core/mbus/network_document.hpp"
+#include "core/scan/scan_save.hpp"
 #include "support/result_checks.hpp"
 #include "support/temp_dir.hpp"
 

@@ -2,9 +2,9 @@
 // do not already show.
 #include <gtest/gtest.h>
 
-#include "scan/frame_check.hpp"
-#include "scan/scan_frames.hpp"
-#include "scan/slave_telegram.hpp"
+#include "core/decoder/frame_check.hpp"
+#include "core/scan/scan_frames.hpp"
+#include "core/decoder/slave_telegram.hpp"
 #include "scan_rig.hpp"
 #include "sim/line_description.hpp"
 #include "support/result_checks.hpp"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "scan/frame_check.hpp"
-#include "scan/manufacturer.hpp"
-#include "scan/slave_telegram.hpp"
+#include "core/decoder/frame_check.hpp"
+#include "core/decoder/manufacturer.hpp"
+#include "core/decoder/slave_telegram.hpp"
 #include "support/record_printers.hpp"
 #include "telegram_builder.hpp"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scan/frame_check.hpp"
+#include "core/decoder/frame_check.hpp"
 #include "support/bytes.hpp"
 
 namespace gw::test {

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "scan/bcd.hpp"
-#include "scan/data_records.hpp"
-#include "scan/value_text.hpp"
+#include "core/decoder/bcd.hpp"
+#include "core/decoder/data_records.hpp"
+#include "core/decoder/value_text.hpp"
 #include "telegram_builder.hpp"
 
 namespace gw::scan {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/settings_file.hpp"
+#include "core/settings/settings_file.hpp"
 #include "support/result_checks.hpp"
 #include "support/temp_dir.hpp"
 

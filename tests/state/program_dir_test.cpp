@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "state/program_dir.hpp"
+#include "core/state/program_dir.hpp"
 #include "support/result_checks.hpp"
 #include "support/temp_dir.hpp"
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "state/app_state.hpp"
+#include "core/state/app_state.hpp"
 #include "support/scripted_prompts.hpp"
 #include "support/temp_dir.hpp"
-#include "ui/app_context.hpp"
+#include "ui/kit/app_context.hpp"
 
 namespace gw::test {
 

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "scan/mbus_records.hpp"
+#include "core/decoder/mbus_records.hpp"
 
 namespace gw::test {
 

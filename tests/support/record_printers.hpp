@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "bacnet/bdt_table.hpp"
-#include "comm/pargen.hpp"
-#include "mbus/network_model.hpp"
-#include "scan/mbus_records.hpp"
+#include "core/bacnet/bdt_table.hpp"
+#include "core/comm/pargen.hpp"
+#include "core/mbus/network_model.hpp"
+#include "core/decoder/mbus_records.hpp"
 
 namespace gw {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/result.hpp"
+#include "core/common/result.hpp"
 
 namespace gw {
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/first_frame.hpp"
+#include "ui/kit/first_frame.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
-#include "ui/gw_dialog.hpp"
+#include "ui/kit/gw_dialog.hpp"
 
 namespace gw {
 namespace {

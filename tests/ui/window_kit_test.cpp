@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/click_label.hpp"
-#include "ui/window_kit.hpp"
+#include "ui/kit/click_label.hpp"
+#include "ui/kit/window_kit.hpp"
 
 namespace {
 

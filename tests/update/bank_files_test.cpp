@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "support/result_checks.hpp"
-#include "update/bank_set.hpp"
+#include "core/image/bank_set.hpp"
 #include "update_test_support.hpp"
 
 namespace {

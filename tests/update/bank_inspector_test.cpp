@@ -1,7 +1,7 @@
 // The support tool's reading of bank files: every file of a build, and any other content.
 #include <random>
 
-#include "update/bank_inspector.hpp"
+#include "core/image/bank_inspector.hpp"
 #include "update_test_support.hpp"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include "support/programs.hpp"
 #include "support/temp_dir.hpp"
-#include "update/bank_set.hpp"
-#include "update/image_builder.hpp"
+#include "core/image/bank_set.hpp"
+#include "core/image/image_builder.hpp"
 
 namespace {
 

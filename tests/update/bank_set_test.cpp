@@ -5,8 +5,8 @@
 #include <map>
 
 #include "support/result_checks.hpp"
-#include "update/bank_set.hpp"
-#include "update/sha256.hpp"
+#include "core/image/bank_set.hpp"
+#include "core/image/sha256.hpp"
 #include "update_test_support.hpp"
 
 namespace {

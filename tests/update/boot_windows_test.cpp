@@ -14,15 +14,15 @@
 
 #include "app/dialogs.hpp"
 #include "app/main_window.hpp"
-#include "platform/icmp_echo.hpp"
-#include "platform/qt_program_launcher.hpp"
-#include "project/open_configuration_dialog.hpp"
+#include "platform/qt/icmp_echo.hpp"
+#include "platform/qt/qt_program_launcher.hpp"
+#include "ui/project/open_configuration_dialog.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
-#include "update/boot_ser_window.hpp"
-#include "update/boot_tcp_window.hpp"
-#include "update/ethernet_update_xml.hpp"
-#include "update/image_builder.hpp"
+#include "ui/update/boot_ser_window.hpp"
+#include "ui/update/boot_tcp_window.hpp"
+#include "core/update/ethernet_update_xml.hpp"
+#include "core/image/image_builder.hpp"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "update/connection_check.hpp"
-#include "update/device_address.hpp"
+#include "core/update/connection_check.hpp"
+#include "core/update/device_address.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <pugixml.hpp>
 
 #include "support/temp_dir.hpp"
-#include "update/ethernet_update_xml.hpp"
+#include "core/update/ethernet_update_xml.hpp"
 
 namespace {
 

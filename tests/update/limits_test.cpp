@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "support/result_checks.hpp"
-#include "update/bank_placement.hpp"
+#include "core/image/bank_placement.hpp"
 #include "update_test_support.hpp"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "app/dialogs.hpp"
 #include "app/main_window.hpp"
-#include "ui/app_context.hpp"
-#include "ui/gw_dialog.hpp"
+#include "ui/kit/app_context.hpp"
+#include "ui/kit/gw_dialog.hpp"
 
 namespace gw::test {
 

@@ -1,5 +1,5 @@
 // The M-Bus section, the value memory and the object table built from M_Bus.xml.
-#include "update/variable_rules.hpp"
+#include "core/image/variable_rules.hpp"
 #include "update_test_support.hpp"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <map>
 #include <set>
 
-#include "bacnet/ede_file.hpp"
-#include "bacnet/ede_network.hpp"
-#include "bacnet/ede_rows.hpp"
-#include "mbus/network_document.hpp"
+#include "core/bacnet/ede_file.hpp"
+#include "core/bacnet/ede_network.hpp"
+#include "core/bacnet/ede_rows.hpp"
+#include "core/mbus/network_document.hpp"
 #include "support/result_checks.hpp"
-#include "update/bank_inspector.hpp"
+#include "core/image/bank_inspector.hpp"
 #include "update_test_support.hpp"
 
 namespace {

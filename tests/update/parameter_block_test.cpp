@@ -1,5 +1,5 @@
 // The parameter blocks of the K310, ESP32 and legacy images, read from ParGen.xml.
-#include "update/block_checksum.hpp"
+#include "core/image/block_checksum.hpp"
 #include "update_test_support.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/temp_dir.hpp"
-#include "update/serial_command_line.hpp"
+#include "core/update/serial_command_line.hpp"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "app/dialogs.hpp"
 #include "app/main_window.hpp"
 #include "main_window_with_fake_updates.hpp"
-#include "project/open_configuration_dialog.hpp"
+#include "ui/project/open_configuration_dialog.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
 

@@ -12,7 +12,7 @@
 
 #include "support/bytes.hpp"
 #include "support/temp_dir.hpp"
-#include "update/image_builder.hpp"
+#include "core/image/image_builder.hpp"
 
 namespace gw::test {
 

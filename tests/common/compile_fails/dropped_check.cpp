@@ -1,5 +1,5 @@
 // Must not compile: a check whose outcome nobody looks at.
-#include "common/check_result.hpp"
+#include "core/common/check_result.hpp"
 
 gw::CheckResult check_something() {
     return gw::CheckResult::fails(327);

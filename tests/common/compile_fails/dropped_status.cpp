@@ -1,5 +1,5 @@
 // Must not compile: a writer's result that nobody looks at.
-#include "common/result.hpp"
+#include "core/common/result.hpp"
 
 gw::Status write_something() {
     return gw::Status::failure("Cannot write \"x\": disk full");

@@ -1,0 +1,191 @@
+#include "core/comm/pargen_document.hpp"
+
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+#include "core/common/parse_int.hpp"
+
+namespace gw {
+
+namespace {
+
+// Where an element is written.
+enum class Row {
+    Always,
+    IPDescLimit,  // BACnet_Desc_Chars_Limit from the BACnet/IP group, for BACnet/IP only
+    SerDescLimit, // BACnet_Desc_Chars_Limit from the MS/TP group, for the MS/TP variants only
+    Eth2,         // the second Ethernet interface, for the variant that has one
+};
+
+// A list element: the position and the length of its list.
+template <typename Int> struct Index {
+    Int& value;
+    int size;
+};
+
+// Calls f(row, name, field) for every element in the written order; the reader and the writer share
+// it, so the two can never disagree on a name. `P` is ParGen or const ParGen.
+template <typename P, typename F> void for_each_element(P& p, F&& f) {
+    using Int = std::conditional_t<std::is_const_v<P>, const int, int>;
+    auto octets = [&](Row row, const char* stem, auto& four) {
+        for (int i = 0; i < 4; ++i)
+            f(row, std::string(stem) + char('1' + i), four[i]);
+    };
+    auto index = [&](Row row, const char* name, Int& value, std::size_t size) {
+        f(row, std::string(name), Index<Int>{value, static_cast<int>(size)});
+    };
+    auto one = [&](Row row, const char* name, auto& field) { f(row, std::string(name), field); };
+
+    octets(Row::Always, "BACnet_IP", p.BACnet_IP);
+    octets(Row::Always, "BACnet_SM", p.BACnet_SM);
+    octets(Row::Always, "BACnet_GAT", p.BACnet_GAT);
+    one(Row::Always, "BACnet_EN_GAT", p.BACnet_EN_GAT);
+    one(Row::Always, "BACnet_PORT", p.BACnet_PORT);
+    one(Row::Always, "BACnet_NAME_STA", p.BACnet_NAME_STA);
+    one(Row::Always, "BACnet_DEV_IDE", p.BACnet_DEV_IDE);
+    one(Row::IPDescLimit, "BACnet_Desc_Chars_Limit", p.BACnet_Desc_Chars_Limit);
+    one(Row::Always, "BACnet_EN_BBMD", p.BACnet_EN_BBMD);
+    one(Row::Always, "BACnet_EN_FDR", p.BACnet_EN_FDR);
+    index(Row::Always, "BACnet_Type", p.BACnet_Type, BACnetTypeList.size());
+    index(Row::Always, "BACnet_Ser_Baudrate", p.BACnet_Ser_Baudrate, BACnetBaudList.size());
+    index(Row::Always, "BACnet_Ser_Parity", p.BACnet_Ser_Parity, ParityList.size());
+    one(Row::Always, "BACnet_Ser_ID", p.BACnet_Ser_ID);
+    one(Row::Always, "BACnet_Ser_NAME_STA", p.BACnet_Ser_NAME_STA);
+    one(Row::Always, "BACnet_Ser_Max_Master", p.BACnet_Ser_Max_Master);
+    one(Row::Always, "BACnet_Ser_Max_Info_Frames", p.BACnet_Ser_Max_Info_Frames);
+    one(Row::Always, "BACnet_Ser_DEV_IDE", p.BACnet_Ser_DEV_IDE);
+    one(Row::Always, "BACnet_Ser_Network", p.BACnet_Ser_Network);
+    one(Row::SerDescLimit, "BACnet_Desc_Chars_Limit", p.BACnet_Ser_Desc_Chars_Limit);
+    octets(Row::Eth2, "Eth2_IP", p.Eth2_IP);
+    octets(Row::Eth2, "Eth2_SM", p.Eth2_SM);
+    octets(Row::Eth2, "Eth2_GAT", p.Eth2_GAT);
+    one(Row::Eth2, "Eth2_EN_GAT", p.Eth2_EN_GAT);
+    index(Row::Always, "Meter_Baud", p.Meter_Baud, MeterBaudList.size());
+    index(Row::Always, "Meter_Par", p.Meter_Par, ParityList.size());
+    one(Row::Always, "Meter_Req_Delay", p.Meter_Req_Delay);
+    one(Row::Always, "Meter_NS_Error_Code", p.Meter_NS_Error_Code);
+    one(Row::Always, "Enable_Use_Fix_C_Field", p.Enable_Use_Fix_C_Field);
+    index(Row::Always, "Use_Fix_C_Field_Value", p.Use_Fix_C_Field_Value, FixCFieldList.size());
+    one(Row::Always, "Meter_Extention_TimeOut", p.Meter_Extention_TimeOut);
+    one(Row::Always, "Reset_24H", p.Reset_24H);
+}
+
+struct Reader {
+    pugi::xml_node root;
+    const ParGen& read_so_far;
+
+    bool skipped(Row row) const {
+        // The MS/TP box takes the same element as the BACnet/IP box (copied after the walk); the
+        // second interface keeps its defaults unless the variant read before it has one.
+        if (row == Row::SerDescLimit) return true;
+        return row == Row::Eth2 && read_so_far.BACnet_Type != TypeMSTPEth2;
+    }
+    void operator()(Row row, const std::string& name, std::string& field) const {
+        if (skipped(row)) return;
+        if (auto t = xml::child_text(root, name)) field = *t;
+    }
+    void operator()(Row row, const std::string& name, bool& field) const {
+        if (!skipped(row)) field = xml::child_flag_or(root, name, field);
+    }
+    void operator()(Row row, const std::string& name, Index<int> field) const {
+        if (skipped(row)) return;
+        // A position outside its list would leave the list without a choice; the default stands in.
+        std::int64_t v = xml::child_int_or(root, name, -1);
+        if (v >= 0 && v < field.size) field.value = static_cast<int>(v);
+    }
+};
+
+struct Writer {
+    pugi::xml_node root;
+    int type;
+    pugi::xml_node loaded; // the root of the document being replaced; null for none
+
+    bool written(Row row) const {
+        switch (row) {
+        case Row::Always:
+            return true;
+        case Row::IPDescLimit:
+            return type == TypeBACnetIP;
+        case Row::SerDescLimit:
+            return type != TypeBACnetIP;
+        case Row::Eth2:
+            return type == TypeMSTPEth2;
+        }
+        return false;
+    }
+    // A value the document held in another form ("true" for a flag that is not set, "03" for a position)
+    // keeps that form while it still reads as the value written.
+    template <typename ReadsAs>
+    void write(const std::string& name, const std::string& text, ReadsAs reads_as_written) const {
+        const std::optional<std::string> before = xml::child_text(loaded, name);
+        xml::append_text_element(root, name, before && reads_as_written(*before) ? *before : text);
+    }
+    void operator()(Row row, const std::string& name, const std::string& field) const {
+        if (written(row)) xml::append_text_element(root, name, field);
+    }
+    void operator()(Row row, const std::string& name, const bool& field) const {
+        if (!written(row)) return;
+        write(name, field ? "1" : "0", [&](const std::string& t) { return (t == "1") == field; });
+    }
+    void operator()(Row row, const std::string& name, Index<const int> field) const {
+        if (!written(row)) return;
+        write(name, std::to_string(field.value),
+              [&](const std::string& t) { return parse_int(t) == field.value; });
+    }
+};
+
+// The names of the second Ethernet interface's elements.
+std::vector<std::string> eth2_names() {
+    std::vector<std::string> names;
+    const ParGen any;
+    for_each_element(any, [&](Row row, const std::string& name, const auto&) {
+        if (row == Row::Eth2) names.push_back(name);
+    });
+    return names;
+}
+
+} // namespace
+
+ParGen pargen_from(pugi::xml_node root) {
+    ParGen p;
+    for_each_element(p, Reader{root, p});
+    p.BACnet_Ser_Desc_Chars_Limit = p.BACnet_Desc_Chars_Limit;
+    return p;
+}
+
+Loaded<ParGen> read_pargen(const std::filesystem::path& file) {
+    const Loaded<xml::Document> doc = xml::Document::load(file);
+    if (!doc.found()) return Loaded<ParGen>::unread(doc);
+    return Loaded<ParGen>::read(pargen_from(doc->root()));
+}
+
+void build_pargen(pugi::xml_document& doc, const ParGen& p, pugi::xml_node loaded) {
+    pugi::xml_node loaded_root = xml::root_of(loaded);
+    // The second interface belongs to the window while the document's variant has one: when the variant
+    // changes it goes with it. Otherwise it is not the window's, and stays.
+    pugi::xml_document without_eth2;
+    if (loaded_root && p.BACnet_Type != TypeMSTPEth2 &&
+        pargen_from(loaded_root).BACnet_Type == TypeMSTPEth2) {
+        for (pugi::xml_node n = loaded.first_child(); n; n = n.next_sibling())
+            without_eth2.append_copy(n);
+        loaded = without_eth2;
+        loaded_root = xml::root_of(loaded);
+        for (const std::string& name : eth2_names())
+            loaded_root.remove_child(xml::child(loaded_root, name));
+    }
+    pugi::xml_node root = xml::start_document(doc, "Par_Gen", true);
+    for_each_element(p, Writer{root, p.BACnet_Type, loaded_root});
+    xml::carry_through(doc, loaded, xml::RootChildren::Fields);
+}
+
+Status write_pargen(const std::filesystem::path& file, const ParGen& p) {
+    // What the file holds beyond the window's elements is carried into the new one.
+    // A document that cannot be read carries nothing (the window does not open on one).
+    const Loaded<xml::Document> before = xml::Document::load(file);
+    pugi::xml_document doc;
+    build_pargen(doc, p, before.found() ? pugi::xml_node(before->dom()) : pugi::xml_node());
+    return xml::save(doc, file);
+}
+
+} // namespace gw

@@ -1,0 +1,167 @@
+#include "core/decoder/result_texts.hpp"
+
+#include <string_view>
+#include <utility>
+
+#include "core/decoder/bounded_append.hpp"
+#include "core/decoder/hex_text.hpp"
+
+namespace gw::scan {
+
+namespace {
+
+constexpr std::size_t integer_bound = BoundedAppend::integer_bound;
+
+std::size_t slave_line_bound(const TSlave_MBus& s) {
+    return 100 + s.Secondary_Addresss.size() + s.descManufacture.size() + 5 * integer_bound;
+}
+
+void write_slave_line(BoundedAppend& w, const TSlave_MBus& s) {
+    w.put("Primary Address = ");
+    w.integer(s.Primary_Addresss);
+    w.put(" - Secondary Address = ");
+    w.put(s.Secondary_Addresss);
+    w.put(" - Manufacturer = ");
+    w.put(s.descManufacture);
+    w.put('(');
+    w.integer(s.Manufacture);
+    w.put(") - Version = ");
+    w.integer(s.Version);
+    w.put(" - Type = ");
+    w.integer(s.Medium);
+}
+
+std::size_t description_bound(const TVariable_MBus& v) {
+    return v.Desc_Type_Data.size() + 8 + 3 * integer_bound;
+}
+
+void write_description(BoundedAppend& w, const TVariable_MBus& v) {
+    w.put(v.Desc_Type_Data);
+    w.put(" (U");
+    w.integer(v.device);
+    w.put('S');
+    w.integer(v.storage_number);
+    w.put('T');
+    w.integer(v.tarif);
+    w.put(')');
+}
+
+std::size_t variable_line_bound(const TVariable_MBus& v) {
+    return 20 + v.ValueStr.size() + description_bound(v);
+}
+
+void write_variable_line(BoundedAppend& w, const TVariable_MBus& v) {
+    w.put("Value = ");
+    w.put(v.ValueStr);
+    w.put(" - Type = ");
+    write_description(w, v);
+}
+
+// The twelve details: a label and a value each.
+constexpr std::array<std::string_view, 12> detail_labels = {
+    "Storage Number = ", "Tariff = ", "Unit = ", "Data Field = ", "Function Field = ", "Type = ",
+    "Value = ",          "DIF = ",    "VIF = $", "DIFE = ",       "VIFE = ",           "DATA = $",
+};
+
+// Detail I's value and the most it can take; chosen when compiled, so that every label and field is
+// copied with its length known.
+template <std::size_t I> std::size_t detail_value_bound(const TVariable_MBus& v) {
+    if constexpr (I <= 2) return integer_bound;
+    if constexpr (I == 3) return v.DataFieldStr.size();
+    if constexpr (I == 4) return v.FunctionFieldStr.size();
+    if constexpr (I == 5) return v.Desc_Type_Data.size();
+    if constexpr (I == 6) return v.ValueStr.size();
+    if constexpr (I == 7) return v.DIF.size();
+    if constexpr (I == 8) return 2;
+    if constexpr (I == 9) return v.DIFE.size();
+    if constexpr (I == 10) return v.VIFE.size();
+    if constexpr (I == 11) return v.totdati.size();
+}
+
+template <std::size_t I> void write_detail_value(BoundedAppend& w, const TVariable_MBus& v) {
+    if constexpr (I == 0) w.integer(v.storage_number);
+    if constexpr (I == 1) w.integer(v.tarif);
+    if constexpr (I == 2) w.integer(v.device);
+    if constexpr (I == 3) w.put(v.DataFieldStr);
+    if constexpr (I == 4) w.put(v.FunctionFieldStr);
+    if constexpr (I == 5) w.put(v.Desc_Type_Data);
+    if constexpr (I == 6) w.put(v.ValueStr);
+    if constexpr (I == 7) w.put(v.DIF);
+    if constexpr (I == 8) {
+        put_hex(w.position(), v.VIF);
+        w.advance_to(w.position() + 2);
+    }
+    if constexpr (I == 9) w.put(v.DIFE);
+    if constexpr (I == 10) w.put(v.VIFE);
+    if constexpr (I == 11) w.put(v.totdati);
+}
+
+using DetailIndices = std::make_index_sequence<detail_labels.size()>;
+
+// The details as lines of the tree, four blanks deep, each ended by "\n".
+constexpr std::string_view detail_indent = "    ";
+
+template <std::size_t... I>
+std::size_t tree_details_bound(const TVariable_MBus& v, std::index_sequence<I...>) {
+    return ((detail_indent.size() + detail_labels[I].size() + detail_value_bound<I>(v) + 1) + ...);
+}
+
+template <std::size_t... I>
+void write_tree_details(BoundedAppend& w, const TVariable_MBus& v, std::index_sequence<I...>) {
+    ((w.put(detail_indent), w.put(detail_labels[I]), write_detail_value<I>(w, v), w.put('\n')), ...);
+}
+
+// The texts kept one by one (the window's tree holds thousands) are written into a reused buffer and
+// copied out at their exact size.
+template <class Write> std::string text_of(std::size_t bound, Write write) {
+    thread_local OutputBuffer scratch;
+    scratch.clear();
+    {
+        BoundedAppend w(scratch, bound);
+        write(w);
+    }
+    return std::string(scratch.view());
+}
+
+template <std::size_t... I>
+std::array<std::string, sizeof...(I)> detail_texts(const TVariable_MBus& v, std::index_sequence<I...>) {
+    return {text_of(detail_labels[I].size() + detail_value_bound<I>(v), [&](BoundedAppend& w) {
+        w.put(detail_labels[I]);
+        write_detail_value<I>(w, v);
+    })...};
+}
+
+} // namespace
+
+std::string slave_line(const TSlave_MBus& s) {
+    return text_of(slave_line_bound(s), [&](BoundedAppend& w) { write_slave_line(w, s); });
+}
+
+std::string variable_description(const TVariable_MBus& v) {
+    return text_of(description_bound(v), [&](BoundedAppend& w) { write_description(w, v); });
+}
+
+std::string variable_line(const TVariable_MBus& v) {
+    return text_of(variable_line_bound(v), [&](BoundedAppend& w) { write_variable_line(w, v); });
+}
+
+std::array<std::string, 12> variable_details(const TVariable_MBus& v) {
+    return detail_texts(v, DetailIndices{});
+}
+
+void append_result_tree(OutputBuffer& out, const TSlave_MBus& s) {
+    {
+        BoundedAppend w(out, slave_line_bound(s) + 1);
+        write_slave_line(w, s);
+        w.put('\n');
+    }
+    for (const TVariable_MBus& v : s.List_Var) {
+        BoundedAppend w(out, 3 + variable_line_bound(v) + tree_details_bound(v, DetailIndices{}));
+        w.put("  ");
+        write_variable_line(w, v);
+        w.put('\n');
+        write_tree_details(w, v, DetailIndices{});
+    }
+}
+
+} // namespace gw::scan

@@ -1,0 +1,47 @@
+#include "core/decoder/slave_telegram.hpp"
+
+#include "core/decoder/data_records.hpp"
+#include "core/decoder/manufacturer.hpp"
+
+namespace gw::scan {
+
+std::string identification_text(std::uint32_t identification) {
+    constexpr char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (int shift = 28; shift >= 0; shift -= 4) {
+        const unsigned nibble = (identification >> shift) & 0x0F;
+        if (out.empty() && nibble == 0 && shift >= 8) continue;
+        out += digits[nibble];
+    }
+    return out;
+}
+
+TelegramResult Decode_Slave_Telegram(SlaveList& slaves, std::span<const std::uint8_t> telegram,
+                                     bool first_of_slave, std::string_view decimal_separator) {
+    auto at = [&](std::size_t i) -> std::uint32_t { return i < telegram.size() ? telegram[i] : 0; };
+
+    if (first_of_slave || slaves.empty()) {
+        TSlave_MBus& slave = slaves.emplace_back();
+        slave.Primary_Addresss = static_cast<std::int16_t>(at(offset_a_field));
+        const std::size_t id = offset_identification;
+        slave.Secondary_Addresss =
+            identification_text(at(id) | at(id + 1) << 8 | at(id + 2) << 16 | at(id + 3) << 24);
+        slave.Manufacture =
+            static_cast<std::int32_t>(at(offset_manufacturer) | at(offset_manufacturer + 1) << 8);
+        slave.Version = static_cast<std::int32_t>(at(offset_version));
+        slave.Medium = static_cast<std::int32_t>(at(offset_medium));
+        slave.Status = static_cast<std::int32_t>(at(offset_status));
+        slave.descManufacture = Trova_Man(static_cast<std::uint16_t>(slave.Manufacture));
+    }
+
+    TelegramResult result;
+    result.slave_index = slaves.size() - 1;
+    // The records run up to the byte before the checksum and the stop byte.
+    if (telegram.size() > offset_records + 2) {
+        const auto records = telegram.subspan(offset_records, telegram.size() - offset_records - 2);
+        result.last_telegram = Decode_Data_Records(slaves.back().List_Var, records, decimal_separator);
+    }
+    return result;
+}
+
+} // namespace gw::scan

@@ -1,0 +1,11 @@
+#include "core/image/network_reading.hpp"
+
+#include "core/mbus/network_source.hpp"
+
+namespace gw::update {
+
+std::vector<SourceNode> read_network(pugi::xml_node root) {
+    return included_network(NetworkSource(root));
+}
+
+} // namespace gw::update

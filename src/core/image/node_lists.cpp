@@ -1,0 +1,79 @@
+#include "core/image/node_lists.hpp"
+
+#include "core/image/variable_rules.hpp"
+
+namespace gw::update {
+
+namespace {
+
+TMBus_Nodo as_wired(const SourceNode& s) {
+    TMBus_Nodo n;
+    n.ID_Type = s.ID_Type;
+    n.ID = s.ID_Type != 0 ? s.ID_Secondary : s.ID_Primary;
+    n.SND_NKE = s.SND_NKE;
+    n.Reset_App = s.Reset_App;
+    n.Cut_After = s.Cut_After;
+    n.Node_State = s.Node_State;
+    n.Ident_Num = s.Ident_Num;
+    n.BCDtoINT_IN = s.BCDtoINT_IN;
+    n.Swap_IN = s.Swap_IN;
+    n.Var_Type = s.Var_Type;
+    n.source = &s;
+    return n;
+}
+
+TMBus_Nodo as_wireless(const SourceNode& s) {
+    TMBus_Nodo n = as_wired(s);
+    n.ID = s.device.Add;
+    n.ID_Type = 0;
+    n.SND_NKE = 0;
+    n.Reset_App = 0;
+    n.Cut_After = 0;
+    return n;
+}
+
+// Value memory: node state, identification number, then the variables, node after node.
+void assign_value_memory(NodeLists& lists) {
+    std::uint64_t x = 0;
+    const std::size_t count = lists.node_count();
+    lists.adds.resize(count);
+    lists.first_value.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const TMBus_Nodo& n = lists.node(i);
+        TMBus_Add_Nodo& a = lists.adds[i];
+        a.Add_NS = static_cast<std::uint32_t>(x);
+        if (n.Node_State != 0) x += 4;
+        a.Add_IN = static_cast<std::uint32_t>(x);
+        if (n.Ident_Num != 0) x += 4;
+        a.Add_Start_Var = static_cast<std::uint32_t>(x);
+        lists.first_value[i] = lists.value_offsets.size();
+        for (const TMBus_Variabile& v : n.Vars()) {
+            lists.value_offsets.push_back(static_cast<std::uint32_t>(x));
+            x += value_size(n.Var_Type, v);
+        }
+    }
+}
+
+} // namespace
+
+NodeLists image_node_lists(const std::vector<SourceNode>& nodes) {
+    NodeLists lists;
+    for (const SourceNode& s : nodes)
+        if (s.wireless)
+            lists.wireless.push_back(as_wireless(s));
+        else
+            lists.wired.push_back(as_wired(s));
+    assign_value_memory(lists);
+    return lists;
+}
+
+NodeLists legacy_node_lists(const std::vector<SourceNode>& nodes) {
+    NodeLists lists;
+    lists.wired.reserve(nodes.size());
+    for (const SourceNode& s : nodes)
+        lists.wired.push_back(as_wired(s));
+    assign_value_memory(lists);
+    return lists;
+}
+
+} // namespace gw::update

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "core/common/check_result.hpp"
+#include "core/mbus/network_model.hpp"
+
+namespace gw {
+
+// The checks the network window runs before it stores what the user typed.
+
+// The node page as typed.
+struct NodeInput {
+    bool enabled = true;
+    bool secondary = false; // "Secondary ID Node" chosen
+    std::string_view primary;
+    std::string_view secondary_address;
+};
+
+enum class NodeEdit { Add, Modify };
+
+// Node check: a disabled node passes unchecked. Otherwise the chosen address must be in range (336, 337)
+// and differ from the address in use of every other node, whatever its kind of addressing and whether
+// enabled. `selected` is the node selected in the window (-1 for none): skipped when it is the node being
+// modified; when adding while one of its variables is selected it is compared too and a clash with it
+// gives 339 instead of 340.
+CheckResult node_check(const NodeInput& in, std::span<const TNodo> nodes, int selected, NodeEdit edit);
+
+// New Node ID check (pasting a node): the chosen address must be in range (284, 285) and unused by every
+// node of the same kind of addressing (338).
+CheckResult new_node_id_check(bool secondary, std::string_view primary, std::string_view secondary_address,
+                              std::span<const TNodo> nodes);
+
+// The variable page as typed. List fields are positions; text fields are as typed.
+struct VariableInput {
+    bool by_position = false; // the node in question's arrangement
+    int type_of_data = 0;
+    int dimension = 0;
+    int vife = 0;
+    int bacnet_data_type = 0;
+    int post_operation = 0;
+    std::string_view storage_number;
+    std::string_view tariff;
+    std::string_view length; // empty counts as 0
+    std::string_view position;
+    std::string_view eng_unit;
+};
+
+// Variable check: messages 327..335 in the order of their rules.
+CheckResult variable_check(const VariableInput& in);
+
+// Whether a post operation may scale a "Type of  Data in VIFE" value with this VIFE: exactly the VIFEs
+// presented as analog values.
+bool vife_allows_post_operation(int vife);
+
+} // namespace gw

@@ -1,0 +1,17 @@
+#include "core/mbus/tree_labels.hpp"
+
+namespace gw {
+
+std::string node_label(const TNodo& node) {
+    std::string s = "ID ";
+    s += std::to_string(node.address_in_use());
+    s += " - ";
+    s += node.Description;
+    return s;
+}
+
+std::string variable_label(const TVariabile& var) {
+    return "VAR - " + var.Description;
+}
+
+} // namespace gw

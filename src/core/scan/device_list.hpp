@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/lang/language_table.hpp"
+
+namespace gw::scan {
+
+// The line the Scan & Decode window's device list shows for one notification of the engine, or
+// nothing for the notifications that add none (the start and the end of a primary scan).
+std::optional<std::string> device_list_line(int kind, std::uint32_t value, int found, int scan_type,
+                                            const LanguageTable& texts);
+
+} // namespace gw::scan

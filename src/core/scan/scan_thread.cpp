@@ -1,0 +1,35 @@
+#include "core/scan/scan_thread.hpp"
+
+namespace gw::scan {
+
+ScanThread::ScanThread(TMBusScanDecode& engine) : engine_(engine), thread_([this] { Execute(); }) {}
+
+ScanThread::~ScanThread() {
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+void ScanThread::Set_Run(bool run) {
+    {
+        std::lock_guard lock(mutex_);
+        run_ = run;
+    }
+    changed_.notify_all();
+}
+
+void ScanThread::Execute() {
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return run_ || quit_; });
+            if (quit_) return;
+        }
+        engine_.Execute_Once();
+    }
+}
+
+} // namespace gw::scan

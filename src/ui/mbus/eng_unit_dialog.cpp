@@ -1,0 +1,109 @@
+#include "ui/mbus/eng_unit_dialog.hpp"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/common/parse_int.hpp"
+#include "core/mbus/engineering_units.hpp"
+#include "ui/kit/window_kit.hpp"
+
+namespace gw {
+
+using namespace ui;
+
+TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
+    setObjectName(QStringLiteral("TFBACnet_Eng_Unit"));
+    make_titled_window(548, 306);
+
+    L_Selected = make<QLabel>(this, "L_Selected");
+    place(L_Selected, 16, 84, 216, 16);
+    E_Eng_Unit = make<QLineEdit>(this, "E_Eng_Unit");
+    place(E_Eng_Unit, 240, 81, 80, 22);
+    L_Eng_Unit_Name = make<QLabel>(this, "L_Eng_Unit_Name");
+    place(L_Eng_Unit_Name, 328, 84, 204, 16);
+
+    GB_New_Unit = make<QGroupBox>(this, "GB_New_Unit");
+    place(GB_New_Unit, 16, 112, 516, 144);
+    L_Type = make<QLabel>(GB_New_Unit, "L_Type");
+    place(L_Type, 16, 31, 108, 16);
+    CB_Type = make<QComboBox>(GB_New_Unit, "CB_Type");
+    place(CB_Type, 130, 28, 370, 22);
+    L_Unit = make<QLabel>(GB_New_Unit, "L_Unit");
+    place(L_Unit, 16, 63, 108, 16);
+    CB_Unit = make<QComboBox>(GB_New_Unit, "CB_Unit");
+    place(CB_Unit, 130, 60, 370, 22);
+    CB_Unit->setMaxVisibleItems(16);
+    Btn_Select = make<QPushButton>(GB_New_Unit, "Btn_Select");
+    place(Btn_Select, 130, 100, 230, 28);
+
+    Btn_OK = make<QPushButton>(this, "Btn_OK");
+    place(Btn_OK, 314, 268, 106, 28);
+    Btn_Cancel = make<QPushButton>(this, "Btn_Cancel");
+    place(Btn_Cancel, 426, 268, 106, 28);
+    for (QPushButton* b : {Btn_Select, Btn_OK, Btn_Cancel})
+        b->setAutoDefault(false);
+
+    for (const EngUnitGroup& g : eng_unit_groups())
+        CB_Type->addItem(qs(std::string(g.name)));
+    CB_Type->setCurrentIndex(0);
+
+    connect(CB_Type, &QComboBox::activated, this, &TFBACnet_Eng_Unit::CB_TypeChange);
+    connect(Btn_Select, &QPushButton::clicked, this, &TFBACnet_Eng_Unit::Btn_SelectClick);
+    connect(E_Eng_Unit, &QLineEdit::textEdited, this, &TFBACnet_Eng_Unit::show_name);
+    connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    Set_Lang();
+}
+
+void TFBACnet_Eng_Unit::Set_Lang() {
+    setWindowTitle(qs(text(268)));
+    set_subject(text(269));
+    Btn_OK->setText(qs(text(270)));
+    Btn_Cancel->setText(qs(text(271)));
+    set_label(L_Selected, text(272));
+    GB_New_Unit->setTitle(label_text(text(273)));
+    set_label(L_Type, text(274));
+    set_label(L_Unit, text(275));
+    Btn_Select->setText(qs(text(276)));
+}
+
+void TFBACnet_Eng_Unit::FormShow() {
+    CB_TypeChange();
+}
+
+void TFBACnet_Eng_Unit::set_unit(const QString& unit_text) {
+    E_Eng_Unit->setText(unit_text);
+    show_name();
+}
+
+QString TFBACnet_Eng_Unit::unit_text() const {
+    return E_Eng_Unit->text();
+}
+
+void TFBACnet_Eng_Unit::CB_TypeChange() {
+    CB_Unit->clear();
+    const auto groups = eng_unit_groups();
+    const int g = CB_Type->currentIndex();
+    if (g < 0 || g >= static_cast<int>(groups.size())) return;
+    for (const EngUnit& u : groups[g].units)
+        CB_Unit->addItem(qs(std::string(u.name)), int{u.number});
+    CB_Unit->setCurrentIndex(0);
+}
+
+void TFBACnet_Eng_Unit::Btn_SelectClick() {
+    const int number = CB_Unit->currentIndex() < 0 ? 0 : CB_Unit->currentData().toInt();
+    E_Eng_Unit->setText(QString::number(number));
+    show_name();
+}
+
+void TFBACnet_Eng_Unit::show_name() {
+    // A field that holds no number names no unit.
+    const auto number = parse_int(ss(E_Eng_Unit->text()));
+    const std::string_view name = eng_unit_name(number.value_or(-1));
+    L_Eng_Unit_Name->setText(QStringLiteral("-> ") + qs(std::string(name)));
+}
+
+} // namespace gw

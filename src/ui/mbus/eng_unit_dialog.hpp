@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ui/kit/gw_dialog.hpp"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace gw {
+
+// The BACnet engineering unit picker: a unit number typed or picked from the grouped unit list.
+class TFBACnet_Eng_Unit final : public ui::GwDialog {
+    Q_OBJECT
+public:
+    explicit TFBACnet_Eng_Unit(AppContext& ctx, QWidget* parent = nullptr);
+
+    void FormShow() override;
+    void Set_Lang() override;
+
+    // The caller's part of opening: the unit in the field and its name beside it.
+    void set_unit(const QString& unit_text);
+    // The field as it stands; the caller checks it.
+    QString unit_text() const;
+
+    void CB_TypeChange();
+    void Btn_SelectClick();
+
+    QLabel* L_Selected;
+    QLineEdit* E_Eng_Unit;
+    QLabel* L_Eng_Unit_Name;
+    QGroupBox* GB_New_Unit;
+    QLabel* L_Type;
+    QComboBox* CB_Type;
+    QLabel* L_Unit;
+    QComboBox* CB_Unit;
+    QPushButton* Btn_Select;
+    QPushButton* Btn_OK;
+    QPushButton* Btn_Cancel;
+
+private:
+    void show_name();
+};
+
+} // namespace gw

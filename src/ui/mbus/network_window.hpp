@@ -1,0 +1,195 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/common/check_result.hpp"
+#include "core/common/xml_document.hpp"
+#include "core/mbus/network_model.hpp"
+#include "ui/kit/gw_dialog.hpp"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTreeView;
+class QWidget;
+
+namespace gw {
+
+namespace ui {
+class WideDropDown;
+}
+class NetworkTreeModel;
+class TFNewIDNode;
+class TFBACnet_Eng_Unit;
+
+// The M-Bus network window: the meters the converter polls and the values read from each, edited in a
+// tree and two pages, saved to M_Bus.xml on OK.
+class TFMeter_Bus final : public ui::GwDialog {
+    Q_OBJECT
+public:
+    explicit TFMeter_Bus(AppContext& ctx, QWidget* parent = nullptr);
+    ~TFMeter_Bus() override;
+
+    // The two small dialogs this window opens; created after it.
+    void set_dialogs(TFNewIDNode* new_id_node, TFBACnet_Eng_Unit* eng_unit);
+
+    void Set_Lang() override;
+    // Loads M_Bus.xml. A document that cannot be read is reported and the window does not open, so that
+    // a later OK cannot save part of it over the whole.
+    void FormShow() override;
+
+    void Btn_OKClick();
+    void Btn_CancelClick();
+    void Btn_ImportClick();
+    void Btn_Add_NodeClick();
+    void Btn_Add_VarClick();
+    void Btn_Eng_UnitClick();
+    void MI_Copy_VarClick();
+    void MI_Paste_VarClick();
+    void MI_Copy_NodeClick();
+    void MI_Paste_NodeClick();
+    void MI_DeleteClick();
+
+    // The records as they stand and the window's state.
+    NetworkTreeModel& model() { return *model_; }
+    int Sel_Node = -1;
+    int Sel_Var = -1;
+    bool Is_Change = false;
+    // Copy buffers: they live as long as the program, across showings and configurations.
+    std::optional<TVariabile> Copy_Var;
+    std::optional<TNodo> Copy_Node;
+
+    QTreeView* TV_Network;
+    QMenu* PM_Tree;
+    QAction* MI_Copy_Var;
+    QAction* MI_Paste_Var;
+    QAction* MI_Copy_Node;
+    QAction* MI_Paste_Node;
+    QAction* MI_Delete;
+    QTabWidget* PC_Edit;
+    QWidget* TS_Nodes;
+    QWidget* TS_Variables;
+    QWidget* P_Buttons;
+    QPushButton* Btn_OK;
+    QPushButton* Btn_Cancel;
+    QPushButton* Btn_Import;
+
+    // Page "Nodes"
+    QCheckBox* CB_Enable_Node;
+    QLabel* L_Node_Desc;
+    QLineEdit* E_Node_Desc;
+    QRadioButton* RB_Primary;
+    QLineEdit* E_ID_Primary;
+    QRadioButton* RB_Secondary;
+    QLineEdit* E_ID_Secondary;
+    QCheckBox* CB_Node_State;
+    QComboBox* CB_NS_VarType;
+    QCheckBox* CB_Ident_Num;
+    QLabel* L_Swap_IN;
+    QComboBox* CB_Swap_IN;
+    QCheckBox* CB_BCDtoINT_IN;
+    QCheckBox* CB_Send_SND_NKE;
+    QCheckBox* CB_Reset_App;
+    QLabel* L_Var_List_Type;
+    QComboBox* CB_Var_List_Type;
+    QLabel* L_Cut_After;
+    QComboBox* CB_Cut_After;
+    QLabel* L_Frames;
+    QPushButton* Btn_Add_Node;
+
+    // Page "Variables"
+    QCheckBox* CB_Enable_Var;
+    QLabel* L_Var_Desc;
+    QLineEdit* E_Var_Desc;
+    QLabel* L_Type_Data;
+    ui::WideDropDown* CB_Type_Data;
+    QLabel* L_VIF_ASCII;
+    QLineEdit* E_VIF_ASCII;
+    QLabel* L_Fun_Field;
+    QComboBox* CB_Fun_Field;
+    QLabel* L_Dimension;
+    QComboBox* CB_Dimension;
+    QLabel* L_Length;
+    QLineEdit* E_Length;
+    QLabel* L_Unit;
+    QComboBox* CB_Unit;
+    QLabel* L_Sto_Number;
+    QLineEdit* E_Sto_Number;
+    QLabel* L_Tariff;
+    QLineEdit* E_Tariff;
+    QLabel* L_VIFE;
+    ui::WideDropDown* CB_VIFE;
+    QCheckBox* CB_BCDtoINT;
+    QLabel* L_Position;
+    QLineEdit* E_Position;
+    QLabel* L_Eng_Unit;
+    QLineEdit* E_Eng_Unit;
+    QPushButton* Btn_Eng_Unit;
+    QLabel* L_BACnet_DataType;
+    QComboBox* CB_BACnet_DataType;
+    QLabel* L_Post_Op;
+    QComboBox* CB_Post_Op;
+    QPushButton* Btn_Add_Var;
+
+protected:
+    // Escape is Cancel, with its question when something was changed.
+    void cancel_by_escape() override { Btn_CancelClick(); }
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Construction (network_window.cpp)
+    void build_tree();
+    void build_node_page();
+    void build_variable_page();
+    void lay_out();
+    // The smallest size at which every control of either page and every button shows whole.
+    void fit_minimum_size(int tab_chrome);
+    void load();
+
+    // Pages (network_window_pages.cpp)
+    void tree_selection_changed();
+    void show_node(const TNodo& node);
+    void show_variable(const TVariabile& var);
+    void reset_variable_page();
+    void clear_for_new_node();
+    void set_arrangement(bool by_position);
+    void set_button_texts();
+    void update_field_enabling();
+    TNodo node_from_page(const TNodo& base) const;
+    TVariabile variable_from_page(const TVariabile& base) const;
+    // The record the variable page edits: the selected variable, or a new one.
+    TVariabile page_base() const;
+    CheckResult check_node(bool modify) const;
+    CheckResult check_variable() const;
+    void follow_type_of_data();
+    void follow_unit_source();
+    bool by_position_ = false; // the variable page's arrangement
+
+    // Edits (network_window_edit.cpp)
+    void add_node();
+    void modify_node();
+    void add_variable();
+    void modify_variable();
+    void changed() { Is_Change = true; }
+    void select_nothing();
+    void update_paste_items();
+    void show_tree_menu(const QPoint& pos);
+
+    NetworkTreeModel* model_;
+    TFNewIDNode* new_id_node_ = nullptr;
+    TFBACnet_Eng_Unit* eng_unit_ = nullptr;
+    xml::RecordFrame frame_;   // what the document holds around its nodes, written back in its place
+    bool node_modify_ = false; // "MODIFY NODE" rather than "ADD NODE"
+    bool var_modify_ = false;  // "MODIFY VARIABLE" rather than "ADD VARIABLE"
+};
+
+} // namespace gw

@@ -1,0 +1,128 @@
+// Adding, modifying, deleting, copying and pasting nodes and variables in the network window.
+#include <QAction>
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QTreeView>
+
+#include "ui/mbus/network_tree_model.hpp"
+#include "ui/mbus/network_window.hpp"
+#include "ui/mbus/new_node_id_dialog.hpp"
+
+namespace gw {
+
+namespace {
+
+constexpr const char* delete_all_question = "Are you sure to want to cancel all Nodes?";
+constexpr const char* delete_node_question = "Are you sure to want to cancel this Node?";
+constexpr const char* delete_variable_question = "Are you sure to want to cancel this Variable?";
+
+} // namespace
+
+void TFMeter_Bus::Btn_Add_NodeClick() {
+    if (node_modify_ && Sel_Node >= 0 && Sel_Var < 0)
+        modify_node();
+    else
+        add_node();
+}
+
+void TFMeter_Bus::Btn_Add_VarClick() {
+    if (var_modify_ && Sel_Var >= 0)
+        modify_variable();
+    else if (Sel_Node >= 0)
+        add_variable();
+    // With the root or nothing selected there is no node to add to.
+}
+
+void TFMeter_Bus::add_node() {
+    if (!ctx_.report(check_node(false))) return;
+    model_->append_node(node_from_page(TNodo{}));
+    TV_Network->expand(model_->root_index());
+    changed();
+}
+
+void TFMeter_Bus::modify_node() {
+    if (!ctx_.report(check_node(true))) return;
+    const TNodo n = node_from_page(model_->nodes()[Sel_Node]);
+    model_->set_node_fields(Sel_Node, n);
+    // The node's variables now show in its (possibly new) arrangement.
+    set_arrangement(n.by_position());
+    changed();
+}
+
+void TFMeter_Bus::add_variable() {
+    if (!ctx_.report(check_variable())) return;
+    model_->append_variable(Sel_Node, variable_from_page(TVariabile{}));
+    TV_Network->expand(model_->node_index(Sel_Node));
+    changed();
+}
+
+void TFMeter_Bus::modify_variable() {
+    if (!ctx_.report(check_variable())) return;
+    model_->set_variable(Sel_Node, Sel_Var, variable_from_page(page_base()));
+    changed();
+}
+
+void TFMeter_Bus::MI_DeleteClick() {
+    if (Sel_Node < 0) {
+        if (!ctx_.prompts.confirm_yes_no(delete_all_question, Answer::No)) return;
+        model_->clear();
+        TV_Network->expand(model_->root_index());
+    } else if (Sel_Var < 0) {
+        if (!ctx_.prompts.confirm_yes_no(delete_node_question, Answer::No)) return;
+        model_->remove_node(Sel_Node);
+    } else {
+        if (!ctx_.prompts.confirm_yes_no(delete_variable_question, Answer::No)) return;
+        model_->remove_variable(Sel_Node, Sel_Var);
+    }
+    select_nothing();
+    changed();
+}
+
+void TFMeter_Bus::MI_Copy_VarClick() {
+    if (Sel_Node < 0) return ctx_.prompts.error(text(345));
+    if (Sel_Var < 0) return ctx_.prompts.error(text(344));
+    Copy_Var = model_->nodes()[Sel_Node].Var_List[Sel_Var];
+    update_paste_items();
+}
+
+void TFMeter_Bus::MI_Paste_VarClick() {
+    if (!Copy_Var) return ctx_.prompts.error(text(348));
+    if (Sel_Node < 0) return ctx_.prompts.error(text(349));
+    model_->append_variable(Sel_Node, *Copy_Var);
+    TV_Network->expand(model_->node_index(Sel_Node));
+    changed();
+}
+
+void TFMeter_Bus::MI_Copy_NodeClick() {
+    if (Sel_Node < 0) return ctx_.prompts.error(text(346));
+    Copy_Node = model_->nodes()[Sel_Node];
+    update_paste_items();
+}
+
+void TFMeter_Bus::MI_Paste_NodeClick() {
+    if (!Copy_Node || !new_id_node_) return;
+    new_id_node_->preset(*Copy_Node, model_->nodes());
+    if (new_id_node_->showModal() != QDialog::Accepted) return;
+    TNodo node = *Copy_Node;
+    new_id_node_->apply(node);
+    model_->append_node(std::move(node));
+    TV_Network->expand(model_->root_index());
+    changed();
+}
+
+void TFMeter_Bus::select_nothing() {
+    TV_Network->selectionModel()->clear();
+    tree_selection_changed();
+}
+
+void TFMeter_Bus::update_paste_items() {
+    MI_Paste_Var->setEnabled(Copy_Var.has_value());
+    MI_Paste_Node->setEnabled(Copy_Node.has_value());
+}
+
+void TFMeter_Bus::show_tree_menu(const QPoint& pos) {
+    PM_Tree->popup(TV_Network->viewport()->mapToGlobal(pos));
+}
+
+} // namespace gw

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ui/kit/gw_dialog.hpp"
+
+class QLabel;
+class QPushButton;
+
+namespace gw {
+
+// The about box: the product, its software code, version and manual code, and the maker's address. Its
+// texts are fixed, whatever the language.
+class TFAbout final : public ui::GwDialog {
+    Q_OBJECT
+public:
+    explicit TFAbout(AppContext& ctx, QWidget* parent = nullptr);
+
+    void FormShow() override;
+    void Set_Lang() override {} // fixed texts
+    void Image2Click();         // the logo and the address open the product page
+
+    QLabel* Image2;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label6;
+    QLabel* Label9;
+    QLabel* Label3;
+    QLabel* Label10;
+    QLabel* Label8;
+    QLabel* Label12;
+    QLabel* Label4;
+    QPushButton* Btn_OK;
+};
+
+} // namespace gw

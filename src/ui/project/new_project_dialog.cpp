@@ -1,0 +1,67 @@
+#include "ui/project/new_project_dialog.hpp"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/project/configuration_store.hpp"
+#include "ui/kit/window_kit.hpp"
+
+namespace gw {
+
+using namespace ui;
+
+TFNew_Project::TFNew_Project(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
+    setObjectName(QStringLiteral("TFNew_Project"));
+    make_titled_window(331, 162);
+
+    Label1 = make<QLabel>(this, "Label1");
+    place(Label1, 16, 80, 299, 16);
+    E_New_Proj = make<QLineEdit>(this, "E_New_Proj");
+    place(E_New_Proj, 16, 98, 299, 22);
+
+    Btn_OK = make<QPushButton>(this, "Btn_OK");
+    place(Btn_OK, 88, 128, 110, 28);
+    Btn_OK->setDefault(true); // Enter in the name field acts as OK
+    Btn_Cancel = make<QPushButton>(this, "Btn_Cancel");
+    place(Btn_Cancel, 205, 128, 110, 28);
+
+    connect(Btn_OK, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    Set_Lang();
+}
+
+void TFNew_Project::Set_Lang() {
+    setWindowTitle(qs(text(25)));
+    set_subject(text(26));
+    set_label(Label1, text(27));
+    Btn_OK->setText(qs(text(28)));
+    Btn_Cancel->setText(qs(text(29)));
+}
+
+void TFNew_Project::FormShow() {
+    Set_Lang();
+    E_New_Proj->clear();
+    E_New_Proj->setFocus();
+}
+
+void TFNew_Project::Btn_OKClick() {
+    const std::string name = ss(E_New_Proj->text()); // as typed, blanks included
+    switch (create_configuration(ctx_.state.ProjectsDir, name)) {
+    case CreateResult::NameNotValid:
+        ctx_.prompts.error(text(32));
+        return;
+    case CreateResult::AlreadyExists:
+        ctx_.prompts.error(text(31));
+        return;
+    case CreateResult::CannotCreate:
+        ctx_.prompts.error(text(30));
+        return;
+    case CreateResult::Created:
+        break;
+    }
+    ctx_.state.open_project(name);
+    accept();
+}
+
+} // namespace gw

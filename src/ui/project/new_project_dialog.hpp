@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ui/kit/gw_dialog.hpp"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace gw {
+
+// New Configuration: asks for a name and creates the configuration directory with its "bin".
+class TFNew_Project final : public ui::GwDialog {
+    Q_OBJECT
+public:
+    explicit TFNew_Project(AppContext& ctx, QWidget* parent = nullptr);
+
+    void FormShow() override;
+    void Set_Lang() override;
+    void Btn_OKClick();
+
+    QLabel* Label1;
+    QLineEdit* E_New_Proj;
+    QPushButton* Btn_OK;
+    QPushButton* Btn_Cancel;
+};
+
+} // namespace gw

@@ -1,0 +1,502 @@
+#include "ui/scan/scan_decode_window.hpp"
+
+#include <chrono>
+#include <limits>
+#include <string>
+#include <thread>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeView>
+
+#include "core/comm/pargen_document.hpp"
+#include "core/common/parse_int.hpp"
+#include "core/common/xml_document.hpp"
+#include "core/scan/device_list.hpp"
+#include "ui/scan/device_list_view.hpp"
+#include "core/scan/line_settings.hpp"
+#include "core/scan/reset_byte.hpp"
+#include "ui/scan/scan_result_model.hpp"
+#include "core/scan/scan_save.hpp"
+#include "ui/kit/octet_dot_filter.hpp"
+#include "ui/kit/window_kit.hpp"
+
+namespace gw {
+
+using namespace ui;
+
+namespace {
+
+constexpr int ClientWidth = 922;
+constexpr int ClientHeight = 523;
+constexpr int BottomHeight = 40;
+constexpr int AreaHeight = ClientHeight - TitlePanelHeight - BottomHeight;
+
+constexpr int FieldHeight = 21;
+constexpr int BoxHeight = 17;
+constexpr int ListLeft = 176;
+constexpr int WideList = 258; // as wide as the four octet fields
+constexpr int NarrowList = 126;
+constexpr int SmallField = 60;
+
+constexpr int ButtonWidth = 145;
+constexpr int ButtonHeight = 28;
+constexpr int FirstButton = 16;
+constexpr int SecondButton = 169;
+constexpr int ButtonTop = 6;
+
+constexpr int InScanIntervalMs = 1000;
+constexpr int CloseWaitMs = 100;
+// At exit a scan in progress gets this long to leave the converter's analyzer mode.
+constexpr int ExitWaitMs = 3500;
+
+constexpr int DefaultBaudIndex = 3;   // 2400
+constexpr int DefaultParityIndex = 1; // EVEN
+
+QLabel* label_at(QWidget* parent, const char* name, int left, int top) {
+    QLabel* l = make<QLabel>(parent, name);
+    l->move(left, top);
+    return l;
+}
+
+QLabel* heading_at(QWidget* parent, const char* name, int left, int top) {
+    QLabel* l = make<QLabel>(parent, name);
+    QFont bold = l->font();
+    bold.setBold(true);
+    l->setFont(bold);
+    l->move(left, top);
+    return l;
+}
+
+QComboBox* list_at(QWidget* parent, const char* name, int left, int top, int width,
+                   std::initializer_list<const char*> items = {}) {
+    QComboBox* c = make<QComboBox>(parent, name);
+    place(c, left, top, width, FieldHeight);
+    for (const char* item : items)
+        c->addItem(QString::fromLatin1(item));
+    return c;
+}
+
+QLineEdit* field_at(QWidget* parent, const char* name, int left, int top, const char* text = "") {
+    QLineEdit* e = make<QLineEdit>(parent, name);
+    place(e, left, top, SmallField, FieldHeight);
+    e->setText(QString::fromLatin1(text));
+    return e;
+}
+
+QCheckBox* box_at(QWidget* parent, const char* name, int left, int top, int width) {
+    QCheckBox* b = make<QCheckBox>(parent, name);
+    place(b, left, top, width, BoxHeight);
+    return b;
+}
+
+void set_items(QComboBox* list, std::initializer_list<std::string> texts) {
+    int i = 0;
+    for (const std::string& t : texts)
+        list->setItemText(i++, qs(t));
+}
+
+void wait_while_scanning(const scan::TMBusScanDecode& engine, int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (engine.InScan() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+} // namespace
+
+TFScanDecode::TFScanDecode(AppContext& ctx, QWidget* parent)
+    : GwDialog(ctx, parent), TR_ScanDecode(ctx.state.WiredScanList, transport_, clock_) {
+    setObjectName(QStringLiteral("TFScanDecode"));
+    make_titled_window(ClientWidth, ClientHeight);
+
+    build_options();
+    build_result();
+    build_buttons();
+
+    T_InScan = new QTimer(this);
+    T_InScan->setObjectName(QStringLiteral("T_InScan"));
+    T_InScan->setInterval(InScanIntervalMs);
+    connect(T_InScan, &QTimer::timeout, this, &TFScanDecode::T_InScanTimer);
+    idle_watch_ = new QTimer(this);
+    idle_watch_->setInterval(50);
+    connect(idle_watch_, &QTimer::timeout, this, &TFScanDecode::pause_when_idle);
+
+    // The engine's thread, kept for the life of the window; it waits paused until the window shows.
+    thread_ = std::make_unique<scan::ScanThread>(TR_ScanDecode);
+
+    Set_Lang();
+    set_view(View::Options);
+}
+
+TFScanDecode::~TFScanDecode() {
+    T_InScan->stop();
+    idle_watch_->stop();
+    if (TR_ScanDecode.InScan()) {
+        TR_ScanDecode.Abort_Scan();
+        thread_->Set_Run(true);
+        wait_while_scanning(TR_ScanDecode, ExitWaitMs);
+    }
+    thread_.reset();
+}
+
+void TFScanDecode::build_options() {
+    P_Options = make<QWidget>(this, "P_Options");
+    P_Options->setGeometry(0, TitlePanelHeight, ClientWidth, AreaHeight);
+    QWidget* p = P_Options;
+
+    L_ScanBy = label_at(p, "L_ScanBy", 16, 11);
+    CB_ScanBy = list_at(p, "CB_ScanBy", ListLeft, 8, WideList, {"", ""});
+    CB_ScanBy->setCurrentIndex(0);
+
+    L_HardwareType = label_at(p, "L_HardwareType", 16, 43);
+    CB_HardwareType = list_at(p, "CB_HardwareType", ListLeft, 40, WideList, {"", ""});
+
+    L_IP = label_at(p, "L_IP", 32, 67);
+    static constexpr std::array<int, 4> octet_left{176, 242, 308, 374};
+    static constexpr std::array<const char*, 4> octet_default{"192", "168", "2", "205"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "E_IP" + std::to_string(i + 1);
+        E_IP[i] = field_at(p, name.c_str(), octet_left[i], 64, octet_default[i]);
+        if (i < 3) {
+            QLabel* dot = label_at(p, ("L_Dot" + std::to_string(i + 1)).c_str(), octet_left[i] + 61, 67);
+            dot->setText(QStringLiteral("."));
+        }
+    }
+    new OctetDotFilter({E_IP[0], E_IP[1], E_IP[2], E_IP[3]}, this);
+
+    L_MBus_ParGen = heading_at(p, "L_MBus_ParGen", 16, 99);
+    L_MBus_Baud = label_at(p, "L_MBus_Baud", 32, 123);
+    CB_MBus_Baud = list_at(p, "CB_MBus_Baud", ListLeft, 120, NarrowList,
+                           {"300", "600", "1200", "2400", "4800", "9600", "19200", "38400"});
+    CB_MBus_Baud->setCurrentIndex(DefaultBaudIndex);
+    L_MBus_Parity = label_at(p, "L_MBus_Parity", 32, 147);
+    CB_MBus_Parity = list_at(p, "CB_MBus_Parity", ListLeft, 144, NarrowList, {"NONE", "EVEN", "ODD"});
+    CB_MBus_Parity->setCurrentIndex(DefaultParityIndex);
+
+    L_Option_Scan = heading_at(p, "L_Option_Scan", 16, 179);
+    CB_Opt_App_Reset = box_at(p, "CB_Opt_App_Reset", 32, 203, 270);
+    E_Opt_App_Reset_Byte = field_at(p, "E_Opt_App_Reset_Byte", 308, 200);
+    new OctetDotFilter({E_Opt_App_Reset_Byte}, this); // the byte takes no "."
+    CB_Opt_SND_NKE = box_at(p, "CB_Opt_SND_NKE", 32, 227, 270);
+    L_Opt_Cut_After = label_at(p, "L_Opt_Cut_After", 32, 251);
+    E_Opt_Cut_After = field_at(p, "E_Opt_Cut_After", ListLeft, 248, "3");
+    CB_Opt_Use_Fix_C_Field = box_at(p, "CB_Opt_Use_Fix_C_Field", 32, 275, 140);
+    CB_Opt_Use_Fix_C_Field_Value =
+        list_at(p, "CB_Opt_Use_Fix_C_Field_Value", ListLeft, 272, SmallField + 6, {"0x5X", "0x7X"});
+    CB_Opt_Use_Fix_C_Field_Value->setCurrentIndex(0);
+    CB_Opt_Check_BCD_to_Int = box_at(p, "CB_Opt_Check_BCD_to_Int", 32, 299, 420);
+    CB_Opt_Enable_Remote_Scan = box_at(p, "CB_Opt_Enable_Remote_Scan", 32, 323, 420);
+}
+
+void TFScanDecode::build_result() {
+    P_Result = make<QWidget>(this, "P_Result");
+    P_Result->setGeometry(0, TitlePanelHeight, ClientWidth, AreaHeight);
+    QWidget* p = P_Result;
+
+    L_ScanProgress = heading_at(p, "L_ScanProgress", 16, 8);
+    L_Num_Slave = heading_at(p, "L_Num_Slave", ListLeft, 8);
+    L_AvailableDevice = label_at(p, "L_AvailableDevice", 16, 32);
+
+    LB_AvailableDevice = make<DeviceListView>(p, "LB_AvailableDevice");
+    LB_AvailableDevice->setGeometry(16, 50, ClientWidth - 32, AreaHeight - 58);
+
+    model_ = new ScanResultModel(this);
+    QStyle* s = style();
+    model_->set_images({s->standardIcon(QStyle::SP_ComputerIcon), s->standardIcon(QStyle::SP_FileIcon),
+                        s->standardIcon(QStyle::SP_FileDialogInfoView)});
+    TV_ScanResult = make<QTreeView>(p, "TV_ScanResult");
+    TV_ScanResult->setGeometry(16, 32, ClientWidth - 32, AreaHeight - 40);
+    TV_ScanResult->setHeaderHidden(true);
+    TV_ScanResult->setUniformRowHeights(true); // rows are laid out without asking each for its size
+    TV_ScanResult->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TV_ScanResult->setSelectionMode(QAbstractItemView::SingleSelection);
+    TV_ScanResult->setModel(model_);
+}
+
+void TFScanDecode::build_buttons() {
+    P_Bottom = make<QWidget>(this, "P_Bottom");
+    P_Bottom->setGeometry(0, ClientHeight - BottomHeight, ClientWidth, BottomHeight);
+    auto button = [this](const char* name, int left) {
+        QPushButton* b = make<QPushButton>(P_Bottom, name);
+        b->setGeometry(left, ButtonTop, ButtonWidth, ButtonHeight);
+        b->setAutoDefault(false); // Enter in a field starts nothing
+        return b;
+    };
+    Btn_StartScan = button("Btn_StartScan", FirstButton);
+    Btn_StopScan = button("Btn_StopScan", FirstButton);
+    Btn_AbortScan = button("Btn_AbortScan", SecondButton);
+    Btn_NewScan = button("Btn_NewScan", FirstButton);
+    Btn_SaveConf = button("Btn_SaveConf", SecondButton);
+    Btn_SaveConfManual = button("Btn_SaveConfManual", SecondButton + ButtonWidth + 6);
+    Btn_SaveConfManual->hide(); // saving by node address is not offered here
+
+    connect(Btn_StartScan, &QPushButton::clicked, this, &TFScanDecode::Btn_StartScanClick);
+    connect(Btn_StopScan, &QPushButton::clicked, this, &TFScanDecode::Btn_StopScanClick);
+    connect(Btn_AbortScan, &QPushButton::clicked, this, &TFScanDecode::Btn_AbortScanClick);
+    connect(Btn_NewScan, &QPushButton::clicked, this, &TFScanDecode::Btn_NewScanClick);
+    connect(Btn_SaveConf, &QPushButton::clicked, this, &TFScanDecode::Btn_SaveConfClick);
+}
+
+void TFScanDecode::Set_Lang() {
+    setWindowTitle(qs(text(1300)));
+    set_label(L_SW_Code, text(1301));
+    L_SW_Code->adjustSize();
+    set_subject(text(1302));
+
+    set_label(L_ScanBy, text(1303));
+    set_items(CB_ScanBy, {text(1304), text(1305)});
+    set_label(L_HardwareType, text(1306));
+    set_items(CB_HardwareType, {text(1307), text(1308)});
+    set_label(L_IP, text(1309));
+    set_label(L_MBus_ParGen, text(1311));
+    set_label(L_MBus_Baud, text(1312));
+    set_label(L_MBus_Parity, text(1313));
+    set_label(L_Option_Scan, text(1314));
+    CB_Opt_App_Reset->setText(qs(text(1315)));
+    CB_Opt_SND_NKE->setText(qs(text(1316)));
+    set_label(L_Opt_Cut_After, text(1317));
+    CB_Opt_Use_Fix_C_Field->setText(qs(text(1340)));
+    CB_Opt_Check_BCD_to_Int->setText(qs(text(1341)));
+    CB_Opt_Enable_Remote_Scan->setText(qs(text(1342)));
+
+    set_label(L_ScanProgress, text(view_ == View::Finished ? 1319 : 1318));
+    set_label(L_AvailableDevice, text(1320));
+    Btn_StartScan->setText(qs(text(1321)));
+    Btn_StopScan->setText(qs(text(1322)));
+    Btn_AbortScan->setText(qs(text(1323)));
+    Btn_NewScan->setText(qs(text(1324)));
+    Btn_SaveConf->setText(qs(text(1325)));
+    Btn_SaveConfManual->setText(qs(text(1339)));
+
+    for (QLabel* l : {L_ScanBy, L_HardwareType, L_IP, L_MBus_ParGen, L_MBus_Baud, L_MBus_Parity,
+                      L_Option_Scan, L_Opt_Cut_After, L_ScanProgress, L_AvailableDevice})
+        l->adjustSize();
+}
+
+void TFScanDecode::set_view(View v) {
+    view_ = v;
+    CB_HardwareType->setCurrentIndex(0); // only Ethernet is offered
+    CB_HardwareType->setEnabled(false);
+
+    P_Options->setVisible(v == View::Options);
+    P_Result->setVisible(v != View::Options);
+    Btn_StartScan->setVisible(v == View::Options);
+    Btn_StopScan->setVisible(v == View::Scanning);
+    Btn_AbortScan->setVisible(v == View::Scanning);
+    Btn_NewScan->setVisible(v == View::Finished);
+    Btn_SaveConf->setVisible(v == View::Finished);
+
+    const bool scanning = v == View::Scanning;
+    L_AvailableDevice->setVisible(scanning);
+    LB_AvailableDevice->setVisible(scanning);
+    L_Num_Slave->setVisible(v == View::Finished);
+    TV_ScanResult->setVisible(v == View::Finished);
+    set_label(L_ScanProgress, text(v == View::Finished ? 1319 : 1318));
+    L_ScanProgress->adjustSize();
+}
+
+void TFScanDecode::FormShow() {
+    closed_ = false;
+    idle_watch_->stop();
+    set_engine_running(true);
+    read_configuration();
+    set_view(View::Options);
+}
+
+void TFScanDecode::read_configuration() {
+    const std::filesystem::path& file = ctx_.state.ParGenFile;
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::exists(file, ec)) return;
+    const Loaded<xml::Document> doc = xml::Document::load(file);
+    // Unread, the address stays as it is and the window opens: the user may type it.
+    if (!ctx_.prompts.report(doc) || !doc.found()) return;
+    for (int i = 0; i < 4; ++i)
+        if (auto octet = xml::child_text(doc->root(), "BACnet_IP" + std::to_string(i + 1)))
+            E_IP[i]->setText(qs(*octet));
+    // The scan starts at the line's settings the converter runs with.
+    const Loaded<ParGen> pargen = read_pargen(file);
+    if (!pargen.found()) return;
+    const scan::LineSettings line = scan::line_settings(pargen.value());
+    const int baud = CB_MBus_Baud->findText(QString::number(line.baud));
+    if (baud >= 0) CB_MBus_Baud->setCurrentIndex(baud);
+    CB_MBus_Parity->setCurrentIndex(line.parity);
+}
+
+void TFScanDecode::done(int r) {
+    FormClose();
+    GwDialog::done(r);
+}
+
+void TFScanDecode::FormClose() {
+    closed_ = true;
+    T_InScan->stop();
+    if (TR_ScanDecode.InScan()) {
+        TR_ScanDecode.Abort_Scan();
+        wait_while_scanning(TR_ScanDecode, CloseWaitMs);
+    }
+    // An aborted scan still leaves the converter's analyzer mode (a few seconds at most when the
+    // converter is silent); the engine pauses once it has.
+    pause_when_idle();
+}
+
+void TFScanDecode::pause_when_idle() {
+    if (!closed_) {
+        idle_watch_->stop();
+        return;
+    }
+    if (TR_ScanDecode.InScan()) {
+        if (!idle_watch_->isActive()) idle_watch_->start();
+        return;
+    }
+    idle_watch_->stop();
+    set_engine_running(false);
+}
+
+void TFScanDecode::set_engine_running(bool run) {
+    engine_running_ = run;
+    thread_->Set_Run(run);
+}
+
+void TFScanDecode::clear_result() {
+    model_->clear(); // lets go of the list before it changes
+    ctx_.state.WiredScanList.clear();
+    ctx_.state.WiredScanList.shrink_to_fit();
+}
+
+void TFScanDecode::Btn_StartScanClick() {
+    if (TR_ScanDecode.InScan()) {
+        ctx_.prompts.error(text(1326));
+        return;
+    }
+    clear_result();
+
+    const std::string byte_text = ss(E_Opt_App_Reset_Byte->text());
+    if (!ctx_.report(scan::reset_byte_check(CB_Opt_App_Reset->isChecked(), byte_text))) return;
+    const std::int32_t reset_byte = scan::reset_byte(CB_Opt_App_Reset->isChecked(), byte_text);
+
+    const auto scan_type = CB_ScanBy->currentIndex() == 1 ? scan::TScanType::saSecondaryAddress
+                                                          : scan::TScanType::saPrimaryAddress;
+    const std::string address = ss(E_IP[0]->text()) + "." + ss(E_IP[1]->text()) + "." + ss(E_IP[2]->text()) +
+                                "." + ss(E_IP[3]->text());
+    const auto baud =
+        parse_int_in(ss(CB_MBus_Baud->currentText()), 1, std::numeric_limits<std::int32_t>::max());
+    const auto cut_after = parse_int_in(ss(E_Opt_Cut_After->text()), std::numeric_limits<std::int32_t>::min(),
+                                        std::numeric_limits<std::int32_t>::max());
+
+    LB_AvailableDevice->clear();
+    LB_AvailableDevice->show();
+    const std::uint64_t number = ++scan_number_;
+    auto notify = [this, number](int kind, std::uint32_t value, int found, int type) {
+        // Called on the engine's thread: the window's own thread touches the controls.
+        QMetaObject::invokeMethod(
+            this,
+            [this, number, kind, value, found, type] { Update_Slave_List(number, kind, value, found, type); },
+            Qt::QueuedConnection);
+    };
+    scan::ScanExtras extras;
+    extras.decimal_separator = ss(QLocale().decimalPoint());
+
+    scan_address_ = address;
+    clock_.set_speed(scan::sim_time_scale(address));
+    set_engine_running(true);
+    TR_ScanDecode.Start_Scan(
+        scan_type, scan::TSelectHard::shEthernet, address, static_cast<std::int32_t>(baud.value_or(2400)),
+        static_cast<std::int32_t>(std::max(0, CB_MBus_Parity->currentIndex())), CB_Opt_App_Reset->isChecked(),
+        CB_Opt_SND_NKE->isChecked(), static_cast<std::int32_t>(cut_after.value_or(3)),
+        CB_Opt_Use_Fix_C_Field->isChecked(),
+        static_cast<std::uint8_t>(CB_Opt_Use_Fix_C_Field_Value->currentIndex() == 1),
+        CB_Opt_Enable_Remote_Scan->isChecked(), reset_byte, std::move(notify), std::move(extras));
+    set_view(View::Scanning);
+    T_InScan->start();
+}
+
+void TFScanDecode::Update_Slave_List(std::uint64_t scan, int kind, std::uint32_t value, int found,
+                                     int scan_type) {
+    if (scan != scan_number_) return; // from a scan whose lines are gone
+    if (auto line = scan::device_list_line(kind, value, found, scan_type, ctx_.state.LanguageTable))
+        LB_AvailableDevice->add_line(qs(*line));
+}
+
+void TFScanDecode::T_InScanTimer() {
+    if (TR_ScanDecode.InScan()) return;
+    T_InScan->stop();
+    if (TR_ScanDecode.Result() == 2) {
+        std::string message = text(1329) + "\n\n" + text(2460) + scan_address_;
+        // An address that is not one, or a socket the system refused: say which.
+        if (!TR_ScanDecode.Transport_Error().empty()) message += "\n\n" + TR_ScanDecode.Transport_Error();
+        ctx_.prompts.error(message);
+        set_view(View::Options);
+        return;
+    }
+    show_result();
+    // A limit the scan reached: why what it shows may be incomplete.
+    if (!TR_ScanDecode.Notices().empty())
+        ctx_.prompts.information(scan::scan_notices_text(TR_ScanDecode.Notices(), ctx_.state.LanguageTable));
+}
+
+void TFScanDecode::show_result() {
+    L_Num_Slave->setText(QString::number(ctx_.state.WiredScanList.size()));
+    L_Num_Slave->adjustSize();
+    model_->reset(&ctx_.state.WiredScanList);
+    set_view(View::Finished);
+}
+
+void TFScanDecode::Btn_StopScanClick() {
+    if (TR_ScanDecode.InScan()) TR_ScanDecode.Stop_Scan();
+}
+
+void TFScanDecode::Btn_AbortScanClick() {
+    if (TR_ScanDecode.InScan()) TR_ScanDecode.Abort_Scan();
+}
+
+void TFScanDecode::Btn_NewScanClick() {
+    if (TR_ScanDecode.InScan()) return;
+    clear_result();
+    set_view(View::Options);
+}
+
+bool TFScanDecode::replacing_confirmed() {
+    const Loaded<std::size_t> meters = scan::existing_meter_count(FileName_MBus);
+    if (meters.absent() || (meters.found() && meters.value() == 0)) return true; // nothing to lose
+    const std::string question =
+        meters.found() ? text(2461) + std::to_string(meters.value()) + text(2462) : text(2463);
+    return ctx_.prompts.warning_yes_no(question, Answer::No);
+}
+
+void TFScanDecode::Btn_SaveConfClick() {
+    if (TR_ScanDecode.InScan()) return;
+    // Nothing found: nothing to write and nothing to ask.
+    if (ctx_.state.WiredScanList.empty()) return;
+
+    scan::SaveMode mode = scan::SaveMode::Replace;
+    std::error_code ec;
+    if (std::filesystem::exists(FileName_MBus, ec)) {
+        const Answer a = ctx_.prompts.confirm_yes_no_cancel(text(1337));
+        if (a == Answer::Cancel) return;
+        if (a == Answer::Yes)
+            mode = scan::SaveMode::Append;
+        else if (!replacing_confirmed())
+            return;
+    }
+
+    scan::WiredSaveOptions options;
+    options.Node_ID_Type = CB_ScanBy->currentIndex() == 1 ? 1 : 0;
+    options.Send_SND_NKE = CB_Opt_SND_NKE->isChecked();
+    options.Reset_App = CB_Opt_App_Reset->isChecked();
+    options.Cut_After = parse_int(ss(E_Opt_Cut_After->text()));
+    options.Check_BCD_to_Int = CB_Opt_Check_BCD_to_Int->isChecked();
+
+    if (!ctx_.prompts.report(scan::Save_XML_Conf_Wired(FileName_MBus, mode, ctx_.state.WiredScanList,
+                                                       model_->checks(), options)))
+        return;
+    ctx_.prompts.information(text(1330));
+}
+
+} // namespace gw
