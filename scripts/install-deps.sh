@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Gatewright builds, tests and runs with; with --packaging also the tools
-# that build and check its Debian package (scripts/package.sh).
+# that build and check its Debian package (scripts/package.sh). ccache is optional for the build, but
+# makes every build after the first on a machine, and CI's core build after its default one, take most
+# objects from the cache.
 # Idempotent: packages already present are skipped; nothing is done when all are there.
 set -euo pipefail
 
 packages=(
   qt6-base-dev qt6-serialport-dev libpugixml-dev libcli11-dev nlohmann-json3-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libgl-dev cmake ninja-build g++
-  fonts-dejavu-core clang libclang-rt-14-dev xvfb xauth imagemagick
+  fonts-dejavu-core clang libclang-rt-14-dev xvfb xauth imagemagick ccache
 )
 if [[ ${1:-} == --packaging ]]; then
   packages+=(dpkg-dev lintian desktop-file-utils appstream groff-base man-db)

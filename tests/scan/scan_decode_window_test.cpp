@@ -73,7 +73,7 @@ struct ScanWindow : test::GuiFixture {
     std::optional<test::ModelChecks> checks; // on the result tree through every scan
 
     ScanWindow() {
-        setenv("GATEWRIGHT_SIM_TIME_SCALE", "8", 1);
+        setenv("GATEWRIGHT_SIM_TIME_SCALE", "25", 1);
         open_new_project("Site");
         w = std::make_unique<TFScanDecode>(ctx);
         checks.emplace(&w->model());
