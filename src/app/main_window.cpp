@@ -272,9 +272,7 @@ void TFGatewrightFirmWare::scan_decode_launch() {
         return;
     auto* scan = qobject_cast<TFScanDecode*>(dialogs_.ScanDecode);
     if (!scan) return;
-    scan->XML_Code_Dev = 6;
     scan->FileName_MBus = ctx_.state.MBusFile;
-    scan->Form_Type = 0;
     scan->showModal();
 }
 
