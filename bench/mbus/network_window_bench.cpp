@@ -63,6 +63,11 @@ int nodes_for(const benchmark::State& state) {
     return static_cast<int>(state.range(0)) / VarsPerNode;
 }
 
+// The window's controls, found by their names as the tests find them.
+QTreeView* tree_of(gw::TFMeter_Bus& w) {
+    return w.findChild<QTreeView*>(QStringLiteral("TV_Network"));
+}
+
 void show(gw::TFMeter_Bus& w) {
     w.FormShow();
     w.show();
@@ -71,7 +76,7 @@ void show(gw::TFMeter_Bus& w) {
 
 // The "*" key on the root item, then the frame that shows the result.
 void expand_all(gw::TFMeter_Bus& w) {
-    QTreeView* tree = w.TV_Network;
+    QTreeView* tree = tree_of(w);
     tree->setCurrentIndex(w.model().root_index());
     QTest::keyClick(tree, Qt::Key_Asterisk);
     tree->repaint();
@@ -79,8 +84,7 @@ void expand_all(gw::TFMeter_Bus& w) {
 
 bool fully_expanded(gw::TFMeter_Bus& w) {
     const auto& nodes = w.model().nodes();
-    return !nodes.empty() &&
-           w.TV_Network->isExpanded(w.model().node_index(static_cast<int>(nodes.size()) - 1));
+    return !nodes.empty() && tree_of(w)->isExpanded(w.model().node_index(static_cast<int>(nodes.size()) - 1));
 }
 
 double seconds_since(Clock::time_point t0) {
@@ -97,10 +101,11 @@ double vector_max(const std::vector<double>& v) {
 void BM_ShowNetworkWindow(benchmark::State& state) {
     Site site(nodes_for(state));
     gw::TFMeter_Bus w(site.ctx);
+    QTreeView* tree = tree_of(w);
     for (auto _ : state) {
         w.FormShow();
         w.show();
-        w.TV_Network->repaint();
+        tree->repaint();
         QApplication::processEvents();
         state.PauseTiming();
         if (w.model().nodes().size() != static_cast<std::size_t>(nodes_for(state)))
@@ -127,12 +132,13 @@ void BM_ExpandAll(benchmark::State& state) {
 void BM_CollapseAll(benchmark::State& state) {
     Site site(nodes_for(state));
     gw::TFMeter_Bus w(site.ctx);
+    QTreeView* tree = tree_of(w);
     for (auto _ : state) {
         show(w);
         expand_all(w);
         const auto t0 = Clock::now();
-        w.TV_Network->collapseAll();
-        w.TV_Network->repaint();
+        tree->collapseAll();
+        tree->repaint();
         state.SetIterationTime(seconds_since(t0));
         if (fully_expanded(w)) state.SkipWithError("not collapsed");
         w.hide();
@@ -143,14 +149,15 @@ void BM_CollapseAll(benchmark::State& state) {
 void BM_CollapseRoot(benchmark::State& state) {
     Site site(nodes_for(state));
     gw::TFMeter_Bus w(site.ctx);
+    QTreeView* tree = tree_of(w);
     for (auto _ : state) {
         show(w);
         expand_all(w);
         const auto t0 = Clock::now();
-        QTest::keyClick(w.TV_Network, Qt::Key_Minus);
-        w.TV_Network->repaint();
+        QTest::keyClick(tree, Qt::Key_Minus);
+        tree->repaint();
         state.SetIterationTime(seconds_since(t0));
-        if (w.TV_Network->isExpanded(w.model().root_index())) state.SkipWithError("not collapsed");
+        if (tree->isExpanded(w.model().root_index())) state.SkipWithError("not collapsed");
         w.hide();
     }
 }
@@ -159,11 +166,12 @@ void BM_CollapseRoot(benchmark::State& state) {
 void BM_CloseExpandedWindow(benchmark::State& state) {
     Site site(nodes_for(state));
     gw::TFMeter_Bus w(site.ctx);
+    auto* cancel = w.findChild<QPushButton*>(QStringLiteral("Btn_Cancel"));
     for (auto _ : state) {
         show(w);
         expand_all(w);
         const auto t0 = Clock::now();
-        w.Btn_Cancel->click();
+        cancel->click();
         QApplication::processEvents();
         state.SetIterationTime(seconds_since(t0));
         if (w.isVisible()) state.SkipWithError("still open");

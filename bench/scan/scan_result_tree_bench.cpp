@@ -74,6 +74,11 @@ gw::scan::SlaveList full_line() {
     return list;
 }
 
+// The window's result tree, found by its name as the tests find it.
+QTreeView* result_tree(gw::TFScanDecode& w) {
+    return w.findChild<QTreeView*>(QStringLiteral("TV_ScanResult"));
+}
+
 // The window as it stands when a scan of a full line has ended.
 struct Rig {
     fs::path home = fs::temp_directory_path() / ("gw-scan-tree-bench-" + std::to_string(::getpid()));
@@ -84,6 +89,7 @@ struct Rig {
     gw::AppContext ctx{st, prompts, launcher, urls};
     gw::scan::SlaveList line = full_line();
     gw::TFScanDecode w{ctx};
+    QTreeView* tree = result_tree(w);
 
     Rig() {
         st.set_program_dir(home);
@@ -102,7 +108,7 @@ struct Rig {
         QApplication::processEvents();
     }
     void paint() {
-        w.TV_ScanResult->viewport()->repaint();
+        tree->viewport()->repaint();
         QApplication::processEvents();
     }
 };
@@ -138,7 +144,7 @@ void BM_ExpandEverything(benchmark::State& state) {
         r.w.T_InScanTimer();
         r.paint();
         state.ResumeTiming();
-        r.w.TV_ScanResult->expandAll();
+        r.tree->expandAll();
         r.paint();
     }
     check_shown(state, r);
@@ -150,10 +156,10 @@ void BM_CollapseEverything(benchmark::State& state) {
         state.PauseTiming();
         r.scan_ended();
         r.w.T_InScanTimer();
-        r.w.TV_ScanResult->expandAll();
+        r.tree->expandAll();
         r.paint();
         state.ResumeTiming();
-        r.w.TV_ScanResult->collapseAll();
+        r.tree->collapseAll();
         r.paint();
     }
     check_shown(state, r);
@@ -169,8 +175,9 @@ void BM_CloseExpandedWindow(benchmark::State& state) {
         w->show();
         r.st.WiredScanList = r.line;
         w->T_InScanTimer();
-        w->TV_ScanResult->expandAll();
-        w->TV_ScanResult->viewport()->repaint();
+        QTreeView* tree = result_tree(*w);
+        tree->expandAll();
+        tree->viewport()->repaint();
         QApplication::processEvents();
         if (w->model().slave_count() != Slaves) state.SkipWithError("the tree does not show the line");
         state.ResumeTiming();
@@ -187,11 +194,11 @@ void BM_ExpandOneSlaveFully(benchmark::State& state) {
     r.paint();
     const QModelIndex middle = r.w.model().slave_index(Slaves / 2);
     for (auto _ : state) {
-        r.w.TV_ScanResult->expandRecursively(middle);
-        r.w.TV_ScanResult->scrollTo(middle, QAbstractItemView::PositionAtTop);
+        r.tree->expandRecursively(middle);
+        r.tree->scrollTo(middle, QAbstractItemView::PositionAtTop);
         r.paint();
         state.PauseTiming();
-        r.w.TV_ScanResult->collapseAll();
+        r.tree->collapseAll();
         r.paint();
         state.ResumeTiming();
     }
@@ -202,16 +209,16 @@ void BM_TickSlaveAndScrollToEnd(benchmark::State& state) {
     Rig& r = rig();
     r.scan_ended();
     r.w.T_InScanTimer();
-    r.w.TV_ScanResult->expandAll();
+    r.tree->expandAll();
     r.paint();
     bool on = false;
     for (auto _ : state) {
         r.w.model().set_slave_checked(0, on);
         on = !on;
-        r.w.TV_ScanResult->scrollToBottom();
+        r.tree->scrollToBottom();
         r.paint();
         state.PauseTiming();
-        r.w.TV_ScanResult->scrollToTop();
+        r.tree->scrollToTop();
         r.paint();
         state.ResumeTiming();
     }

@@ -171,34 +171,34 @@ void TFGatewrightFirmWare::layout_for_product_type() {
 void TFGatewrightFirmWare::show_active_configuration() {
     const AppState& st = ctx_.state;
     if (st.project_open()) {
-        set_label(L_Name_Conf, ctx_.text(11));
+        set_label(L_Name_Conf, ctx_.text(msg::MainOpenedConfiguration));
         L_Name_Conf_L2->setText(qs(st.settings.ProjectName));
     } else {
-        set_label(L_Name_Conf, ctx_.text(9));
-        set_label(L_Name_Conf_L2, ctx_.text(10));
+        set_label(L_Name_Conf, ctx_.text(msg::MainNoConfiguration));
+        set_label(L_Name_Conf_L2, ctx_.text(msg::MainNoConfigurationHint));
     }
 }
 
 void TFGatewrightFirmWare::Set_Lang() {
-    set_label(L_Begin, ctx_.text(0));
+    set_label(L_Begin, ctx_.text(msg::MainBegin));
     L_Begin->adjustSize();
-    for (int i = 1; i <= 8; ++i) {
-        set_label(L_Step[i], ctx_.text(i));
+    constexpr int steps[] = {msg::MainStep1, msg::MainStep2, msg::MainStep3, msg::MainStep4, msg::MainStep5,
+                             msg::MainStep6, msg::MainStep7, msg::MainStep8, msg::MainStep9};
+    for (int i = 1; i <= 9; ++i) {
+        set_label(L_Step[i], ctx_.text(steps[i - 1]));
         L_Step[i]->adjustSize();
     }
-    set_label(L_Step[9], ctx_.text(22));
-    L_Step[9]->adjustSize();
-    Btn_Info->setToolTip(qs(ctx_.text(12)));
-    Btn_Opz->setToolTip(qs(ctx_.text(13)));
-    Btn_Close->setToolTip(qs(ctx_.text(14)));
-    Btn_New->setText(qs(ctx_.text(15)));
-    Btn_Open->setText(qs(ctx_.text(16)));
-    Btn_CreateBin->setText(qs(ctx_.text(17)));
-    Btn_Prm_Gen->setText(qs(ctx_.text(20)));
-    Btn_MBus->setText(qs(ctx_.text(106)));
-    Btn_ScanDecode->setText(qs(ctx_.text(1228)));
-    Btn_BACnet_EDE_File->setText(qs(ctx_.text(1277)));
-    Btn_BACnet_BDT_Access->setText(qs(ctx_.text(1919)));
+    Btn_Info->setToolTip(qs(ctx_.text(msg::MainInformation)));
+    Btn_Opz->setToolTip(qs(ctx_.text(msg::MainOptions)));
+    Btn_Close->setToolTip(qs(ctx_.text(msg::MainCloseConfigurator)));
+    Btn_New->setText(qs(ctx_.text(msg::MainNewConfiguration)));
+    Btn_Open->setText(qs(ctx_.text(msg::MainOpenConfiguration)));
+    Btn_CreateBin->setText(qs(ctx_.text(msg::MainUpdateDevice)));
+    Btn_Prm_Gen->setText(qs(ctx_.text(msg::MainSetCommunication)));
+    Btn_MBus->setText(qs(ctx_.text(msg::MainMBusNetwork)));
+    Btn_ScanDecode->setText(qs(ctx_.text(msg::MainScanDecode)));
+    Btn_BACnet_EDE_File->setText(qs(ctx_.text(msg::MainEdeFile)));
+    Btn_BACnet_BDT_Access->setText(qs(ctx_.text(msg::MainBdtAccess)));
 }
 
 void TFGatewrightFirmWare::Change_Language() {
@@ -229,7 +229,7 @@ void TFGatewrightFirmWare::Btn_Click(QObject* Sender) {
 
     // Every other step works on the open configuration.
     if (!ctx_.state.project_open()) {
-        ctx_.prompts.error(ctx_.text(18));
+        ctx_.prompts.error(ctx_.text(msg::MainProjectNotValid));
         return;
     }
     if (Sender == Btn_Prm_Gen) return show_modal(dialogs_.ParGen);
@@ -259,7 +259,7 @@ void TFGatewrightFirmWare::BACnet_EDE_File() {
     const std::filesystem::path file = ede_file_name(*chosen);
     std::error_code ec;
     if (std::filesystem::exists(file, ec) &&
-        ctx_.prompts.confirm_yes_no_cancel(ctx_.text(21), Answer::Cancel) != Answer::Yes)
+        ctx_.prompts.confirm_yes_no_cancel(ctx_.text(msg::MainOverwriteFile), Answer::Cancel) != Answer::Yes)
         return;
     ctx_.prompts.report(
         export_ede(st.settings.ProjectName, st.ParGenFile, st.MBusFile, file, local_time_now()));
@@ -268,13 +268,11 @@ void TFGatewrightFirmWare::BACnet_EDE_File() {
 void TFGatewrightFirmWare::scan_decode_launch() {
     std::error_code ec;
     if (std::filesystem::exists(ctx_.state.MBusFile, ec) &&
-        !ctx_.prompts.warning_yes_no(ctx_.text(1278), Answer::No))
+        !ctx_.prompts.warning_yes_no(ctx_.text(msg::MainNetworkExistsContinue), Answer::No))
         return;
     auto* scan = qobject_cast<TFScanDecode*>(dialogs_.ScanDecode);
     if (!scan) return;
-    scan->XML_Code_Dev = 6;
     scan->FileName_MBus = ctx_.state.MBusFile;
-    scan->Form_Type = 0;
     scan->showModal();
 }
 
@@ -335,7 +333,7 @@ bool TFGatewrightFirmWare::update_check_running() const {
 
 void TFGatewrightFirmWare::show_update_check_result(bool newer) {
     if (newer) {
-        LL_Update->setText(update_link_html(ctx_.text(19)));
+        LL_Update->setText(update_link_html(ctx_.text(msg::MainNewVersionLink)));
         LL_Update->adjustSize();
         LL_Update->show();
     } else {

@@ -57,6 +57,13 @@ public:
     // How long a background update check waits for the version service.
     int update_check_timeout_ms;
 
+    // The file dialog filter of the EDE step.
+    static constexpr const char* EdeFilter = "CSV (MS-DOS) (*.csv)|*.csv";
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     QLabel* L_SW_Code;
     QLabel* L_SW_Desc;
     QLabel* L_Begin;
@@ -80,13 +87,6 @@ public:
     QFrame* Shape1;
     QTimer* Timer_Update;
 
-    // The file dialog filter of the EDE step.
-    static constexpr const char* EdeFilter = "CSV (MS-DOS) (*.csv)|*.csv";
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void FormCreate(const std::filesystem::path& program_dir);
     void layout_for_product_type();
     void show_active_configuration();

@@ -673,14 +673,10 @@ TEST_F(ScanFromMainWindow, OpensTheWindowAfterItsQuestionWithTheWiredLayout) {
     EXPECT_LT(children.indexOf(main->dialogs().SoftOptions), children.indexOf(scan));
     EXPECT_LT(children.indexOf(scan), children.indexOf(main->dialogs().BACnet_BDT));
 
-    scan->XML_Code_Dev = 0;
-    scan->Form_Type = 5;
     const auto open_scan = [&] { control<QPushButton>(main.get(), "Btn_ScanDecode")->click(); };
     QWidget* opened = nullptr;
     test::answer_modal(open_scan, [&](QWidget* modal) {
         opened = modal;
-        EXPECT_EQ(scan->XML_Code_Dev, 6);
-        EXPECT_EQ(scan->Form_Type, 0);
         EXPECT_EQ(scan->FileName_MBus, state.MBusFile);
         EXPECT_EQ(scan->view(), TFScanDecode::View::Options);
         EXPECT_TRUE(scan->engine_running());

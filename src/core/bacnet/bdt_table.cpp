@@ -7,6 +7,7 @@
 #include "core/bacnet/ipv4.hpp"
 #include "core/common/parse_int.hpp"
 #include "core/common/text.hpp"
+#include "core/lang/messages.hpp"
 
 namespace gw {
 
@@ -110,11 +111,12 @@ CheckResult Controllo_dati(const BdtTable& table) {
         const int row = static_cast<int>(r) + 1;
         if (trim_view(table.at(r, BdtTable::IP_Address)).empty()) continue;
         if (to_upper_ascii(table.at(r, BdtTable::Enable)) != "Y") continue;
-        if (!check_ipv4(table.at(r, BdtTable::IP_Address)).valid) return CheckResult::fails_in_row(row, 2126);
+        if (!check_ipv4(table.at(r, BdtTable::IP_Address)).valid)
+            return CheckResult::fails_in_row(row, msg::BdtIpAddressInvalid);
         if (!check_ipv4(table.at(r, BdtTable::SubNet_Mask)).valid)
-            return CheckResult::fails_in_row(row, 2127);
+            return CheckResult::fails_in_row(row, msg::BdtSubnetMaskInvalid);
         const std::int64_t port = parse_int_or(table.at(r, BdtTable::Port), -1);
-        if (port < 0 || port > 65535) return CheckResult::fails_in_row(row, 2128);
+        if (port < 0 || port > 65535) return CheckResult::fails_in_row(row, msg::BdtPortRange);
     }
     return {};
 }

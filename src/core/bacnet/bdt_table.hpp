@@ -62,8 +62,8 @@ struct BdtTable {
 };
 
 // The first row that fails validation: its number (1..10) and the index of the text that says why
-// (2126 IP Address, 2127 SubNet Mask, 2128 Port). Rows without an IP Address and rows not enabled
-// are not checked.
+// (msg::BdtIpAddressInvalid, msg::BdtSubnetMaskInvalid, msg::BdtPortRange). Rows without an IP Address
+// and rows not enabled are not checked.
 CheckResult Controllo_dati(const BdtTable& table);
 
 } // namespace gw

@@ -21,9 +21,9 @@ void delete_row(GridCells& cells, std::size_t row);
 void copy_row(const GridCells& cells, std::size_t row, std::vector<std::string>& clipboard);
 
 enum class PasteCheck {
-    NotCopied,    // no Copy Row since the window was shown (text 1043)
-    BadClipboard, // the clipboard does not hold one text per data column (text 1042)
-    RowInUse,     // a text cell of the row is not empty: ask before overwriting (text 1041)
+    NotCopied,    // no Copy Row since the window was shown (msg::PasteNothingCopied)
+    BadClipboard, // the clipboard does not hold one text per data column (msg::PasteBadClipboard)
+    RowInUse,     // a text cell of the row is not empty: ask before overwriting (msg::PasteRowInUse)
     Ready,
 };
 

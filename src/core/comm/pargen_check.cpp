@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/common/parse_int.hpp"
+#include "core/lang/messages.hpp"
 
 namespace gw {
 
@@ -41,45 +42,45 @@ template <int ParGen::*Field> std::optional<std::int64_t> position(const ParGen&
 
 // clang-format off
 constexpr Check checks[] = {
-    {When::BACnetIP,      octet<&ParGen::BACnet_IP, 0>,  0, 255, 206},
-    {When::BACnetIP,      octet<&ParGen::BACnet_IP, 1>,  0, 255, 207},
-    {When::BACnetIP,      octet<&ParGen::BACnet_IP, 2>,  0, 255, 208},
-    {When::BACnetIP,      octet<&ParGen::BACnet_IP, 3>,  0, 255, 209},
-    {When::BACnetIP,      octet<&ParGen::BACnet_SM, 0>,  0, 255, 210},
-    {When::BACnetIP,      octet<&ParGen::BACnet_SM, 1>,  0, 255, 211},
-    {When::BACnetIP,      octet<&ParGen::BACnet_SM, 2>,  0, 255, 212},
-    {When::BACnetIP,      octet<&ParGen::BACnet_SM, 3>,  0, 255, 213},
-    {When::BACnetGateway, octet<&ParGen::BACnet_GAT, 0>, 0, 255, 214},
-    {When::BACnetGateway, octet<&ParGen::BACnet_GAT, 1>, 0, 255, 215},
-    {When::BACnetGateway, octet<&ParGen::BACnet_GAT, 2>, 0, 255, 216},
-    {When::BACnetGateway, octet<&ParGen::BACnet_GAT, 3>, 0, 255, 217},
+    {When::BACnetIP,      octet<&ParGen::BACnet_IP, 0>,  0, 255, msg::CommIpOctet1Range},
+    {When::BACnetIP,      octet<&ParGen::BACnet_IP, 1>,  0, 255, msg::CommIpOctet2Range},
+    {When::BACnetIP,      octet<&ParGen::BACnet_IP, 2>,  0, 255, msg::CommIpOctet3Range},
+    {When::BACnetIP,      octet<&ParGen::BACnet_IP, 3>,  0, 255, msg::CommIpOctet4Range},
+    {When::BACnetIP,      octet<&ParGen::BACnet_SM, 0>,  0, 255, msg::CommSubnetOctet1Range},
+    {When::BACnetIP,      octet<&ParGen::BACnet_SM, 1>,  0, 255, msg::CommSubnetOctet2Range},
+    {When::BACnetIP,      octet<&ParGen::BACnet_SM, 2>,  0, 255, msg::CommSubnetOctet3Range},
+    {When::BACnetIP,      octet<&ParGen::BACnet_SM, 3>,  0, 255, msg::CommSubnetOctet4Range},
+    {When::BACnetGateway, octet<&ParGen::BACnet_GAT, 0>, 0, 255, msg::CommGatewayOctet1Range},
+    {When::BACnetGateway, octet<&ParGen::BACnet_GAT, 1>, 0, 255, msg::CommGatewayOctet2Range},
+    {When::BACnetGateway, octet<&ParGen::BACnet_GAT, 2>, 0, 255, msg::CommGatewayOctet3Range},
+    {When::BACnetGateway, octet<&ParGen::BACnet_GAT, 3>, 0, 255, msg::CommGatewayOctet4Range},
     // 10000 and 10001 are the converter's own service ports.
-    {When::BACnetIP,      number<&ParGen::BACnet_PORT>,    0, 65535,   218, 10000, 10001},
-    {When::BACnetIP,      number<&ParGen::BACnet_DEV_IDE>, 0, 4194303, 220},
+    {When::BACnetIP,      number<&ParGen::BACnet_PORT>,    0, 65535,   msg::CommPortRange, 10000, 10001},
+    {When::BACnetIP,      number<&ParGen::BACnet_DEV_IDE>, 0, 4194303, msg::CommDeviceIdentifierRange},
 
     // 1200 to 4800 baud are in the list but the MS/TP line does not run at them.
-    {When::MSTP,          position<&ParGen::BACnet_Ser_Baudrate>, 3, 8, 221},
-    {When::MSTP,          octet<&ParGen::Eth2_IP, 0>,  0, 255, 1985},
-    {When::MSTP,          octet<&ParGen::Eth2_IP, 1>,  0, 255, 1986},
-    {When::MSTP,          octet<&ParGen::Eth2_IP, 2>,  0, 255, 1987},
-    {When::MSTP,          octet<&ParGen::Eth2_IP, 3>,  0, 255, 1988},
-    {When::MSTP,          octet<&ParGen::Eth2_SM, 0>,  0, 255, 1989},
-    {When::MSTP,          octet<&ParGen::Eth2_SM, 1>,  0, 255, 1990},
-    {When::MSTP,          octet<&ParGen::Eth2_SM, 2>,  0, 255, 1991},
-    {When::MSTP,          octet<&ParGen::Eth2_SM, 3>,  0, 255, 1992},
-    {When::Eth2Gateway,   octet<&ParGen::Eth2_GAT, 0>, 0, 255, 1993},
-    {When::Eth2Gateway,   octet<&ParGen::Eth2_GAT, 1>, 0, 255, 1994},
-    {When::Eth2Gateway,   octet<&ParGen::Eth2_GAT, 2>, 0, 255, 1995},
-    {When::Eth2Gateway,   octet<&ParGen::Eth2_GAT, 3>, 0, 255, 1996},
-    {When::MSTP,          number<&ParGen::BACnet_Ser_ID>,              0, 127,     222},
-    {When::MSTP,          number<&ParGen::BACnet_Ser_Max_Master>,      1, 127,     1053},
-    {When::MSTP,          number<&ParGen::BACnet_Ser_Max_Info_Frames>, 1, 100,     1054},
-    {When::MSTP,          number<&ParGen::BACnet_Ser_DEV_IDE>,         0, 4194303, 1050},
-    {When::MSTP,          number<&ParGen::BACnet_Ser_Network>,         1, 65534,   1056},
+    {When::MSTP,          position<&ParGen::BACnet_Ser_Baudrate>, 3, 8, msg::CommSerialBaudrateRange},
+    {When::MSTP,          octet<&ParGen::Eth2_IP, 0>,  0, 255, msg::CommEthernetIpOctet1Range},
+    {When::MSTP,          octet<&ParGen::Eth2_IP, 1>,  0, 255, msg::CommEthernetIpOctet2Range},
+    {When::MSTP,          octet<&ParGen::Eth2_IP, 2>,  0, 255, msg::CommEthernetIpOctet3Range},
+    {When::MSTP,          octet<&ParGen::Eth2_IP, 3>,  0, 255, msg::CommEthernetIpOctet4Range},
+    {When::MSTP,          octet<&ParGen::Eth2_SM, 0>,  0, 255, msg::CommEthernetSubnetOctet1Range},
+    {When::MSTP,          octet<&ParGen::Eth2_SM, 1>,  0, 255, msg::CommEthernetSubnetOctet2Range},
+    {When::MSTP,          octet<&ParGen::Eth2_SM, 2>,  0, 255, msg::CommEthernetSubnetOctet3Range},
+    {When::MSTP,          octet<&ParGen::Eth2_SM, 3>,  0, 255, msg::CommEthernetSubnetOctet4Range},
+    {When::Eth2Gateway,   octet<&ParGen::Eth2_GAT, 0>, 0, 255, msg::CommEthernetGatewayOctet1Range},
+    {When::Eth2Gateway,   octet<&ParGen::Eth2_GAT, 1>, 0, 255, msg::CommEthernetGatewayOctet2Range},
+    {When::Eth2Gateway,   octet<&ParGen::Eth2_GAT, 2>, 0, 255, msg::CommEthernetGatewayOctet3Range},
+    {When::Eth2Gateway,   octet<&ParGen::Eth2_GAT, 3>, 0, 255, msg::CommEthernetGatewayOctet4Range},
+    {When::MSTP,          number<&ParGen::BACnet_Ser_ID>,              0, 127,     msg::CommMacAddressRange},
+    {When::MSTP,          number<&ParGen::BACnet_Ser_Max_Master>,      1, 127,     msg::CommMaxMasterRange},
+    {When::MSTP,          number<&ParGen::BACnet_Ser_Max_Info_Frames>, 1, 100,     msg::CommMaxInfoFramesRange},
+    {When::MSTP,          number<&ParGen::BACnet_Ser_DEV_IDE>,         0, 4194303, msg::CommDeviceInstanceRange},
+    {When::MSTP,          number<&ParGen::BACnet_Ser_Network>,         1, 65534,   msg::CommNetworkRange},
 
-    {When::Always,        number<&ParGen::Meter_Req_Delay>,         0, 864000, 241},
-    {When::Always,        number<&ParGen::Meter_NS_Error_Code>,     0, 255,    242},
-    {When::Always,        number<&ParGen::Meter_Extention_TimeOut>, 0, 5000,   2337},
+    {When::Always,        number<&ParGen::Meter_Req_Delay>,         0, 864000, msg::CommCyclicDelayRange},
+    {When::Always,        number<&ParGen::Meter_NS_Error_Code>,     0, 255,    msg::CommNodeStateValueRange},
+    {When::Always,        number<&ParGen::Meter_Extention_TimeOut>, 0, 5000,   msg::CommExtensionTimeoutRange},
 };
 // clang-format on
 

@@ -11,10 +11,6 @@ std::string_view trim_view(std::string_view s) {
     return s.substr(b, e - b);
 }
 
-std::string trim(std::string_view s) {
-    return std::string(trim_view(s));
-}
-
 std::string to_upper_ascii(std::string_view s) {
     std::string out(s);
     for (char& c : out)

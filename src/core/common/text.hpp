@@ -7,7 +7,6 @@ namespace gw {
 
 // Blanks and control characters at either end are removed, as the system's trimming does.
 std::string_view trim_view(std::string_view s);
-std::string trim(std::string_view s);
 
 // ASCII upper case; other characters are kept.
 std::string to_upper_ascii(std::string_view s);

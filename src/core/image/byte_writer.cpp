@@ -6,10 +6,7 @@
 namespace gw::update {
 
 void ByteWriter::put_byte(std::size_t at, std::uint8_t b) {
-    if (at < buffer_.size())
-        buffer_[at] = b;
-    else
-        overflowed_ = true;
+    if (at < buffer_.size()) buffer_[at] = b;
 }
 
 void ByteWriter::put_slow(std::uint64_t v, unsigned width) {
@@ -28,7 +25,6 @@ void ByteWriter::bytes(std::span<const std::uint8_t> data) {
     const std::size_t room = position_ < buffer_.size() ? buffer_.size() - position_ : 0;
     const std::size_t n = std::min(room, data.size());
     if (n) std::memcpy(buffer_.data() + position_, data.data(), n);
-    if (n < data.size()) overflowed_ = true;
     position_ += data.size();
 }
 
@@ -40,7 +36,6 @@ void ByteWriter::zeros(std::size_t count) {
     const std::size_t room = position_ < buffer_.size() ? buffer_.size() - position_ : 0;
     const std::size_t n = std::min(room, count);
     if (n) std::memset(buffer_.data() + position_, 0, n);
-    if (n < count) overflowed_ = true;
     position_ += count;
 }
 

@@ -8,9 +8,8 @@
 namespace gw::update {
 
 // Writes little-endian numbers and bytes into a fixed buffer. Nothing is ever written outside the
-// buffer: bytes past its end are dropped and remembered as an overflow, while the position keeps
-// counting, so the caller learns how long the content would have been. Every number is cut to the
-// width of its field.
+// buffer: bytes past its end are dropped while the position keeps counting, so the caller learns how
+// long the content would have been. Every number is cut to the width of its field.
 class ByteWriter {
 public:
     explicit ByteWriter(std::span<std::uint8_t> buffer, std::size_t position = 0)
@@ -31,7 +30,6 @@ public:
     void patch_u32(std::size_t at, std::uint64_t v);
 
     std::size_t position() const { return position_; }
-    bool overflowed() const { return overflowed_; }
 
 private:
     void put(std::uint64_t v, unsigned width) {
@@ -48,7 +46,6 @@ private:
 
     std::span<std::uint8_t> buffer_;
     std::size_t position_;
-    bool overflowed_ = false;
 };
 
 // Puts a little-endian number of `width` bytes at `offset` of a fixed field area; nothing outside it.

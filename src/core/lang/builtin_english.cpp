@@ -1,5 +1,5 @@
-// The built-in English texts, by the fixed index that windows and language files use.
-// Positions that no window of this product uses hold a single blank.
+// The built-in English texts, by the fixed index that windows and language files use; the code names the
+// indexes it uses in messages.hpp. Positions that no window of this product uses hold a single blank.
 #include "core/lang/language_table.hpp"
 
 namespace gw {

@@ -1,6 +1,7 @@
 #include "core/mbus/network_checks.hpp"
 
 #include "core/common/parse_int.hpp"
+#include "core/lang/messages.hpp"
 #include "core/mbus/network_lists.hpp"
 
 namespace gw {
@@ -21,11 +22,13 @@ std::optional<std::int64_t> chosen_address(bool secondary, std::string_view prim
 CheckResult node_check(const NodeInput& in, std::span<const TNodo> nodes, int selected, NodeEdit edit) {
     if (!in.enabled) return {};
     const auto address = chosen_address(in.secondary, in.primary, in.secondary_address);
-    if (!address) return CheckResult::fails(in.secondary ? 337 : 336);
+    if (!address)
+        return CheckResult::fails(in.secondary ? msg::NodeSecondaryIdRange : msg::NodePrimaryIdRange);
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const bool is_selected = static_cast<int>(i) == selected;
         if (is_selected && edit == NodeEdit::Modify) continue;
-        if (nodes[i].address_in_use() == *address) return CheckResult::fails(is_selected ? 339 : 340);
+        if (nodes[i].address_in_use() == *address)
+            return CheckResult::fails(is_selected ? msg::NodeIdUsedBySelected : msg::NodeIdUsedByOther);
     }
     return {};
 }
@@ -33,9 +36,11 @@ CheckResult node_check(const NodeInput& in, std::span<const TNodo> nodes, int se
 CheckResult new_node_id_check(bool secondary, std::string_view primary, std::string_view secondary_address,
                               std::span<const TNodo> nodes) {
     const auto address = chosen_address(secondary, primary, secondary_address);
-    if (!address) return CheckResult::fails(secondary ? 285 : 284);
+    if (!address)
+        return CheckResult::fails(secondary ? msg::NewNodeIdSecondaryRange : msg::NewNodeIdPrimaryRange);
     for (const TNodo& n : nodes)
-        if (n.uses_secondary() == secondary && n.address_in_use() == *address) return CheckResult::fails(338);
+        if (n.uses_secondary() == secondary && n.address_in_use() == *address)
+            return CheckResult::fails(msg::NewNodeIdInUse);
     return {};
 }
 
@@ -45,21 +50,24 @@ bool vife_allows_post_operation(int vife) {
 
 CheckResult variable_check(const VariableInput& in) {
     using namespace list_code;
-    if (!parse_int_in(in.storage_number, 0, 0xFFFFFFFF)) return CheckResult::fails(327);
-    if (!parse_int_in(in.tariff, 0, 0xFFFFF)) return CheckResult::fails(328);
+    if (!parse_int_in(in.storage_number, 0, 0xFFFFFFFF))
+        return CheckResult::fails(msg::VariableStorageNumberRange);
+    if (!parse_int_in(in.tariff, 0, 0xFFFFF)) return CheckResult::fails(msg::VariableTariffRange);
     if (in.dimension == DimVariableLength && !in.length.empty() && !parse_int_in(in.length, 0, 191))
-        return CheckResult::fails(329);
-    if (!parse_int_in(in.position, 1, 100)) return CheckResult::fails(330);
-    if (!parse_int_in(in.eng_unit, 0, 65535)) return CheckResult::fails(331);
+        return CheckResult::fails(msg::VariableLengthRange);
+    if (!parse_int_in(in.position, 1, 100)) return CheckResult::fails(msg::VariablePositionRange);
+    if (!parse_int_in(in.eng_unit, 0, 65535)) return CheckResult::fails(msg::VariableEngUnitRange);
     if (in.by_position && in.bacnet_data_type == DataTypeString && in.dimension != DimVariableLength)
-        return CheckResult::fails(332);
+        return CheckResult::fails(msg::VariableStringNeedsVariableLength);
     if (in.post_operation != PostOperationNone) {
         if (in.by_position) {
-            if (in.bacnet_data_type != DataTypeAnalogInput) return CheckResult::fails(333);
+            if (in.bacnet_data_type != DataTypeAnalogInput)
+                return CheckResult::fails(msg::VariableNoPostOperationForDataType);
         } else {
-            if (in.type_of_data >= TypeTimePoint) return CheckResult::fails(334);
+            if (in.type_of_data >= TypeTimePoint)
+                return CheckResult::fails(msg::VariableNoPostOperationForTypeOfData);
             if (in.type_of_data == TypeInVife && !vife_allows_post_operation(in.vife))
-                return CheckResult::fails(335);
+                return CheckResult::fails(msg::VariableNoPostOperationForVife);
         }
     }
     return {};

@@ -20,15 +20,17 @@ struct NodeInput {
 
 enum class NodeEdit { Add, Modify };
 
-// Node check: a disabled node passes unchecked. Otherwise the chosen address must be in range (336, 337)
-// and differ from the address in use of every other node, whatever its kind of addressing and whether
-// enabled. `selected` is the node selected in the window (-1 for none): skipped when it is the node being
-// modified; when adding while one of its variables is selected it is compared too and a clash with it
-// gives 339 instead of 340.
+// Node check: a disabled node passes unchecked. Otherwise the chosen address must be in range
+// (msg::NodePrimaryIdRange, msg::NodeSecondaryIdRange) and differ from the address in use of every other
+// node, whatever its kind of addressing and whether enabled. `selected` is the node selected in the window
+// (-1 for none): skipped when it is the node being modified; when adding while one of its variables is
+// selected it is compared too and a clash with it gives msg::NodeIdUsedBySelected instead of
+// msg::NodeIdUsedByOther.
 CheckResult node_check(const NodeInput& in, std::span<const TNodo> nodes, int selected, NodeEdit edit);
 
-// New Node ID check (pasting a node): the chosen address must be in range (284, 285) and unused by every
-// node of the same kind of addressing (338).
+// New Node ID check (pasting a node): the chosen address must be in range (msg::NewNodeIdPrimaryRange,
+// msg::NewNodeIdSecondaryRange) and unused by every node of the same kind of addressing
+// (msg::NewNodeIdInUse).
 CheckResult new_node_id_check(bool secondary, std::string_view primary, std::string_view secondary_address,
                               std::span<const TNodo> nodes);
 
@@ -47,7 +49,8 @@ struct VariableInput {
     std::string_view eng_unit;
 };
 
-// Variable check: messages 327..335 in the order of their rules.
+// Variable check: the messages from msg::VariableStorageNumberRange to msg::VariableNoPostOperationForVife,
+// in the order of their rules.
 CheckResult variable_check(const VariableInput& in);
 
 // Whether a post operation may scale a "Type of  Data in VIFE" value with this VIFE: exactly the VIFEs

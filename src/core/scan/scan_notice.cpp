@@ -1,25 +1,8 @@
 #include "core/scan/scan_notice.hpp"
 
+#include "core/lang/messages.hpp"
+
 namespace gw::scan {
-
-namespace {
-
-// Indexes of the texts.
-enum : int {
-    SelectionsBefore = 2440,
-    SelectionsAfter = 2441,
-    SlavesBefore = 2442,
-    SlavesAfter = 2443,
-    Meter = 2444,
-    AtPrimaryAddress = 2445,
-    OnlyItsFirst = 2446,
-    TelegramsAfter = 2447,
-    VariablesAfter = 2448,
-    AndBefore = 2449,
-    MoreAfter = 2450,
-};
-
-} // namespace
 
 bool ends_scan(ScanLimit limit) {
     return limit == ScanLimit::Selections || limit == ScanLimit::Slaves;
@@ -29,13 +12,14 @@ std::string scan_notice_text(const ScanNotice& n, const LanguageTable& t) {
     const std::string count = std::to_string(n.count);
     switch (n.limit) {
     case ScanLimit::Selections:
-        return t[SelectionsBefore] + count + t[SelectionsAfter];
+        return t[msg::ScanLimitSelections] + count + t[msg::ScanLimitSelectionsEnd];
     case ScanLimit::Slaves:
-        return t[SlavesBefore] + count + t[SlavesAfter];
+        return t[msg::ScanLimitSlaves] + count + t[msg::ScanLimitSlavesEnd];
     case ScanLimit::Telegrams:
     case ScanLimit::Variables:
-        return t[Meter] + n.identification + t[AtPrimaryAddress] + std::to_string(n.primary) +
-               t[OnlyItsFirst] + count + t[n.limit == ScanLimit::Telegrams ? TelegramsAfter : VariablesAfter];
+        return t[msg::ScanLimitMeter] + n.identification + t[msg::ScanLimitAtPrimaryAddress] +
+               std::to_string(n.primary) + t[msg::ScanLimitOnlyItsFirst] + count +
+               t[n.limit == ScanLimit::Telegrams ? msg::ScanLimitTelegramsEnd : msg::ScanLimitValuesEnd];
     }
     return {};
 }
@@ -48,7 +32,8 @@ std::string scan_notices_text(const std::vector<ScanNotice>& notices, const Lang
         out += scan_notice_text(notices[i], t);
     }
     if (notices.size() > shown)
-        out += "\n\n" + t[AndBefore] + std::to_string(notices.size() - shown) + t[MoreAfter];
+        out += "\n\n" + t[msg::ScanLimitAndMore] + std::to_string(notices.size() - shown) +
+               t[msg::ScanLimitAndMoreEnd];
     return out;
 }
 

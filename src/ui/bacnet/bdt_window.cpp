@@ -24,6 +24,12 @@ constexpr int IpMaxLength = 15;
 constexpr int EnableColumn = 1; // grid column of the check boxes
 constexpr int GridColumns = 1 + static_cast<int>(BdtTable::Columns);
 constexpr int ColumnWidths[GridColumns] = {40, 50, 130, 130, 100, 350};
+constexpr int ColumnTitles[GridColumns] = {msg::BdtNumberColumn,    msg::BdtEnableColumn,
+                                           msg::BdtIpAddressColumn, msg::BdtSubnetMaskColumn,
+                                           msg::BdtPortColumn,      msg::BdtMnemonicColumn};
+constexpr int ColumnHints[BdtTable::Columns] = {msg::BdtEnableHint, msg::BdtIpAddressHint,
+                                                msg::BdtSubnetMaskHint, msg::BdtPortHint,
+                                                msg::BdtMnemonicHint};
 
 // The numbers of the rows, as the user sees them.
 std::string row_numbers(const std::vector<std::size_t>& rows) {
@@ -102,19 +108,30 @@ TFBACnet_BDT::TFBACnet_BDT(AppContext& ctx, QWidget* parent) : GwDialog(ctx, par
 }
 
 void TFBACnet_BDT::Set_Lang() {
-    setWindowTitle(qs(text(2100)));
-    set_subject(text(2101));
+    setWindowTitle(qs(text(msg::BdtTitle)));
+    set_subject(text(msg::BdtSubject));
     for (std::size_t i = 0; i < Hint_BDT.size(); ++i)
-        Hint_BDT[i] = text(2120 + static_cast<int>(i));
+        Hint_BDT[i] = text(ColumnHints[i]);
     for (int c = 0; c < GridColumns; ++c) {
         QTableWidgetItem* header = ACG->horizontalHeaderItem(c);
-        header->setText(qs(text(2114 + c)));
+        header->setText(qs(text(ColumnTitles[c])));
         header->setToolTip(c == 0 ? QString() : qs(Hint_BDT[static_cast<std::size_t>(c - 1)]));
     }
-    QPushButton* buttons[] = {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow};
-    for (int i = 0; i < 6; ++i) {
-        buttons[i]->setText(qs(text(2102 + i)));
-        buttons[i]->setToolTip(qs(text(2108 + i)));
+    const struct {
+        QPushButton* button;
+        int text;
+        int hint;
+    } buttons[] = {
+        {Btn_OK, msg::BdtOk, msg::BdtOkHint},
+        {Btn_Cancel, msg::BdtCancel, msg::BdtCancelHint},
+        {Btn_DelRow, msg::BdtDeleteRow, msg::BdtDeleteRowHint},
+        {Btn_InsRow, msg::BdtInsertRow, msg::BdtInsertRowHint},
+        {Btn_CopyRow, msg::BdtCopyRow, msg::BdtCopyRowHint},
+        {Btn_PasteRow, msg::BdtPasteRow, msg::BdtPasteRowHint},
+    };
+    for (const auto& b : buttons) {
+        b.button->setText(qs(text(b.text)));
+        b.button->setToolTip(qs(text(b.hint)));
     }
 }
 
@@ -183,20 +200,23 @@ void TFBACnet_BDT::Btn_OKClick() {
     const BdtTable t = table();
     const std::vector<std::size_t> unsaved = t.rows_without_address();
     if (!unsaved.empty() &&
-        !ctx_.prompts.warning_yes_no(text(2400) + row_numbers(unsaved) + text(2401), Answer::No))
+        !ctx_.prompts.warning_yes_no(text(msg::BdtRowsWithoutAddress) + row_numbers(unsaved) +
+                                         text(msg::BdtRowsWithoutAddressEnd),
+                                     Answer::No))
         return;
     if (!ctx_.prompts.report(write_bdt(t.compacted(), ctx_.state.BdtFile))) return;
     accept();
 }
 
 void TFBACnet_BDT::Btn_CancelClick() {
-    if (Is_Change() && !ctx_.prompts.confirm_yes_no(text(267), Answer::No)) return;
+    if (Is_Change() && !ctx_.prompts.confirm_yes_no(text(msg::ExitWithoutSaving), Answer::No)) return;
     reject();
 }
 
 void TFBACnet_BDT::Btn_DelRowClick() {
     const std::size_t row = current_row();
-    if (!ctx_.prompts.confirm_yes_no(text(2129) + std::to_string(row + 1), Answer::No)) return;
+    if (!ctx_.prompts.confirm_yes_no(text(msg::BdtDeleteRowQuestion) + std::to_string(row + 1), Answer::No))
+        return;
     BdtTable t = table();
     t.delete_row(row);
     set_table(t);
@@ -218,13 +238,13 @@ void TFBACnet_BDT::Btn_PasteRowClick() {
     const std::size_t row = current_row();
     switch (paste_check(t.cells, row, ctx_.state.RowClipboard, Do_Copy, {BdtTable::Enable})) {
     case PasteCheck::NotCopied:
-        ctx_.prompts.error(text(1043));
+        ctx_.prompts.error(text(msg::PasteNothingCopied));
         return;
     case PasteCheck::BadClipboard:
-        ctx_.prompts.error(text(1042));
+        ctx_.prompts.error(text(msg::PasteBadClipboard));
         return;
     case PasteCheck::RowInUse:
-        if (!ctx_.prompts.confirm_yes_no(text(1041), Answer::No)) return;
+        if (!ctx_.prompts.confirm_yes_no(text(msg::PasteRowInUse), Answer::No)) return;
         break;
     case PasteCheck::Ready:
         break;

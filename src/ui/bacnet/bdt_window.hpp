@@ -30,7 +30,7 @@ public:
     // Validates the grid; shows the first error and returns false.
     bool Controllo_dati();
     void Btn_OKClick();
-    // Closes without saving; with changes, only after asking (text 267).
+    // Closes without saving; with changes, only after asking (msg::ExitWithoutSaving).
     void Btn_CancelClick();
     void Btn_DelRowClick();
     void Btn_InsRowClick();
@@ -43,6 +43,13 @@ public:
     // Whether the grid differs from the table shown.
     bool Is_Change() const { return table() != shown_; }
 
+    bool Do_Copy = false;
+    std::vector<std::string> Hint_BDT; // header hints of columns 1 to 5
+
+protected:
+    void cancel_by_escape() override { Btn_CancelClick(); }
+
+private:
     QTableWidget* ACG;
     QPushButton* Btn_OK;
     QPushButton* Btn_Cancel;
@@ -52,13 +59,6 @@ public:
     QPushButton* Btn_PasteRow;
     TableConveniences* conveniences;
 
-    bool Do_Copy = false;
-    std::vector<std::string> Hint_BDT; // header hints of columns 1 to 5
-
-protected:
-    void cancel_by_escape() override { Btn_CancelClick(); }
-
-private:
     std::size_t current_row() const;
     void enable_toggled(QTableWidgetItem* item);
 

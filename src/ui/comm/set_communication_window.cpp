@@ -290,53 +290,53 @@ void TFParGen::watch_changes() {
 }
 
 void TFParGen::Set_Lang() {
-    setWindowTitle(qs(text(123)));
-    set_subject(text(124));
-    Btn_OK->setText(qs(text(125)));
-    Btn_Cancel->setText(qs(text(126)));
+    setWindowTitle(qs(text(msg::CommTitle)));
+    set_subject(text(msg::CommSubject));
+    Btn_OK->setText(qs(text(msg::CommOk)));
+    Btn_Cancel->setText(qs(text(msg::CommCancel)));
 
-    GB_BACnet->setTitle(qs(text(128)));
-    set_label(L_IP, text(129));
-    set_label(L_SM, text(130));
-    CB_EN_GAT->setText(qs(text(131)));
-    set_label(L_Port, text(132));
-    set_label(L_Name_Sta, text(133));
-    set_label(L_Dev_Ide, text(134));
-    CB_Desc_Chars_Limit->setText(qs(text(1152)));
-    CB_EN_BBMD->setText(qs(text(1920)));
-    CB_EN_FDR->setText(qs(text(1921)));
+    GB_BACnet->setTitle(qs(text(msg::CommBacnetIpGroup)));
+    set_label(L_IP, text(msg::CommIpAddress));
+    set_label(L_SM, text(msg::CommSubnetMask));
+    CB_EN_GAT->setText(qs(text(msg::CommGateway)));
+    set_label(L_Port, text(msg::CommPort));
+    set_label(L_Name_Sta, text(msg::CommDeviceName));
+    set_label(L_Dev_Ide, text(msg::CommDeviceIdentifier));
+    CB_Desc_Chars_Limit->setText(qs(text(msg::CommLongDescriptions)));
+    CB_EN_BBMD->setText(qs(text(msg::CommEnableBbmd)));
+    CB_EN_FDR->setText(qs(text(msg::CommAcceptFdr)));
 
-    GB_BACnet_Serial->setTitle(qs(text(135)));
-    set_label(L_Ser_Baudrate, text(136));
-    set_label(L_Ser_Parity, text(137));
-    set_label(L_Ser_ID, text(138));
-    set_label(L_Ser_Name_Sta, text(139));
-    set_label(L_Ser_Dev_Ide, text(1049));
-    set_label(L_Ser_Max_Master, text(1051));
-    set_label(L_Ser_Max_Info_Frames, text(1052));
-    set_label(L_Ser_Network, text(1055));
-    CB_Ser_Desc_Chars_Limit->setText(qs(text(1153)));
+    GB_BACnet_Serial->setTitle(qs(text(msg::CommBacnetSerialGroup)));
+    set_label(L_Ser_Baudrate, text(msg::CommSerialBaudrate));
+    set_label(L_Ser_Parity, text(msg::CommSerialParity));
+    set_label(L_Ser_ID, text(msg::CommMacAddress));
+    set_label(L_Ser_Name_Sta, text(msg::CommSerialDeviceName));
+    set_label(L_Ser_Dev_Ide, text(msg::CommDeviceInstance));
+    set_label(L_Ser_Max_Master, text(msg::CommMaxMaster));
+    set_label(L_Ser_Max_Info_Frames, text(msg::CommMaxInfoFrames));
+    set_label(L_Ser_Network, text(msg::CommNetwork));
+    CB_Ser_Desc_Chars_Limit->setText(qs(text(msg::CommSerialLongDescriptions)));
 
-    GB_BACnet_Type->setTitle(qs(text(140)));
-    set_label(L_Type, text(141));
+    GB_BACnet_Type->setTitle(qs(text(msg::CommBacnetTypeGroup)));
+    set_label(L_Type, text(msg::CommType));
 
-    GB_MBus->setTitle(qs(text(198)));
-    set_label(L_Meter_Baud, text(199));
-    set_label(L_Meter_Par, text(200));
-    set_label(L_Req_Delay, text(201));
-    set_label(L_NS_Error_Code, text(202) + "\n" + text(203));
-    CB_Use_Fix_C_Field->setText(qs(text(2316)));
-    set_label(L_Ext_TimeOut, text(2338));
-    CB_Reset_24H->setText(qs(text(2344)));
+    GB_MBus->setTitle(qs(text(msg::CommMBusGroup)));
+    set_label(L_Meter_Baud, text(msg::CommMBusBaudrate));
+    set_label(L_Meter_Par, text(msg::CommMBusParity));
+    set_label(L_Req_Delay, text(msg::CommCyclicDelay));
+    set_label(L_NS_Error_Code, text(msg::CommNodeStateValue) + "\n" + text(msg::CommNodeStateValueEnd));
+    CB_Use_Fix_C_Field->setText(qs(text(msg::CommUseFixedCField)));
+    set_label(L_Ext_TimeOut, text(msg::CommExtensionTimeout));
+    CB_Reset_24H->setText(qs(text(msg::CommResetEvery24h)));
 
-    GB_Eth2->setTitle(qs(text(1981)));
-    set_label(L_Eth2_IP, text(1982));
-    set_label(L_Eth2_SM, text(1983));
-    CB_Eth2_EN_GAT->setText(qs(text(1984)));
+    GB_Eth2->setTitle(qs(text(msg::CommEthernetGroup)));
+    set_label(L_Eth2_IP, text(msg::CommEthernetIpAddress));
+    set_label(L_Eth2_SM, text(msg::CommEthernetSubnetMask));
+    CB_Eth2_EN_GAT->setText(qs(text(msg::CommEthernetGateway)));
 
     for (const Fold& f : folds_) {
-        f.collapse->setToolTip(qs(text(204)));
-        f.expand->setToolTip(qs(text(205)));
+        f.collapse->setToolTip(qs(text(msg::CommCollapse)));
+        f.expand->setToolTip(qs(text(msg::CommExpand)));
     }
 }
 
@@ -353,7 +353,7 @@ void TFParGen::arrange_groups() {
     const int type = CB_Type->currentIndex();
     QGroupBox* bacnet = type == TypeBACnetIP ? GB_BACnet : GB_BACnet_Serial;
     if (type == TypeBACnetIP) {
-        GB_BACnet->setTitle(qs(text(128)));
+        GB_BACnet->setTitle(qs(text(msg::CommBacnetIpGroup)));
         GB_BACnet->show();
         GB_BACnet_Serial->hide();
     } else {
@@ -518,7 +518,7 @@ void TFParGen::Btn_OKClick() {
 }
 
 void TFParGen::Btn_CancelClick() {
-    if (Is_Change && !ctx_.prompts.confirm_yes_no(text(267), Answer::No)) return;
+    if (Is_Change && !ctx_.prompts.confirm_yes_no(text(msg::ExitWithoutSaving), Answer::No)) return;
     reject();
 }
 

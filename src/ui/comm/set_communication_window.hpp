@@ -46,6 +46,12 @@ public:
     bool GB_MBus_Visible = true;
     bool GB_Eth2_Visible = true;
 
+protected:
+    bool event(QEvent* e) override;
+    // Escape is Cancel, with its question; the close box closes without one.
+    void cancel_by_escape() override { Btn_CancelClick(); }
+
+private:
     QGroupBox* GB_BACnet_Type;
     QLabel* L_Type;
     QComboBox* CB_Type;
@@ -112,12 +118,6 @@ public:
     QPushButton* Btn_OK;
     QPushButton* Btn_Cancel;
 
-protected:
-    bool event(QEvent* e) override;
-    // Escape is Cancel, with its question; the close box closes without one.
-    void cancel_by_escape() override { Btn_CancelClick(); }
-
-private:
     // A group that folds to its title line.
     struct Fold {
         QGroupBox* group;

@@ -3,9 +3,10 @@
 #include <string>
 
 #include "core/common/check_result.hpp"
+#include "core/lang/messages.hpp"
+#include "core/state/app_state.hpp"
 #include "platform/program_launcher.hpp"
 #include "platform/prompts.hpp"
-#include "core/state/app_state.hpp"
 
 namespace gw {
 
@@ -26,11 +27,8 @@ struct AppContext {
     }
     std::string message_of(const CheckResult& check) const {
         if (check.row() == 0) return text(check.message());
-        return text(ErrorRowText) + std::to_string(check.row()) + text(check.message());
+        return text(msg::ErrorInRow) + std::to_string(check.row()) + text(check.message());
     }
-
-private:
-    static constexpr int ErrorRowText = 2125;
 };
 
 } // namespace gw

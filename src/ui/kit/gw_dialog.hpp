@@ -44,12 +44,12 @@ public:
     // The size the content asks for (see set_content_size); the window is smaller where the screen is.
     QSize content_size() const { return content_size_; }
 
+protected:
     // The title panel at the top of the window: the software code and the window's subject. Null in a
     // window without one.
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;
 
-protected:
     AppContext& ctx_;
     const std::string& text(int index) const { return ctx_.text(index); }
 

@@ -59,15 +59,15 @@ TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(AppContext& ctx, QWidget* parent) : GwDialo
 }
 
 void TFBACnet_Eng_Unit::Set_Lang() {
-    setWindowTitle(qs(text(268)));
-    set_subject(text(269));
-    Btn_OK->setText(qs(text(270)));
-    Btn_Cancel->setText(qs(text(271)));
-    set_label(L_Selected, text(272));
-    GB_New_Unit->setTitle(label_text(text(273)));
-    set_label(L_Type, text(274));
-    set_label(L_Unit, text(275));
-    Btn_Select->setText(qs(text(276)));
+    setWindowTitle(qs(text(msg::UnitPickerTitle)));
+    set_subject(text(msg::UnitPickerSubject));
+    Btn_OK->setText(qs(text(msg::UnitPickerOk)));
+    Btn_Cancel->setText(qs(text(msg::UnitPickerCancel)));
+    set_label(L_Selected, text(msg::UnitPickerSelected));
+    GB_New_Unit->setTitle(label_text(text(msg::UnitPickerNewUnitGroup)));
+    set_label(L_Type, text(msg::UnitPickerType));
+    set_label(L_Unit, text(msg::UnitPickerUnit));
+    Btn_Select->setText(qs(text(msg::UnitPickerSelect)));
 }
 
 void TFBACnet_Eng_Unit::FormShow() {

@@ -27,6 +27,7 @@ public:
     void CB_TypeChange();
     void Btn_SelectClick();
 
+private:
     QLabel* L_Selected;
     QLineEdit* E_Eng_Unit;
     QLabel* L_Eng_Unit_Name;
@@ -39,7 +40,6 @@ public:
     QPushButton* Btn_OK;
     QPushButton* Btn_Cancel;
 
-private:
     void show_name();
 };
 

@@ -301,51 +301,51 @@ bool TFMeter_Bus::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFMeter_Bus::Set_Lang() {
-    setWindowTitle(qs(text(286)));
-    set_subject(text(287));
-    Btn_OK->setText(qs(text(288)));
-    Btn_Cancel->setText(qs(text(289)));
-    Btn_Import->setText(qs(text(290)));
-    PC_Edit->setTabText(0, qs(text(291)));
-    PC_Edit->setTabText(1, qs(text(292)));
+    setWindowTitle(qs(text(msg::NetworkTitle)));
+    set_subject(text(msg::NetworkSubject));
+    Btn_OK->setText(qs(text(msg::NetworkOk)));
+    Btn_Cancel->setText(qs(text(msg::NetworkCancel)));
+    Btn_Import->setText(qs(text(msg::NetworkImport)));
+    PC_Edit->setTabText(0, qs(text(msg::NetworkNodesTab)));
+    PC_Edit->setTabText(1, qs(text(msg::NetworkVariablesTab)));
 
-    CB_Enable_Node->setText(qs(text(293)));
-    set_label(L_Node_Desc, text(294));
-    RB_Primary->setText(qs(text(295)));
-    RB_Secondary->setText(qs(text(296)));
-    CB_Node_State->setText(qs(text(297)));
-    CB_Ident_Num->setText(qs(text(298)));
-    set_label(L_Swap_IN, text(299));
-    CB_BCDtoINT_IN->setText(qs(text(300)));
-    CB_Send_SND_NKE->setText(qs(text(301)));
-    CB_Reset_App->setText(qs(text(302)));
-    set_label(L_Var_List_Type, text(303));
-    set_label(L_Cut_After, text(304));
-    set_label(L_Frames, text(305));
+    CB_Enable_Node->setText(qs(text(msg::NodeEnable)));
+    set_label(L_Node_Desc, text(msg::NodeDescription));
+    RB_Primary->setText(qs(text(msg::NodePrimaryId)));
+    RB_Secondary->setText(qs(text(msg::NodeSecondaryId)));
+    CB_Node_State->setText(qs(text(msg::NodeState)));
+    CB_Ident_Num->setText(qs(text(msg::NodeIdentificationNumber)));
+    set_label(L_Swap_IN, text(msg::NodeSwapIdentification));
+    CB_BCDtoINT_IN->setText(qs(text(msg::NodeIdentificationBcdToInteger)));
+    CB_Send_SND_NKE->setText(qs(text(msg::NodeSendSndNke)));
+    CB_Reset_App->setText(qs(text(msg::NodeSendResetApp)));
+    set_label(L_Var_List_Type, text(msg::NodeVariablesList));
+    set_label(L_Cut_After, text(msg::NodeCutAfter));
+    set_label(L_Frames, text(msg::NodeFrames));
 
-    CB_Enable_Var->setText(qs(text(308)));
-    set_label(L_Var_Desc, text(309));
-    set_label(L_Type_Data, text(310));
-    set_label(L_VIF_ASCII, text(311));
-    set_label(L_Fun_Field, text(312));
-    set_label(L_Dimension, text(313));
-    set_label(L_Length, text(314));
-    set_label(L_Unit, text(315));
-    set_label(L_Sto_Number, text(316));
-    set_label(L_Tariff, text(317));
-    set_label(L_VIFE, text(318));
-    CB_BCDtoINT->setText(qs(text(319)));
-    set_label(L_Position, text(320));
-    set_label(L_Eng_Unit, text(321));
-    set_label(L_BACnet_DataType, text(322));
-    set_label(L_Post_Op, text(323));
+    CB_Enable_Var->setText(qs(text(msg::VariableEnable)));
+    set_label(L_Var_Desc, text(msg::VariableDescription));
+    set_label(L_Type_Data, text(msg::VariableTypeOfData));
+    set_label(L_VIF_ASCII, text(msg::VariableVifAscii));
+    set_label(L_Fun_Field, text(msg::VariableFunctionField));
+    set_label(L_Dimension, text(msg::VariableDimension));
+    set_label(L_Length, text(msg::VariableLength));
+    set_label(L_Unit, text(msg::VariableUnit));
+    set_label(L_Sto_Number, text(msg::VariableStorageNumber));
+    set_label(L_Tariff, text(msg::VariableTariff));
+    set_label(L_VIFE, text(msg::VariableVife));
+    CB_BCDtoINT->setText(qs(text(msg::VariableBcdToInteger)));
+    set_label(L_Position, text(msg::VariablePosition));
+    set_label(L_Eng_Unit, text(msg::VariableEngUnit));
+    set_label(L_BACnet_DataType, text(msg::VariableBacnetDataType));
+    set_label(L_Post_Op, text(msg::VariablePostOperation));
     set_button_texts();
 
-    MI_Copy_Var->setText(qs(text(1072)));
-    MI_Paste_Var->setText(qs(text(1073)));
-    MI_Copy_Node->setText(qs(text(1074)));
-    MI_Paste_Node->setText(qs(text(1075)));
-    MI_Delete->setText(qs(text(1076)));
+    MI_Copy_Var->setText(qs(text(msg::NetworkCopyVariable)));
+    MI_Paste_Var->setText(qs(text(msg::NetworkPasteVariable)));
+    MI_Copy_Node->setText(qs(text(msg::NetworkCopyNode)));
+    MI_Paste_Node->setText(qs(text(msg::NetworkPasteNode)));
+    MI_Delete->setText(qs(text(msg::NetworkDeleteItems)));
 }
 
 void TFMeter_Bus::FormShow() {
@@ -380,7 +380,7 @@ void TFMeter_Bus::Btn_OKClick() {
 }
 
 void TFMeter_Bus::Btn_CancelClick() {
-    if (Is_Change && !ctx_.prompts.confirm_yes_no(text(267), Answer::No)) return;
+    if (Is_Change && !ctx_.prompts.confirm_yes_no(text(msg::ExitWithoutSaving), Answer::No)) return;
     reject();
 }
 

@@ -66,6 +66,14 @@ public:
     std::optional<TVariabile> Copy_Var;
     std::optional<TNodo> Copy_Node;
 
+protected:
+    // Escape is Cancel, with its question when something was changed.
+    void cancel_by_escape() override { Btn_CancelClick(); }
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     QTreeView* TV_Network;
     QMenu* PM_Tree;
     QAction* MI_Copy_Var;
@@ -138,14 +146,6 @@ public:
     QComboBox* CB_Post_Op;
     QPushButton* Btn_Add_Var;
 
-protected:
-    // Escape is Cancel, with its question when something was changed.
-    void cancel_by_escape() override { Btn_CancelClick(); }
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     // Construction (network_window.cpp)
     void build_tree();
     void build_node_page();

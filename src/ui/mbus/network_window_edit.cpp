@@ -80,22 +80,22 @@ void TFMeter_Bus::MI_DeleteClick() {
 }
 
 void TFMeter_Bus::MI_Copy_VarClick() {
-    if (Sel_Node < 0) return ctx_.prompts.error(text(345));
-    if (Sel_Var < 0) return ctx_.prompts.error(text(344));
+    if (Sel_Node < 0) return ctx_.prompts.error(text(msg::NetworkSelectVariableOfNode));
+    if (Sel_Var < 0) return ctx_.prompts.error(text(msg::NetworkSelectVariable));
     Copy_Var = model_->nodes()[Sel_Node].Var_List[Sel_Var];
     update_paste_items();
 }
 
 void TFMeter_Bus::MI_Paste_VarClick() {
-    if (!Copy_Var) return ctx_.prompts.error(text(348));
-    if (Sel_Node < 0) return ctx_.prompts.error(text(349));
+    if (!Copy_Var) return ctx_.prompts.error(text(msg::NetworkCopyVariableFirst));
+    if (Sel_Node < 0) return ctx_.prompts.error(text(msg::NetworkSelectNodeToPasteInto));
     model_->append_variable(Sel_Node, *Copy_Var);
     TV_Network->expand(model_->node_index(Sel_Node));
     changed();
 }
 
 void TFMeter_Bus::MI_Copy_NodeClick() {
-    if (Sel_Node < 0) return ctx_.prompts.error(text(346));
+    if (Sel_Node < 0) return ctx_.prompts.error(text(msg::NetworkSelectNode));
     Copy_Node = model_->nodes()[Sel_Node];
     update_paste_items();
 }

@@ -90,8 +90,8 @@ void TFMeter_Bus::tree_selection_changed() {
 }
 
 void TFMeter_Bus::set_button_texts() {
-    Btn_Add_Node->setText(qs(text(node_modify_ ? 306 : 307)));
-    Btn_Add_Var->setText(qs(text(var_modify_ ? 324 : 325)));
+    Btn_Add_Node->setText(qs(text(node_modify_ ? msg::NodeModify : msg::NodeAdd)));
+    Btn_Add_Var->setText(qs(text(var_modify_ ? msg::VariableModify : msg::VariableAdd)));
 }
 
 void TFMeter_Bus::show_node(const TNodo& n) {

@@ -53,13 +53,13 @@ TFNewIDNode::TFNewIDNode(AppContext& ctx, QWidget* parent) : GwDialog(ctx, paren
 }
 
 void TFNewIDNode::Set_Lang() {
-    setWindowTitle(qs(text(277)));
-    set_subject(text(278));
-    Btn_OK->setText(qs(text(279)));
-    Btn_Cancel->setText(qs(text(280)));
-    set_label(Label1, text(281));
-    RB_Primary->setText(qs(text(282)));
-    RB_Secondary->setText(qs(text(283)));
+    setWindowTitle(qs(text(msg::NewNodeIdTitle)));
+    set_subject(text(msg::NewNodeIdSubject));
+    Btn_OK->setText(qs(text(msg::NewNodeIdOk)));
+    Btn_Cancel->setText(qs(text(msg::NewNodeIdCancel)));
+    set_label(Label1, text(msg::NewNodeIdPrompt));
+    RB_Primary->setText(qs(text(msg::NewNodeIdPrimary)));
+    RB_Secondary->setText(qs(text(msg::NewNodeIdSecondary)));
 }
 
 void TFNewIDNode::preset(const TNodo& copied, std::span<const TNodo> nodes) {

@@ -29,6 +29,7 @@ public:
 
     void Btn_OKClick();
 
+private:
     QLabel* Label1;
     QRadioButton* RB_Primary;
     QLineEdit* E_Primary;
@@ -37,7 +38,6 @@ public:
     QPushButton* Btn_OK;
     QPushButton* Btn_Cancel;
 
-private:
     std::span<const TNodo> nodes_;
 };
 

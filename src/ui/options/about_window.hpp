@@ -18,6 +18,7 @@ public:
     void Set_Lang() override {} // fixed texts
     void Image2Click();         // the logo and the address open the product page
 
+private:
     QLabel* Image2;
     QLabel* Label1;
     QLabel* Label2;

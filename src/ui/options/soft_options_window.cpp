@@ -116,18 +116,18 @@ TFSoftOptions::TFSoftOptions(AppContext& ctx, QWidget* parent) : GwDialog(ctx, p
 }
 
 void TFSoftOptions::Set_Lang() {
-    setWindowTitle(qs(text(38)));
-    set_subject(text(39));
-    PC_Options->setTabText(PC_Options->indexOf(TS_Language), qs(text(40)));
-    PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), qs(text(41)));
+    setWindowTitle(qs(text(msg::OptionsTitle)));
+    set_subject(text(msg::OptionsSubject));
+    PC_Options->setTabText(PC_Options->indexOf(TS_Language), qs(text(msg::OptionsLanguageTab)));
+    PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), qs(text(msg::OptionsConnectionTab)));
     PC_Options->setTabText(PC_Options->indexOf(TS_Soft_Settings), QStringLiteral("Software Settings"));
-    Btn_Prev->setText(qs(text(45)));
-    Btn_Next->setText(qs(text(46)));
-    CB_En_Con->setText(qs(text(47)));
-    CB_Update->setText(qs(text(48)));
-    Btn_Check_Update->setText(qs(text(49)));
-    Btn_OK->setText(qs(text(50)));
-    Btn_Cancel->setText(qs(text(51)));
+    Btn_Prev->setText(qs(text(msg::OptionsPrevious)));
+    Btn_Next->setText(qs(text(msg::OptionsNext)));
+    CB_En_Con->setText(qs(text(msg::OptionsEnableInternet)));
+    CB_Update->setText(qs(text(msg::OptionsCheckUpdateAtStart)));
+    Btn_Check_Update->setText(qs(text(msg::OptionsCheckUpdateNow)));
+    Btn_OK->setText(qs(text(msg::OptionsOk)));
+    Btn_Cancel->setText(qs(text(msg::OptionsCancel)));
 }
 
 void TFSoftOptions::FormShow() {
@@ -149,8 +149,9 @@ void TFSoftOptions::FormShow() {
 }
 
 void TFSoftOptions::show_selection_and_page() {
-    L_Sel_Lang->setText(qs(text(42) + Language_In_Use));
-    L_Page_Lang->setText(qs(text(43) + std::to_string(Show_Page) + text(44) + std::to_string(page_count())));
+    L_Sel_Lang->setText(qs(text(msg::OptionsSelectedLanguage) + Language_In_Use));
+    L_Page_Lang->setText(qs(text(msg::OptionsPage) + std::to_string(Show_Page) + text(msg::OptionsPageOf) +
+                            std::to_string(page_count())));
 }
 
 void TFSoftOptions::Update_Lang_Page(int Num_Page) {
@@ -194,7 +195,10 @@ void TFSoftOptions::LangClick(int slot) {
         static_cast<std::size_t>(Show_Page - 1) * SlotsPerPage + static_cast<std::size_t>(slot - 1);
     if (i >= SL_Languages.size()) return;
     const std::string picked = SL_Languages[i].name;
-    if (!ctx_.prompts.confirm_yes_no(text(54) + Language_In_Use + text(55) + picked + text(56))) return;
+    if (!ctx_.prompts.confirm_yes_no(text(msg::OptionsChangeLanguageFrom) + Language_In_Use +
+                                     text(msg::OptionsChangeLanguageTo) + picked +
+                                     text(msg::OptionsChangeLanguageEnd)))
+        return;
 
     Language_In_Use = picked;
     // The texts change now; the setting only on OK. A file gone meanwhile leaves the English texts.
@@ -233,9 +237,9 @@ bool TFSoftOptions::Check_Version() {
 
 void TFSoftOptions::Btn_Check_UpdateClick() {
     if (Check_Version())
-        LL_Check_Update->setText(update_link_html(text(52)));
+        LL_Check_Update->setText(update_link_html(text(msg::OptionsNewVersionLink)));
     else
-        LL_Check_Update->setText(escaped_label_text(text(53)));
+        LL_Check_Update->setText(escaped_label_text(text(msg::OptionsNoUpdate)));
     LL_Check_Update->show();
 }
 

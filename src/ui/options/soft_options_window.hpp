@@ -51,6 +51,7 @@ public:
     std::string Language_In_Use;
     int version_timeout_ms = HttpGet::DefaultTimeoutMs;
 
+private:
     QTabWidget* PC_Options;
     QWidget* TS_Language;
     QWidget* TS_Con_Options;
@@ -70,7 +71,6 @@ public:
     QPushButton* Btn_OK;
     QPushButton* Btn_Cancel;
 
-private:
     void show_selection_and_page();
 
     std::function<void()> change_language_;

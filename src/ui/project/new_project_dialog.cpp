@@ -32,11 +32,11 @@ TFNew_Project::TFNew_Project(AppContext& ctx, QWidget* parent) : GwDialog(ctx, p
 }
 
 void TFNew_Project::Set_Lang() {
-    setWindowTitle(qs(text(25)));
-    set_subject(text(26));
-    set_label(Label1, text(27));
-    Btn_OK->setText(qs(text(28)));
-    Btn_Cancel->setText(qs(text(29)));
+    setWindowTitle(qs(text(msg::NewConfigTitle)));
+    set_subject(text(msg::NewConfigSubject));
+    set_label(Label1, text(msg::NewConfigNameLabel));
+    Btn_OK->setText(qs(text(msg::NewConfigOk)));
+    Btn_Cancel->setText(qs(text(msg::NewConfigCancel)));
 }
 
 void TFNew_Project::FormShow() {
@@ -49,13 +49,13 @@ void TFNew_Project::Btn_OKClick() {
     const std::string name = ss(E_New_Proj->text()); // as typed, blanks included
     switch (create_configuration(ctx_.state.ProjectsDir, name)) {
     case CreateResult::NameNotValid:
-        ctx_.prompts.error(text(32));
+        ctx_.prompts.error(text(msg::NewConfigNameNotValid));
         return;
     case CreateResult::AlreadyExists:
-        ctx_.prompts.error(text(31));
+        ctx_.prompts.error(text(msg::NewConfigDirectoryExists));
         return;
     case CreateResult::CannotCreate:
-        ctx_.prompts.error(text(30));
+        ctx_.prompts.error(text(msg::NewConfigCannotCreate));
         return;
     case CreateResult::Created:
         break;

@@ -18,6 +18,7 @@ public:
     void Set_Lang() override;
     void Btn_OKClick();
 
+private:
     QLabel* Label1;
     QLineEdit* E_New_Proj;
     QPushButton* Btn_OK;

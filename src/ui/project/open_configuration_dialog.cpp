@@ -49,11 +49,11 @@ TFOpenConf::TFOpenConf(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent)
 }
 
 void TFOpenConf::Set_Lang() {
-    setWindowTitle(qs(text(33)));
-    set_subject(text(34));
-    set_label(Label1, text(35));
-    Btn_OK->setText(qs(text(36)));
-    Btn_Cancel->setText(qs(text(37)));
+    setWindowTitle(qs(text(msg::OpenConfigTitle)));
+    set_subject(text(msg::OpenConfigSubject));
+    set_label(Label1, text(msg::OpenConfigListLabel));
+    Btn_OK->setText(qs(text(msg::OpenConfigOk)));
+    Btn_Cancel->setText(qs(text(msg::OpenConfigCancel)));
 }
 
 void TFOpenConf::FormShow() {

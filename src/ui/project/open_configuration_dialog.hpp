@@ -22,6 +22,7 @@ public:
     // The chosen configuration; Open_Project opens it when the dialog closes with OK.
     std::string Name_Conf;
 
+private:
     QLabel* Label1;
     QListWidget* ListBox1;
     QPushButton* Btn_OK;

@@ -40,9 +40,7 @@ public:
     ~TFScanDecode() override;
 
     // Set by the main window before showing.
-    int XML_Code_Dev = 6;
     std::filesystem::path FileName_MBus;
-    int Form_Type = 0;
 
     void FormShow() override;
     // Closing: the scan in progress is aborted and the engine paused once it has left the

@@ -7,7 +7,6 @@
 #include <QToolButton>
 
 #include "core/update/serial_command_line.hpp"
-#include "core/update/update_texts.hpp"
 
 #include "ui/kit/window_kit.hpp"
 
@@ -44,12 +43,21 @@ TFBootSer::TFBootSer(AppContext& ctx, QWidget* parent) : BootWindow(ctx, parent)
 }
 
 void TFBootSer::Set_Lang() {
-    setWindowTitle(qs(text(73)));
-    set_subject(text(74));
-    for (int i = 0; i < 5; ++i)
-        set_label(L_Steps[i], text(75 + i));
-    Btn_COM_List->setToolTip(qs(text(80)));
-    set_step_texts({.options = 81, .first_box = 82, .cancel = 86, .next = 87, .update = 88});
+    setWindowTitle(qs(text(msg::SerUpdateTitle)));
+    set_subject(text(msg::SerUpdateSubject));
+    constexpr int steps[] = {msg::SerUpdateStepsIntro, msg::SerUpdateStepTurnOff, msg::SerUpdateStepBootMode,
+                             msg::SerUpdateStepSelectPort, msg::SerUpdateStepTurnOn};
+    for (std::size_t i = 0; i < L_Steps.size(); ++i)
+        set_label(L_Steps[i], text(steps[i]));
+    Btn_COM_List->setToolTip(qs(text(msg::SerUpdateListPorts)));
+    set_step_texts({.options = msg::SerUpdateOptions,
+                    .firmware = msg::SerUpdateFirmware,
+                    .read_firmware = msg::SerUpdateReadFirmware,
+                    .configuration = msg::SerUpdateConfiguration,
+                    .read_configuration = msg::SerUpdateReadConfiguration,
+                    .cancel = msg::SerUpdateCancel,
+                    .next = msg::SerUpdateNext,
+                    .update = msg::SerUpdateExecute});
 }
 
 void TFBootSer::use_port_source(std::function<std::vector<SerialPortName>()> source) {
@@ -71,7 +79,7 @@ void TFBootSer::update_ComPort() {
 
 void TFBootSer::Btn_NextClick() {
     if (CB_Com->currentText().isEmpty()) {
-        ctx_.prompts.error(text(89));
+        ctx_.prompts.error(text(msg::SerUpdateNoPort));
         return;
     }
     show_step(true);
@@ -84,8 +92,8 @@ void TFBootSer::Btn_UpdateClick() {
     const update::SerialCommandLine line =
         update::serial_command_line(ports_[std::size_t(i)].path, options(), {st.MasterDir, st.ProjectDir});
     if (!line.ok()) {
-        ctx_.prompts.error(text(texts::SerialRefusalStart) + "\"" + update::visible_text(line.refused) +
-                           "\"" + text(texts::SerialRefusalEnd));
+        ctx_.prompts.error(text(msg::SerialUpdaterRefusedStart) + "\"" + update::visible_text(line.refused) +
+                           "\"" + text(msg::SerialUpdaterRefusedEnd));
         return;
     }
     // bank1.bin is on the command line whatever the boxes say.

@@ -33,11 +33,11 @@ public:
     // Where the ports come from: the system's by default; tests give their own.
     void use_port_source(std::function<std::vector<SerialPortName>()> source);
 
+private:
     std::array<QLabel*, 5> L_Steps; // L_Steps1 .. L_Steps5
     QComboBox* CB_Com;
     QToolButton* Btn_COM_List;
 
-private:
     std::function<std::vector<SerialPortName>()> port_source_;
     std::vector<SerialPortName> ports_; // as listed in CB_Com
 };

@@ -85,12 +85,19 @@ TFBootTCP::TFBootTCP(AppContext& ctx, QWidget* parent) : BootWindow(ctx, parent)
 TFBootTCP::~TFBootTCP() = default;
 
 void TFBootTCP::Set_Lang() {
-    setWindowTitle(qs(text(57)));
-    set_subject(text(57));
-    set_label(L_IP_Address, text(58) + " " + std::string(product::ModelCode));
-    set_label(L_Ping, text(59));
-    Btn_Ping->setText(qs(text(60)));
-    set_step_texts({.options = 63, .first_box = 64, .cancel = 61, .next = 62, .update = 68});
+    setWindowTitle(qs(text(msg::EthUpdateTitle)));
+    set_subject(text(msg::EthUpdateTitle));
+    set_label(L_IP_Address, text(msg::EthUpdateAddressLabel) + " " + std::string(product::ModelCode));
+    set_label(L_Ping, text(msg::EthUpdateCheckLabel));
+    Btn_Ping->setText(qs(text(msg::EthUpdatePing)));
+    set_step_texts({.options = msg::EthUpdateOptions,
+                    .firmware = msg::EthUpdateFirmware,
+                    .read_firmware = msg::EthUpdateReadFirmware,
+                    .configuration = msg::EthUpdateConfiguration,
+                    .read_configuration = msg::EthUpdateReadConfiguration,
+                    .cancel = msg::EthUpdateCancel,
+                    .next = msg::EthUpdateNext,
+                    .update = msg::EthUpdateExecute});
     if (result_text_) set_label(LPing, text(result_text_));
 }
 
@@ -100,7 +107,7 @@ void TFBootTCP::FormShow() {
     if (auto octets = update::Valid_IP(ctx_.state.settings.LastIpAddress))
         for (int i = 0; i < 4; ++i)
             E_IP[i]->setText(qs((*octets)[i]));
-    set_label(L_IP_Address, text(58) + " " + std::string(product::ModelCode));
+    set_label(L_IP_Address, text(msg::EthUpdateAddressLabel) + " " + std::string(product::ModelCode));
     Esegui_Ping = false;
     result_text_ = 0;
     LPing->clear();
@@ -158,7 +165,9 @@ void TFBootTCP::Ping_Step() {
 
 void TFBootTCP::show_result(Result r) {
     Esegui_Ping = r == Result::Found;
-    result_text_ = r == Result::Found ? 69 : r == Result::NotFound ? 70 : 71;
+    result_text_ = r == Result::Found      ? msg::EthUpdateDeviceFound
+                   : r == Result::NotFound ? msg::EthUpdateDeviceNotFound
+                                           : msg::EthUpdateCheckAddress;
     set_label(LPing, text(result_text_));
     LPing->setStyleSheet(r == Result::Found ? QStringLiteral("color: #008000;")
                                             : QStringLiteral("color: #FF0000;"));
@@ -179,7 +188,7 @@ void TFBootTCP::address_edited() {
 
 void TFBootTCP::LbButton2Click() {
     if (!Esegui_Ping) {
-        ctx_.prompts.error(text(72));
+        ctx_.prompts.error(text(msg::EthUpdateCheckFirst));
         return;
     }
     show_step(true);

@@ -55,6 +55,7 @@ public:
 
     bool Esegui_Ping = false; // the last connection check found the converter
 
+private:
     QLabel* L_IP_Address;
     std::array<QLineEdit*, 4> E_IP; // E_IP1 .. E_IP4
     std::array<QLabel*, 3> L_Dot;
@@ -63,7 +64,6 @@ public:
     QLabel* LPing;
     QTimer* Ping_Timer;
 
-private:
     void show_result(update::ConnectionCheck::Result result);
     void stop_check();
     void address_edited();

@@ -4,9 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "ui/kit/window_kit.hpp"
 #include "core/image/bank_set.hpp"
-#include "core/update/update_texts.hpp"
+#include "ui/kit/window_kit.hpp"
 
 namespace gw {
 
@@ -31,7 +30,7 @@ QCheckBox* option_box(QWidget* parent, const char* name, int top) {
 bool bank_set_sound(AppContext& ctx, const std::filesystem::path& project_dir) {
     const update::BankSetCheck check = update::check_bank_set(project_dir / "bin");
     if (check.sound()) return true;
-    ctx.prompts.error(ctx.text(texts::BankSetOdd) + check.file.string());
+    ctx.prompts.error(ctx.text(msg::BankSetMismatch) + check.file.string());
     return false;
 }
 
@@ -63,10 +62,10 @@ void BootWindow::build_option_step(std::vector<QWidget*> first_step) {
 
 void BootWindow::set_step_texts(const StepTexts& t) {
     set_label(L_Options, text(t.options));
-    CB_Firmware->setText(qs(text(t.first_box)));
-    CB_Read_Firm->setText(qs(text(t.first_box + 1)));
-    CB_Conf->setText(qs(text(t.first_box + 2)));
-    CB_Read_Conf->setText(qs(text(t.first_box + 3)));
+    CB_Firmware->setText(qs(text(t.firmware)));
+    CB_Read_Firm->setText(qs(text(t.read_firmware)));
+    CB_Conf->setText(qs(text(t.configuration)));
+    CB_Read_Conf->setText(qs(text(t.read_configuration)));
     Btn_Cancel->setText(qs(text(t.cancel)));
     Btn_Next->setText(qs(text(t.next)));
     Btn_Update->setText(qs(text(t.update)));

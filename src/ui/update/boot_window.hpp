@@ -24,6 +24,29 @@ public:
     update::UpdateOptions options() const;
     bool in_option_step() const { return option_step_; }
 
+protected:
+    BootWindow(AppContext& ctx, QWidget* parent);
+
+    // Creates the option step and the buttons. Called once the first step's controls exist, so that
+    // Tab reaches the controls in the order they stand; `first_step` are the controls shown with it.
+    void build_option_step(std::vector<QWidget*> first_step);
+
+    // The language-table indexes of the texts both steps share.
+    struct StepTexts {
+        int options;
+        int firmware;
+        int read_firmware;
+        int configuration;
+        int read_configuration;
+        int cancel;
+        int next;
+        int update;
+    };
+    void set_step_texts(const StepTexts& texts);
+
+    void show_step(bool options);
+
+    // The option step and the buttons, shared with the windows built on this one.
     QLabel* L_Options;
     QCheckBox* CB_Firmware;
     QCheckBox* CB_Read_Firm;
@@ -32,25 +55,6 @@ public:
     QPushButton* Btn_Cancel;
     QPushButton* Btn_Next;
     QPushButton* Btn_Update;
-
-protected:
-    BootWindow(AppContext& ctx, QWidget* parent);
-
-    // Creates the option step and the buttons. Called once the first step's controls exist, so that
-    // Tab reaches the controls in the order they stand; `first_step` are the controls shown with it.
-    void build_option_step(std::vector<QWidget*> first_step);
-
-    // The LanguageTable indexes of the texts both steps share; the boxes take four in a row.
-    struct StepTexts {
-        int options;
-        int first_box;
-        int cancel;
-        int next;
-        int update;
-    };
-    void set_step_texts(const StepTexts& texts);
-
-    void show_step(bool options);
 
 private:
     std::vector<QWidget*> first_step_;
