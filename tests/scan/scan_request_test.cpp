@@ -1,7 +1,11 @@
 // The scan request the window's fields and the CLI's flags both go through, and the parity's codings.
 #include "core/scan/scan_request.hpp"
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
+
+#include "core/scan/sim_time_scale.hpp"
 
 namespace gw::scan {
 namespace {
@@ -142,6 +146,28 @@ TEST(Parity, EachCodingNamesTheSameParity) {
     EXPECT_EQ(parity_from_list_position(-1), std::nullopt); // a list with nothing chosen
     EXPECT_EQ(parity_from_name("EVEN"), std::nullopt);
     EXPECT_EQ(parity_from_name(""), std::nullopt);
+}
+
+// Faster time only towards the simulator on a loopback address: a real line is never paced faster.
+TEST(SimTimeScale, OnlyTowardsLoopbackAndOnlyAWholeNumberUpTo1000) {
+    const struct {
+        const char* env; // nullptr: unset
+        const char* address;
+        double scale;
+    } cases[] = {
+        {nullptr, "127.0.0.1", 1}, {"", "127.0.0.1", 1},        {"25", "127.0.0.1", 25},
+        {"25", "127.45.6.7", 25},  {"1000", "127.0.0.1", 1000}, {"1001", "127.0.0.1", 1},
+        {"0", "127.0.0.1", 1},     {"2.5", "127.0.0.1", 1},     {"25", "192.168.2.205", 1},
+        {"25", "128.0.0.1", 1},    {"25", "127.0.0", 1},        {"25", "", 1},
+    };
+    for (const auto& c : cases) {
+        if (c.env)
+            setenv("GATEWRIGHT_SIM_TIME_SCALE", c.env, 1);
+        else
+            unsetenv("GATEWRIGHT_SIM_TIME_SCALE");
+        EXPECT_EQ(sim_time_scale(c.address), c.scale) << (c.env ? c.env : "(unset)") << " " << c.address;
+    }
+    unsetenv("GATEWRIGHT_SIM_TIME_SCALE");
 }
 
 } // namespace
