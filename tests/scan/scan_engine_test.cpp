@@ -535,7 +535,9 @@ TEST(ScanEngine, StartWhileScanningChangesNothingAndListenerFaultsAreIgnored) {
 
 TEST(ScanEngine, BadAddressFailsWithoutSending) {
     test::ScanRig rig;
-    ASSERT_TRUE(rig.engine.start({.converter_address = "192.168.2"}));
+    scan::ScanRequest request;
+    request.converter_address = "192.168.2";
+    ASSERT_TRUE(rig.engine.start(request));
     rig.run();
     EXPECT_EQ(rig.engine.result(), 2);
     EXPECT_TRUE(rig.sent().empty());

@@ -20,12 +20,12 @@ namespace gw::scan {
 
 // Whom the engine tells what happens, on its own thread. A listener that throws does not stop the scan.
 struct ScanListeners {
-    std::function<void(const ScanProgress&)> progress;
+    std::function<void(const ScanProgress&)> progress{};
     // The secondary scan found several meters answering one complete identification number (given as
     // the BCD number the meters send).
-    std::function<void(std::uint32_t identification)> collision;
+    std::function<void(std::uint32_t identification)> collision{};
     // The scan reached one of the limits of scan_limits.hpp.
-    std::function<void(const ScanNotice&)> limit;
+    std::function<void(const ScanNotice&)> limit{};
 };
 
 // Datagrams the engine did not take as answers.

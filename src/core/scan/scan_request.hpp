@@ -22,12 +22,12 @@ struct ScanRequest {
     Parity parity = Parity::Even;
     bool snd_nke = false; // SND_NKE to each slave before reading it
     bool application_reset = false;
-    std::optional<std::uint8_t> reset_byte; // the data byte the application reset carries
-    std::int32_t cut_after = 3;             // most telegrams read from one slave (at least one is read)
-    bool fixed_c_field = false;             // a fixed C field instead of the FCB toggling
-    std::uint8_t fixed_c_field_value = 0;   // 0 "0x5X", 1 "0x7X"
-    bool remote = false;                    // adds 10 s to every time-out
-    std::string decimal_separator = ".";    // of the decoded values
+    std::optional<std::uint8_t> reset_byte{}; // the data byte the application reset carries
+    std::int32_t cut_after = 3;               // most telegrams read from one slave (at least one is read)
+    bool fixed_c_field = false;               // a fixed C field instead of the FCB toggling
+    std::uint8_t fixed_c_field_value = 0;     // 0 "0x5X", 1 "0x7X"
+    bool remote = false;                      // adds 10 s to every time-out
+    std::string decimal_separator = ".";      // of the decoded values
 };
 
 // The scan's options as the window's fields and the CLI's flags give them, typed text as typed.
