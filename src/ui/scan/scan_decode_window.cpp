@@ -56,9 +56,6 @@ constexpr int CloseWaitMs = 100;
 // At exit a scan in progress gets this long to leave the converter's analyzer mode.
 constexpr int ExitWaitMs = 3500;
 
-constexpr int DefaultBaudIndex = 3;   // 2400
-constexpr int DefaultParityIndex = 1; // EVEN
-
 QLabel* label_at(QWidget* parent, const char* name, int left, int top) {
     QLabel* l = make<QLabel>(parent, name);
     l->move(left, top);
@@ -174,10 +171,12 @@ void TFScanDecode::build_options() {
     L_MBus_Baud = label_at(p, "L_MBus_Baud", 32, 123);
     CB_MBus_Baud = list_at(p, "CB_MBus_Baud", ListLeft, 120, NarrowList,
                            {"300", "600", "1200", "2400", "4800", "9600", "19200", "38400"});
-    CB_MBus_Baud->setCurrentIndex(DefaultBaudIndex);
+    // The line's settings until the configuration gives its own.
+    const scan::LineSettings line;
+    CB_MBus_Baud->setCurrentIndex(CB_MBus_Baud->findText(QString::number(line.baud)));
     L_MBus_Parity = label_at(p, "L_MBus_Parity", 32, 147);
     CB_MBus_Parity = list_at(p, "CB_MBus_Parity", ListLeft, 144, NarrowList, {"NONE", "EVEN", "ODD"});
-    CB_MBus_Parity->setCurrentIndex(DefaultParityIndex);
+    CB_MBus_Parity->setCurrentIndex(scan::list_position(line.parity));
 
     L_Option_Scan = heading_at(p, "L_Option_Scan", 16, 179);
     CB_Opt_App_Reset = box_at(p, "CB_Opt_App_Reset", 32, 203, 270);
