@@ -21,27 +21,29 @@ using namespace gw;
 
 constexpr scan::Endpoint converter{0x7F030201, scan::converter_port}; // 127.3.2.1: nobody there
 
-bool start(scan::TMBusScanDecode& engine, bool secondary) {
-    return engine.Start_Scan(secondary ? scan::TScanType::saSecondaryAddress
-                                       : scan::TScanType::saPrimaryAddress,
-                             scan::TSelectHard::shEthernet, "127.3.2.1", 2400, 1, false, false, 3, false, 0,
-                             false, -1, [](int, std::uint32_t, int, int) {});
+bool start(scan::ScanEngine& engine, bool secondary) {
+    scan::ScanRequest request;
+    request.type = secondary ? scan::ScanType::Secondary : scan::ScanType::Primary;
+    request.converter_address = "127.3.2.1";
+    scan::ScanListeners listeners;
+    listeners.progress = [](const scan::ScanProgress&) {};
+    return engine.start(request, std::move(listeners));
 }
 
 // The engine waits for the converter's reply: the clock does not move, so the wait never ends.
 void waiting_steps(benchmark::State& state, scan::Transport& transport) {
     scan::SlaveList slaves;
     scan::VirtualClock clock;
-    scan::TMBusScanDecode engine(slaves, transport, clock);
+    scan::ScanEngine engine(slaves, transport, clock);
     start(engine, false);
-    engine.Scan_Decode(); // sends the first command
+    engine.step(); // sends the first command
     for (auto _ : state)
-        engine.Scan_Decode();
+        engine.step();
     // Time per step divided by the pause: elapsed / (iterations x 0.040 s).
     state.counters["share_of_pause"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * (scan::step_pause_ms / 1000.0),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    engine.Abort_Scan();
+    engine.abort();
 }
 
 void BM_WaitingStep_VirtualTransport(benchmark::State& state) {
@@ -88,10 +90,10 @@ void scan_in_virtual_time(benchmark::State& state, const sim::LineDescription& l
         sim::SimConverter sim(line, options);
         sim::VirtualTransport transport(clock, converter, sim::converter_responder(sim));
         scan::SlaveList slaves;
-        scan::TMBusScanDecode engine(slaves, transport, clock);
+        scan::ScanEngine engine(slaves, transport, clock);
         start(engine, secondary);
-        while (engine.InScan())
-            engine.Execute_Once();
+        while (engine.scanning())
+            engine.run_once();
         virtual_ms = clock.elapsed();
         sent = transport.sent().size();
         found = slaves.size();

@@ -104,7 +104,7 @@ struct Rig {
     // The slaves found, as the engine leaves them, outside the timing.
     void scan_ended() {
         w.Btn_NewScanClick();
-        st.WiredScanList = line;
+        w.slaves() = line;
         QApplication::processEvents();
     }
     void paint() {
@@ -120,7 +120,7 @@ Rig& rig() {
 }
 
 void check_shown(benchmark::State& state, Rig& r) {
-    if (r.w.model().slave_count() != Slaves || r.st.WiredScanList[0].List_Var.size() != 2 * ValuesPerTelegram)
+    if (r.w.model().slave_count() != Slaves || r.w.slaves()[0].List_Var.size() != 2 * ValuesPerTelegram)
         state.SkipWithError("the tree does not show the line");
 }
 
@@ -173,7 +173,7 @@ void BM_CloseExpandedWindow(benchmark::State& state) {
         r.w.Btn_NewScanClick();
         auto w = std::make_unique<gw::TFScanDecode>(r.ctx);
         w->show();
-        r.st.WiredScanList = r.line;
+        w->slaves() = r.line;
         w->T_InScanTimer();
         QTreeView* tree = result_tree(*w);
         tree->expandAll();

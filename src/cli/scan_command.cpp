@@ -5,29 +5,30 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
-#include "core/bacnet/ipv4.hpp"
 #include "cli/commands.hpp"
 #include "cli/result_output.hpp"
+#include "core/bacnet/ipv4.hpp"
 #include "core/comm/pargen_document.hpp"
 #include "core/common/atomic_file.hpp"
-#include "core/common/parse_int.hpp"
 #include "core/common/paths.hpp"
 #include "core/lang/language_table.hpp"
-#include "platform/udp_transport.hpp"
 #include "core/scan/analyzer_exit_watch.hpp"
 #include "core/scan/device_list.hpp"
 #include "core/scan/line_settings.hpp"
 #include "core/scan/scan_engine.hpp"
+#include "core/scan/scan_request.hpp"
 #include "core/scan/scan_save.hpp"
 #include "core/scan/scan_thread.hpp"
+#include "core/scan/sim_time_scale.hpp"
+#include "platform/udp_transport.hpp"
 
 namespace gw::cli {
 
@@ -109,8 +110,7 @@ std::string converter_address(const ScanArgs& a) {
         throw Failure{1,
                       "\"" + path_utf8(file) + "\" does not exist: give the converter's address with --ip"};
     if (pargen.failed()) throw Failure{1, pargen.message()};
-    const auto& o = pargen->BACnet_IP;
-    const std::string ip = o[0] + "." + o[1] + "." + o[2] + "." + o[3];
+    const std::string ip = scan::converter_address(pargen->BACnet_IP);
     if (!check_ipv4(ip).valid)
         throw Failure{1, "\"" + path_utf8(file) + "\": the converter's address \"" + ip +
                              "\" is not an IPv4 address"};
@@ -150,18 +150,25 @@ scan::LineSettings line_settings(const ScanArgs& a) {
         if (pargen.found()) line = scan::line_settings(pargen.value());
     }
     if (a.baud != 0) line.baud = a.baud;
-    if (!a.parity.empty()) line.parity = a.parity == "none" ? 0 : a.parity == "even" ? 1 : 2;
+    if (const auto parity = scan::parity_from_name(a.parity)) line.parity = *parity;
     return line;
 }
 
-// Faster engine time against the simulator only: never towards real meters.
-double time_scale(const std::string& ip) {
-    const char* env = std::getenv("GATEWRIGHT_SIM_TIME_SCALE");
-    if (!env || !*env) return 1.0;
-    const auto address = platform::parse_ipv4(ip);
-    const auto scale = parse_int_in(env, 1, 1000);
-    if (!address || !platform::is_loopback(*address) || !scale) return 1.0;
-    return static_cast<double>(*scale);
+// The options as the window's fields would hold them.
+scan::ScanFields scan_fields(const ScanArgs& a, const std::string& ip, const scan::LineSettings& line) {
+    scan::ScanFields f;
+    f.type = a.secondary ? scan::ScanType::Secondary : scan::ScanType::Primary;
+    f.converter_address = ip;
+    f.baud = std::to_string(line.baud);
+    f.parity = line.parity;
+    f.snd_nke = a.snd_nke;
+    f.application_reset = !a.app_reset.empty();
+    f.reset_byte = a.app_reset.empty() ? std::string() : a.app_reset.front();
+    f.cut_after = std::to_string(a.cut_after);
+    f.fixed_c_field = !a.fix_c.empty();
+    f.fixed_c_field_value = a.fix_c == "7x" ? 1 : 0;
+    f.remote = a.remote;
+    return f;
 }
 
 int run_scan(const ScanArgs& a) {
@@ -173,19 +180,17 @@ int run_scan(const ScanArgs& a) {
         std::cerr << "error: " << f.message << "\n";
         return f.status;
     }
-    std::int32_t app_reset_byte = -1;
-    if (!a.app_reset.empty() && !a.app_reset.front().empty()) {
-        const auto b = parse_int_in(a.app_reset.front(), 0, 255);
-        if (!b) {
-            std::cerr << "error: --app-reset \"" << a.app_reset.front()
-                      << "\" must be a byte from 0 to 255\n";
-            return 2;
+    const scan::ScanFields fields = scan_fields(a, ip, line_settings(a));
+    const auto built = scan::make_scan_request(fields);
+    if (const auto* fault = std::get_if<scan::ScanFieldFault>(&built)) {
+        switch (fault->field) {
+        case scan::ScanFieldFault::Field::ResetByte:
+            std::cerr << "error: --app-reset \"" << fields.reset_byte << "\" must be a byte from 0 to 255\n";
+            break;
         }
-        app_reset_byte = static_cast<std::int32_t>(*b);
+        return 2;
     }
-    const scan::LineSettings line = line_settings(a);
-    const auto scan_type =
-        a.secondary ? scan::TScanType::saSecondaryAddress : scan::TScanType::saPrimaryAddress;
+    const scan::ScanRequest& request = std::get<scan::ScanRequest>(built);
 
     // Progress goes to standard error when standard output carries JSON.
     std::ostream& progress = a.json ? std::cerr : std::cout;
@@ -195,19 +200,18 @@ int run_scan(const ScanArgs& a) {
     scan::SlaveList slaves;
     platform::UdpTransport udp;
     scan::AnalyzerExitWatch transport(udp);
-    scan::SteadyClock clock(time_scale(ip));
-    scan::TMBusScanDecode engine(slaves, transport, clock);
-    auto notify = [&](int kind, std::uint32_t value, int found, int type) {
-        if (auto line = scan::device_list_line(kind, value, found, type, texts))
-            progress << *line << std::endl;
+    scan::SteadyClock clock(scan::sim_time_scale(ip));
+    scan::ScanEngine engine(slaves, transport, clock);
+    scan::ScanListeners listeners;
+    listeners.progress = [&](const scan::ScanProgress& p) {
+        if (auto line = scan::device_list_line(p, texts)) progress << *line << std::endl;
     };
-    scan::ScanExtras extras;
-    extras.collision_report = [&](std::uint32_t id) {
+    listeners.collision = [&](std::uint32_t id) {
         collisions.push_back(id);
         progress << "ID = " << identification_text(id)
                  << "\t[COLLISION: more than one meter answers this identification number]" << std::endl;
     };
-    extras.limit_report = [&](const scan::ScanNotice& n) {
+    listeners.limit = [&](const scan::ScanNotice& n) {
         std::cerr << "warning: " << scan::scan_notice_text(n, texts) << std::endl;
     };
 
@@ -216,14 +220,12 @@ int run_scan(const ScanArgs& a) {
     for (int sig : stop_signals)
         previous.push_back(std::signal(sig, on_interrupt));
 
-    engine.Start_Scan(scan_type, scan::TSelectHard::shEthernet, ip, line.baud, line.parity,
-                      !a.app_reset.empty(), a.snd_nke, a.cut_after, !a.fix_c.empty(), a.fix_c == "7x" ? 1 : 0,
-                      a.remote, app_reset_byte, notify, std::move(extras));
+    engine.start(request, std::move(listeners));
     {
         scan::ScanThread thread(engine);
-        thread.Set_Run(true);
+        thread.set_running(true);
         bool abort_sent = false;
-        while (engine.InScan()) {
+        while (engine.scanning()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             if (const int sig = interrupted.load(); sig != 0 && !abort_sent) {
                 if (sig == SIGINT)
@@ -232,7 +234,7 @@ int run_scan(const ScanArgs& a) {
                 else
                     std::cerr << "interrupted by " << signal_name(sig) << ": leaving analyzer mode ("
                               << signal_name(sig) << " again to quit at once)" << std::endl;
-                engine.Abort_Scan();
+                engine.abort();
                 abort_sent = true;
             }
         }
@@ -240,13 +242,13 @@ int run_scan(const ScanArgs& a) {
     for (std::size_t i = 0; i < previous.size(); ++i)
         std::signal(stop_signals[i], previous[i] == SIG_ERR ? SIG_DFL : previous[i]);
 
-    if (engine.Result() == 2) {
+    if (engine.result() == scan::ScanEngine::Failed) {
         std::cerr << "error: "
-                  << (engine.Transport_Error().empty()
+                  << (engine.transport_error().empty()
                           ? "the converter at " + ip +
                                 " did not confirm analyzer mode or the serial parameters (" + texts[1329] +
                                 ")"
-                          : engine.Transport_Error())
+                          : engine.transport_error())
                   << "\n";
         return 1;
     }
@@ -257,7 +259,7 @@ int run_scan(const ScanArgs& a) {
         summary.interrupted = interrupted.load() != 0;
         for (auto id : collisions)
             summary.collisions.push_back(identification_text(id));
-        const auto ignored = engine.Ignored();
+        const auto ignored = engine.ignored();
         summary.foreign = ignored.foreign;
         summary.oversize = ignored.oversize;
         summary.late = ignored.late;
@@ -267,7 +269,7 @@ int run_scan(const ScanArgs& a) {
     }
     std::cout.flush();
 
-    const auto ignored = engine.Ignored();
+    const auto ignored = engine.ignored();
     if (ignored.foreign || ignored.oversize)
         std::cerr << "ignored " << ignored.foreign << " datagram(s) from other senders and "
                   << ignored.oversize << " longer than an answer can be\n";
@@ -286,7 +288,7 @@ int run_scan(const ScanArgs& a) {
         return 1;
     }
     // A limit that ended the scan left part of the line unscanned: as when interrupted.
-    const auto& notices = engine.Notices();
+    const auto& notices = engine.notices();
     if (std::any_of(notices.begin(), notices.end(), [](const auto& n) { return scan::ends_scan(n.limit); })) {
         std::cerr << "error: scan ended at a limit after " << slaves.size() << " slave(s)"
                   << (a.save.empty() ? "" : "; nothing saved") << "\n";
@@ -299,13 +301,9 @@ int run_scan(const ScanArgs& a) {
     }
     if (!a.save.empty()) {
         const fs::path file = network_file(a);
-        scan::WiredSaveOptions options;
-        options.Node_ID_Type = a.secondary ? 1 : 0;
-        options.Send_SND_NKE = a.snd_nke;
-        options.Reset_App = !a.app_reset.empty();
-        options.Cut_After = a.cut_after;
-        const Status saved = scan::Save_XML_Conf_Wired(
-            file, a.append ? scan::SaveMode::Append : scan::SaveMode::Replace, slaves, {}, options);
+        const Status saved =
+            scan::Save_XML_Conf_Wired(file, a.append ? scan::SaveMode::Append : scan::SaveMode::Replace,
+                                      slaves, {}, scan::save_options(fields));
         if (saved.failed()) {
             std::cerr << "error: " << saved.message() << "\n";
             return 1;

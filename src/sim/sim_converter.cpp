@@ -239,9 +239,9 @@ std::string SimConverter::describe(std::span<const std::uint8_t> b) {
         const std::uint32_t baud = static_cast<std::uint32_t>(b[11]) << 24 |
                                    static_cast<std::uint32_t>(b[12]) << 16 |
                                    static_cast<std::uint32_t>(b[13]) << 8 | b[14];
-        static constexpr const char* parity[] = {"none", "odd", "even"};
+        const auto parity = scan::parity_from_device_code(b[16]);
         return "serial parameters " + std::to_string(baud) + " baud, parity " +
-               (b[16] < 3 ? parity[b[16]] : "?");
+               std::string(parity ? scan::parity_name(*parity) : "?");
     }
     const Frame f = parse_frame(b);
     const std::string a = " A=" + std::to_string(f.a);

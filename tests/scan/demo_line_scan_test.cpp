@@ -29,7 +29,7 @@ TEST_P(DemoLine, ScanFindsEveryMeterWithEveryValue) {
     rig.respond = sim::converter_responder(converter);
     rig.scan({.secondary = secondary});
 
-    EXPECT_EQ(rig.engine.Result(), 1);
+    EXPECT_EQ(rig.engine.result(), 1);
     ASSERT_EQ(rig.slaves.size(), expected.size());
     for (const auto& found : rig.slaves) {
         const auto it = expected.find(found.Secondary_Addresss);
@@ -68,7 +68,7 @@ TEST(DemoLine, LostAndGarbledDatagramsNeverMakeUpAMeter) {
 
             const std::string run =
                 (secondary ? "secondary, seed " : "primary, seed ") + std::to_string(seed);
-            ASSERT_EQ(rig.engine.Result(), 1) << run;
+            ASSERT_EQ(rig.engine.result(), 1) << run;
             for (const auto& found : rig.slaves) {
                 const auto it = expected.find(found.Secondary_Addresss);
                 ASSERT_NE(it, expected.end()) << run << ": " << found.Secondary_Addresss;

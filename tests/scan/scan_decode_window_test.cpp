@@ -368,7 +368,7 @@ TEST_F(ScanWindow, PrimaryScanOfTheDemoLine) {
     const auto expected = demo_slaves();
     ASSERT_EQ(w->model().slave_count(), 6);
     for (int s = 0; s < 6; ++s) {
-        const scan::TSlave_MBus& found = state.WiredScanList[static_cast<std::size_t>(s)];
+        const scan::TSlave_MBus& found = w->slaves()[static_cast<std::size_t>(s)];
         EXPECT_EQ(found.Primary_Addresss, s + 1);
         const scan::TSlave_MBus& want = expected.at(found.Secondary_Addresss);
         EXPECT_EQ(shown(w->model().slave_index(s)), scan::slave_line(want));
@@ -380,7 +380,7 @@ TEST_F(ScanWindow, PrimaryScanOfTheDemoLine) {
     // New Scan empties the result and goes back to the options.
     click("Btn_NewScan");
     EXPECT_EQ(w->view(), TFScanDecode::View::Options);
-    EXPECT_TRUE(state.WiredScanList.empty());
+    EXPECT_TRUE(w->slaves().empty());
     EXPECT_EQ(w->model().slave_count(), 0);
 }
 
@@ -395,7 +395,7 @@ TEST_F(ScanWindow, SecondaryScanOfTheDemoLineAndSavingIt) {
     ASSERT_EQ(c<QLabel>("L_Num_Slave")->text(), "6");
     const auto expected = demo_slaves();
     for (int s = 0; s < 6; ++s) {
-        const scan::TSlave_MBus& found = state.WiredScanList[static_cast<std::size_t>(s)];
+        const scan::TSlave_MBus& found = w->slaves()[static_cast<std::size_t>(s)];
         EXPECT_EQ(shown(w->model().slave_index(s)), scan::slave_line(expected.at(found.Secondary_Addresss)));
     }
 
@@ -479,7 +479,7 @@ TEST_F(ScanWindow, SecondaryScanOfTheDemoLineAndSavingIt) {
     const auto& nodes = network.model().nodes();
     ASSERT_EQ(nodes.size(), 6u);
     for (std::size_t n = 0; n < 6; ++n) {
-        const scan::TSlave_MBus& slave = state.WiredScanList[n];
+        const scan::TSlave_MBus& slave = w->slaves()[n];
         EXPECT_TRUE(nodes[n].Enable);
         EXPECT_EQ(nodes[n].Node_ID_Primary, slave.Primary_Addresss);
         EXPECT_EQ(nodes[n].Description, slave.descManufacture);
@@ -612,7 +612,7 @@ TEST_F(ScanWindow, ApplicationResetByteIsAByteOrEmpty) {
         } else {
             EXPECT_EQ(prompts.texts(), std::vector<std::string>{text(1343)}) << k.byte;
             EXPECT_EQ(w->view(), TFScanDecode::View::Options) << k.byte;
-            EXPECT_FALSE(w->engine().InScan()) << k.byte;
+            EXPECT_FALSE(w->engine().scanning()) << k.byte;
         }
     }
 }
@@ -628,7 +628,7 @@ TEST_F(ScanWindow, ClosingAbortsTheScanAndPausesTheEngine) {
     w->FormClose();
     EXPECT_FALSE(c<QTimer>("T_InScan")->isActive());
     // The engine leaves analyzer mode, then pauses.
-    ASSERT_TRUE(wait_for([&] { return !w->engine().InScan() && !w->engine_running(); }, 30000));
+    ASSERT_TRUE(wait_for([&] { return !w->engine().scanning() && !w->engine_running(); }, 30000));
 
     // Reopened: the options, the engine running again, and a new scan possible at once.
     w->FormShow();
@@ -642,7 +642,7 @@ TEST_F(ScanWindow, ClosingAbortsTheScanAndPausesTheEngine) {
     EXPECT_EQ(device_lines()[0], "ID = 0\t[NOT FOUND]"); // nothing left of the aborted scan
     click("Btn_StopScan");
     ASSERT_TRUE(wait_for([&] { return w->view() == TFScanDecode::View::Finished; }));
-    EXPECT_EQ(w->model().slave_count(), static_cast<int>(state.WiredScanList.size()));
+    EXPECT_EQ(w->model().slave_count(), static_cast<int>(w->slaves().size()));
 }
 
 // --- The device list and the result tree ---------------------------------------------------------------

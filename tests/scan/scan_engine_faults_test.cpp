@@ -182,7 +182,7 @@ TEST(PrimaryScanFaults, AReplyAfterItsTimeOutIsNotTheNextAddresssAnswer) {
         return replies;
     };
     rig.on_note = [&](const Note& n) {
-        if (n.kind == 2 && n.value == 6) rig.engine.Stop_Scan();
+        if (n.kind == 2 && n.value == 6) rig.engine.stop();
     };
     rig.scan();
 
@@ -191,7 +191,7 @@ TEST(PrimaryScanFaults, AReplyAfterItsTimeOutIsNotTheNextAddresssAnswer) {
     ASSERT_EQ(rig.slaves.size(), 1u);
     EXPECT_EQ(rig.slaves[0].Primary_Addresss, 6);
     EXPECT_EQ(rig.slaves[0].Secondary_Addresss, "66666666");
-    EXPECT_EQ(rig.engine.Ignored().late, 1u);
+    EXPECT_EQ(rig.engine.ignored().late, 1u);
 }
 
 // A converter that acknowledges every selection, and a meter that answers every REQ_UD2 to 253: only
@@ -211,7 +211,7 @@ TEST(SecondaryScanFaults, AConverterAcknowledgingEverySelectionReadsTheMeterOnce
     ASSERT_EQ(rig.slaves.size(), 1u);
     EXPECT_EQ(rig.slaves[0].Secondary_Addresss, "18273645");
     EXPECT_EQ(rig.notes, (std::vector<Note>{{0, 1, 0, 0, 2}, {0, 2, 0x18273645, 1, 2}, {0, 3, 0, 0, 2}}));
-    EXPECT_EQ(rig.engine.Ignored().late, 9u);
+    EXPECT_EQ(rig.engine.ignored().late, 9u);
 }
 
 // A meter's telegram that comes late, just before the converter confirms it left analyzer mode: the
@@ -231,13 +231,13 @@ TEST(ScanEngineFaults, ClosingTakesTheConvertersReplyBehindALateTelegram) {
             return replies;
         };
         rig.on_note = [&](const Note& n) {
-            if (n.kind == 2) rig.engine.Stop_Scan();
+            if (n.kind == 2) rig.engine.stop();
         };
         rig.scan();
         const Strings sent = rig.sent_text();
         EXPECT_EQ(std::count(sent.begin(), sent.end(), disable), 1) << reply_delay;
-        EXPECT_EQ(rig.engine.Ignored().late, 1u) << reply_delay;
-        EXPECT_EQ(rig.engine.Result(), 1);
+        EXPECT_EQ(rig.engine.ignored().late, 1u) << reply_delay;
+        EXPECT_EQ(rig.engine.result(), 1);
     }
 }
 
@@ -252,9 +252,9 @@ TEST(ScanEngineFaults, ANetworkThatFailsMidScanFailsTheScan) {
     rig.transport.fail_sends_from(11);
     rig.scan();
 
-    EXPECT_EQ(rig.engine.Result(), 2);
-    EXPECT_NE(rig.engine.Transport_Error().find("Network is unreachable"), std::string::npos)
-        << rig.engine.Transport_Error();
+    EXPECT_EQ(rig.engine.result(), 2);
+    EXPECT_NE(rig.engine.transport_error().find("Network is unreachable"), std::string::npos)
+        << rig.engine.transport_error();
     std::vector<Note> notes = {{0, 1, 0, 0, 1}};
     for (std::uint32_t a = 0; a <= 6; ++a)
         notes.push_back({0, 2, a, a == 2 ? 1 : 0, 1});
@@ -281,11 +281,11 @@ TEST(SecondaryScanFaults, ASearchThatCannotEndStopsAtItsBudget) {
     rig.scan({.secondary = true});
 
     EXPECT_EQ(selections(rig), scan::max_selections_per_search);
-    EXPECT_EQ(rig.engine.Notices(),
+    EXPECT_EQ(rig.engine.notices(),
               (std::vector<ScanNotice>{{ScanLimit::Selections, scan::max_selections_per_search, {}, 0}}));
     EXPECT_EQ(rig.notes, (std::vector<Note>{{0, 1, 0, 0, 2}})); // not a normal end
     EXPECT_EQ(rig.sent_text().back(), disable);
-    EXPECT_EQ(rig.engine.Result(), 1);
+    EXPECT_EQ(rig.engine.result(), 1);
 }
 
 // A converter that makes up a meter for every selection of three digits or more, each answering with
@@ -312,7 +312,7 @@ TEST(SecondaryScanFaults, AScanKeepsAtMostItsShareOfMeters) {
     rig.scan({.secondary = true});
 
     EXPECT_EQ(rig.slaves.size(), scan::max_slaves_per_scan);
-    EXPECT_EQ(rig.engine.Notices(),
+    EXPECT_EQ(rig.engine.notices(),
               (std::vector<ScanNotice>{{ScanLimit::Slaves, scan::max_slaves_per_scan, {}, 0}}));
     EXPECT_NE(rig.notes.back().kind, 3);
     EXPECT_EQ(rig.sent_text().back(), disable);
@@ -340,7 +340,7 @@ TEST_P(MeterCaps, StopTheReadWithANotice) {
     sim::SimConverter converter(test::make_line({{3, 0x33333333, {records}}}));
     rig.respond = sim::converter_responder(converter);
     rig.on_note = [&](const Note& n) {
-        if (n.kind == 2 && n.value == 3) rig.engine.Stop_Scan();
+        if (n.kind == 2 && n.value == 3) rig.engine.stop();
     };
     rig.scan({.cut_after = 250});
 
@@ -350,7 +350,7 @@ TEST_P(MeterCaps, StopTheReadWithANotice) {
     EXPECT_EQ(static_cast<std::size_t>(to_meter), c.telegrams_read);
     ASSERT_EQ(rig.slaves.size(), 1u);
     EXPECT_EQ(rig.slaves[0].List_Var.size(), c.values_kept);
-    EXPECT_EQ(rig.engine.Notices(), std::vector<ScanNotice>{c.notice});
+    EXPECT_EQ(rig.engine.notices(), std::vector<ScanNotice>{c.notice});
     EXPECT_EQ(rig.notes[rig.notes.size() - 2], (Note{0, 2, 3, 1, 1})); // read, as far as it goes
 }
 

@@ -58,9 +58,12 @@ TEST(ScanFrames, BytesOfEveryFrameAndCommand) {
          "68 0B 0B 68 73 FD 52 FF FF 34 12 FF FF FF FF 02 16"},
         {scan::selection(0x53, {1, 2, 3, 4, 5, 6, 7, 8}),
          "68 0B 0B 68 53 FD 52 78 56 34 12 FF FF FF FF B2 16"},
-        {scan::serial_parameters_command(2400, 1), "4E 6F 72 76 65 78 5F 53 5F 4D 3A 00 00 09 60 2C 02"},
-        {scan::serial_parameters_command(38400, 2), "4E 6F 72 76 65 78 5F 53 5F 4D 3A 00 00 96 00 2C 01"},
-        {scan::serial_parameters_command(300, 0), "4E 6F 72 76 65 78 5F 53 5F 4D 3A 00 00 01 2C 2C 00"},
+        {scan::serial_parameters_command(2400, scan::Parity::Even),
+         "4E 6F 72 76 65 78 5F 53 5F 4D 3A 00 00 09 60 2C 02"},
+        {scan::serial_parameters_command(38400, scan::Parity::Odd),
+         "4E 6F 72 76 65 78 5F 53 5F 4D 3A 00 00 96 00 2C 01"},
+        {scan::serial_parameters_command(300, scan::Parity::None),
+         "4E 6F 72 76 65 78 5F 53 5F 4D 3A 00 00 01 2C 2C 00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.got, hex(c.expected)) << c.expected;
@@ -114,16 +117,16 @@ TEST_P(ConverterRefuses, ResultTwoAfterTheCommandTimeOutAndNoSlavePolled) {
         return {};
     };
     ASSERT_TRUE(rig.start({.remote = c.remote}));
-    while (rig.engine.Result() != 2 && rig.engine.InScan())
-        rig.engine.Execute_Once();
-    ASSERT_EQ(rig.engine.Result(), 2);
+    while (rig.engine.result() != 2 && rig.engine.scanning())
+        rig.engine.run_once();
+    ASSERT_EQ(rig.engine.result(), 2);
     // The step that gave up ran before the pause that ends each pass.
     const std::uint64_t waited = rig.clock.elapsed() - scan::step_pause_ms - rig.sent().back().at;
     EXPECT_GT(waited, c.min_ms);
     EXPECT_LE(waited, c.max_ms);
 
     rig.run();
-    EXPECT_EQ(rig.engine.Result(), 2);
+    EXPECT_EQ(rig.engine.result(), 2);
     EXPECT_EQ(rig.sent_text(), c.sent);
     EXPECT_TRUE(rig.notes.empty());
     EXPECT_TRUE(rig.slaves.empty());
@@ -162,7 +165,7 @@ TEST(ScanEngine, AnyOtherReplyToACommandFailsAtOnce) {
         return {reply(sim::Bytes(almost.begin(), almost.end()))};
     };
     rig.scan();
-    EXPECT_EQ(rig.engine.Result(), 2);
+    EXPECT_EQ(rig.engine.result(), 2);
     EXPECT_EQ(rig.sent_text(), (Strings{enable, disable})); // the expected reply ends the closing
     // One step sees the reply, one starts closing, one sends.
     EXPECT_EQ(rig.sent()[1].at - rig.sent()[0].at, 120u);
@@ -176,7 +179,7 @@ TEST(PrimaryScan, EmptyBusPollsEveryAddressAfterItsTimeOut) {
     rig.respond = sim::converter_responder(converter);
     rig.scan();
 
-    EXPECT_EQ(rig.engine.Result(), 1);
+    EXPECT_EQ(rig.engine.result(), 1);
     Strings expected = {enable, serial, "SND_NKE A=255"};
     std::vector<Note> notes = {{0, 1, 0, 0, 1}};
     for (int a = 0; a <= 250; ++a) {
@@ -252,7 +255,7 @@ TEST(PrimaryScan, ResetAndSndNkeBeforeReadingWithTheirPacing) {
     rig.respond = sim::converter_responder(converter);
     // Stop once address 0 is done: the scan ends with its end notification.
     rig.on_note = [&](const Note& n) {
-        if (n.kind == 2) rig.engine.Stop_Scan();
+        if (n.kind == 2) rig.engine.stop();
     };
     rig.scan({.app_reset = true, .snd_nke = true, .fix_c = true, .app_reset_byte = 0x10});
 
@@ -271,7 +274,7 @@ TEST(PrimaryScan, StopFinishesTheSlaveBeingReadThenEndsWithTheNotification) {
     sim::SimConverter converter(
         test::make_line({{3, 0x11223344, three_telegrams}, {4, 0x55667788, {one_telegram}}}));
     rig.respond = [&](std::span<const std::uint8_t> r) {
-        if (sim::SimConverter::describe(r) == req(3)) rig.engine.Stop_Scan();
+        if (sim::SimConverter::describe(r) == req(3)) rig.engine.stop();
         return converter.handle(r);
     };
     rig.scan();
@@ -289,18 +292,18 @@ TEST(PrimaryScan, AbortDuringAReadSendsNothingMoreAndKeepsWhatWasRead) {
     sim::SimConverter converter(
         test::make_line({{1, 0x11223344, {one_telegram}}, {3, 0x55667788, three_telegrams}}));
     rig.respond = [&](std::span<const std::uint8_t> r) {
-        if (sim::SimConverter::describe(r) == req(3)) rig.engine.Abort_Scan();
+        if (sim::SimConverter::describe(r) == req(3)) rig.engine.abort();
         return converter.handle(r);
     };
     rig.scan();
 
     const Strings sent = rig.sent_text();
     EXPECT_EQ(Strings(sent.end() - 2, sent.end()), (Strings{req(3), disable}));
-    EXPECT_EQ(rig.engine.Result(), 1);
+    EXPECT_EQ(rig.engine.result(), 1);
     ASSERT_EQ(rig.slaves.size(), 1u);
     EXPECT_EQ(rig.slaves[0].Primary_Addresss, 1);
     EXPECT_EQ(rig.notes.back(), (Note{0, 2, 2, 0, 1})); // no end notification
-    EXPECT_FALSE(rig.engine.AbortScan());
+    EXPECT_FALSE(rig.engine.abort_requested());
 }
 
 // A slave that announces more data but does not answer the next request keeps what it sent, and the
@@ -470,7 +473,7 @@ TEST(SecondaryScan, StopEndsBeforeTheNextSelectionWithoutEndNotification) {
     sim::SimConverter converter(test::make_line({{7, 0x18273645, {one_telegram}}}));
     rig.respond = sim::converter_responder(converter);
     rig.on_note = [&](const Note& n) {
-        if (n.kind == 2) rig.engine.Stop_Scan();
+        if (n.kind == 2) rig.engine.stop();
     };
     rig.scan({.secondary = true});
     const Strings sent = rig.sent_text();
@@ -496,7 +499,7 @@ TEST(ScanEngine, DatagramsFromOtherSendersAndOversizeOnesAreIgnored) {
         rig.scan({.secondary = true});
         ASSERT_EQ(rig.slaves.size(), 1u) << oversize;
         EXPECT_EQ(rig.slaves[0].Secondary_Addresss, "22222222");
-        const auto ignored = rig.engine.Ignored();
+        const auto ignored = rig.engine.ignored();
         EXPECT_EQ(oversize ? ignored.oversize : ignored.foreign, rig.sent().size()) << oversize;
         EXPECT_EQ(oversize ? ignored.foreign : ignored.oversize, 0u);
     }
@@ -508,8 +511,8 @@ TEST(ScanEngine, AnAnswerFillingTheWholeBufferIsTaken) {
         return std::vector<sim::SimReply>{reply(sim::Bytes(scan::answer_buffer_size, 0x20))};
     };
     rig.scan();
-    EXPECT_EQ(rig.engine.Result(), 2); // taken, and not the expected reply
-    EXPECT_EQ(rig.engine.Ignored().oversize, 0u);
+    EXPECT_EQ(rig.engine.result(), 2); // taken, and not the expected reply
+    EXPECT_EQ(rig.engine.ignored().oversize, 0u);
 }
 
 TEST(ScanEngine, StartWhileScanningChangesNothingAndListenerFaultsAreIgnored) {
@@ -517,7 +520,7 @@ TEST(ScanEngine, StartWhileScanningChangesNothingAndListenerFaultsAreIgnored) {
     sim::SimConverter converter(test::make_line({{0, 0x11111111, {one_telegram}}}));
     rig.respond = sim::converter_responder(converter);
     rig.on_note = [&](const Note& n) {
-        if (n.kind == 2 && n.value == 0) rig.engine.Stop_Scan();
+        if (n.kind == 2 && n.value == 0) rig.engine.stop();
         throw std::runtime_error("listener fault");
     };
     ASSERT_TRUE(rig.start());
@@ -526,40 +529,42 @@ TEST(ScanEngine, StartWhileScanningChangesNothingAndListenerFaultsAreIgnored) {
     EXPECT_EQ(rig.sent_text()[2], "SND_NKE A=255"); // still the primary scan
     ASSERT_EQ(rig.slaves.size(), 1u);
     EXPECT_EQ(rig.notes.size(), 3u);
-    EXPECT_EQ(rig.engine.Result(), 1);
+    EXPECT_EQ(rig.engine.result(), 1);
     EXPECT_TRUE(rig.start()); // and a new scan can start once it is over
 }
 
 TEST(ScanEngine, BadAddressFailsWithoutSending) {
     test::ScanRig rig;
-    ASSERT_TRUE(rig.engine.Start_Scan(scan::TScanType::saPrimaryAddress, scan::TSelectHard::shEthernet,
-                                      "192.168.2", 2400, 1, false, false, 3, false, 0, false, -1, nullptr));
+    scan::ScanRequest request;
+    request.converter_address = "192.168.2";
+    ASSERT_TRUE(rig.engine.start(request));
     rig.run();
-    EXPECT_EQ(rig.engine.Result(), 2);
+    EXPECT_EQ(rig.engine.result(), 2);
     EXPECT_TRUE(rig.sent().empty());
-    EXPECT_NE(rig.engine.Transport_Error().find("192.168.2"), std::string::npos);
+    EXPECT_NE(rig.engine.transport_error().find("192.168.2"), std::string::npos);
 }
 
 TEST(DeviceList, TheWindowsLineForEachNotification) {
     const LanguageTable texts;
+    using Event = scan::ScanProgress::Event;
+    constexpr auto primary = scan::ScanType::Primary;
+    constexpr auto secondary = scan::ScanType::Secondary;
     const struct {
-        int kind;
-        std::uint32_t value;
-        int found, type;
+        scan::ScanProgress progress;
         std::optional<std::string> line;
     } cases[] = {
-        {1, 0, 0, 1, std::nullopt},
-        {1, 0, 0, 2, "Start Scan By Secondary Address"},
-        {2, 17, 0, 1, "ID = 17\t[NOT FOUND]"},
-        {2, 5, 1, 1, "ID = 5\t"},
-        {2, 0x1234, 1, 2, "ID = 00001234"},
-        {2, 0xFFFFFFFF, 1, 2, "ID = FFFFFFFF"},
-        {3, 0, 0, 1, std::nullopt},
-        {3, 0, 0, 2, "Finish Scan By Secondary Address"},
+        {{Event::Started, 0, false, primary}, std::nullopt},
+        {{Event::Started, 0, false, secondary}, "Start Scan By Secondary Address"},
+        {{Event::SlavePolled, 17, false, primary}, "ID = 17\t[NOT FOUND]"},
+        {{Event::SlavePolled, 5, true, primary}, "ID = 5\t"},
+        {{Event::SlavePolled, 0x1234, true, secondary}, "ID = 00001234"},
+        {{Event::SlavePolled, 0xFFFFFFFF, true, secondary}, "ID = FFFFFFFF"},
+        {{Event::Finished, 0, false, primary}, std::nullopt},
+        {{Event::Finished, 0, false, secondary}, "Finish Scan By Secondary Address"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(scan::device_list_line(c.kind, c.value, c.found, c.type, texts), c.line)
-            << c.kind << " " << c.value;
+        EXPECT_EQ(scan::device_list_line(c.progress, texts), c.line)
+            << static_cast<int>(c.progress.event) << " " << c.progress.value;
 }
 
 // The thread waits for its run event before each pass; ending the object ends the thread.
@@ -571,15 +576,15 @@ TEST(ScanThread, RunsTheEngineOnlyWhileItsEventIsSet) {
         scan::ScanThread thread(rig.engine);
         ASSERT_TRUE(rig.start({.secondary = true}));
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EXPECT_TRUE(rig.engine.InScan()); // paused: not a single step
+        EXPECT_TRUE(rig.engine.scanning()); // paused: not a single step
 
-        thread.Set_Run(true);
+        thread.set_running(true);
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-        while (rig.engine.InScan() && std::chrono::steady_clock::now() < give_up)
+        while (rig.engine.scanning() && std::chrono::steady_clock::now() < give_up)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_FALSE(rig.engine.InScan());
+        ASSERT_FALSE(rig.engine.scanning());
     }
-    EXPECT_EQ(rig.engine.Result(), 1);
+    EXPECT_EQ(rig.engine.result(), 1);
     ASSERT_EQ(rig.slaves.size(), 1u);
     EXPECT_EQ(rig.notes.back(), (Note{0, 3, 0, 0, 2}));
 }

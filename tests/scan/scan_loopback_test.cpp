@@ -5,10 +5,10 @@
 
 #include <thread>
 
-#include "demo_line.hpp"
-#include "platform/udp_transport.hpp"
 #include "core/scan/scan_engine.hpp"
 #include "core/scan/scan_thread.hpp"
+#include "demo_line.hpp"
+#include "platform/udp_transport.hpp"
 #include "support/sim_process.hpp"
 
 namespace gw {
@@ -21,21 +21,24 @@ struct LoopbackScan {
     scan::SlaveList slaves;
     platform::UdpTransport transport;
     scan::SteadyClock clock{25};
-    scan::TMBusScanDecode engine{slaves, transport, clock};
+    scan::ScanEngine engine{slaves, transport, clock};
     int notifications = 0;
 
     void run(const std::string& ip, bool secondary, bool remote) {
-        ASSERT_TRUE(engine.Start_Scan(secondary ? scan::TScanType::saSecondaryAddress
-                                                : scan::TScanType::saPrimaryAddress,
-                                      scan::TSelectHard::shEthernet, ip, 2400, 1, false, false, 3, false, 0,
-                                      remote, -1, [this](int, std::uint32_t, int, int) { ++notifications; }));
+        scan::ScanRequest request;
+        request.type = secondary ? scan::ScanType::Secondary : scan::ScanType::Primary;
+        request.converter_address = ip;
+        request.remote = remote;
+        scan::ScanListeners listeners;
+        listeners.progress = [this](const scan::ScanProgress&) { ++notifications; };
+        ASSERT_TRUE(engine.start(request, std::move(listeners)));
         scan::ScanThread thread(engine);
-        thread.Set_Run(true);
+        thread.set_running(true);
         // A guard against a hang, not a measure.
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(10);
-        while (engine.InScan() && std::chrono::steady_clock::now() < give_up)
+        while (engine.scanning() && std::chrono::steady_clock::now() < give_up)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_FALSE(engine.InScan()) << "the scan did not end";
+        ASSERT_FALSE(engine.scanning()) << "the scan did not end";
     }
 };
 
@@ -55,9 +58,9 @@ TEST_P(Loopback, ScanOfTheDemoLineFindsEveryMeterWithEveryValue) {
     SimProcess sim(GW_DEMO_LINE);
     LoopbackScan scan;
     scan.run(sim.address(), GetParam(), true);
-    EXPECT_EQ(scan.engine.Result(), 1);
+    EXPECT_EQ(scan.engine.result(), 1);
     expect_every_meter(scan.slaves);
-    EXPECT_EQ(scan.engine.Ignored().foreign, 0u);
+    EXPECT_EQ(scan.engine.ignored().foreign, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scan, Loopback, testing::Values(false, true),
@@ -69,9 +72,9 @@ TEST(Loopback, ForeignSendersAreIgnored) {
     SimProcess sim(GW_DEMO_LINE, {"--foreign", "1"});
     LoopbackScan scan;
     scan.run(sim.address(), true, true);
-    EXPECT_EQ(scan.engine.Result(), 1);
+    EXPECT_EQ(scan.engine.result(), 1);
     expect_every_meter(scan.slaves);
-    EXPECT_GT(scan.engine.Ignored().foreign, 0u);
+    EXPECT_GT(scan.engine.ignored().foreign, 0u);
 }
 
 TEST(Loopback, LostAndGarbledDatagramsNeverMakeUpAMeter) {
@@ -89,7 +92,7 @@ TEST(Loopback, LostAndGarbledDatagramsNeverMakeUpAMeter) {
             ASSERT_LE(got.size(), whole.size());
             EXPECT_TRUE(std::equal(got.begin(), got.end(), whole.begin())) << "seed " << seed;
         }
-        if (scan.engine.Result() == 1) {
+        if (scan.engine.result() == 1) {
             scanned = true; // the converter's commands got through at least once
             break;
         }

@@ -16,7 +16,7 @@ namespace gw::test {
 struct ScanOptions {
     bool secondary = false;
     std::int32_t baud = 2400;
-    std::int32_t parity = 1;
+    scan::Parity parity = scan::Parity::Even;
     bool app_reset = false;
     bool snd_nke = false;
     std::int32_t cut_after = 3;
@@ -55,7 +55,7 @@ struct ScanRig {
     sim::VirtualTransport transport{clock, converter,
                                     [this](std::span<const std::uint8_t> r) { return respond(r); }};
     scan::SlaveList slaves;
-    scan::TMBusScanDecode engine{slaves, transport, clock};
+    scan::ScanEngine engine{slaves, transport, clock};
     std::vector<Note> notes;
     std::function<void(const Note&)> on_note; // called on each notification, after it is logged
     std::vector<std::uint32_t> collisions;
@@ -63,24 +63,39 @@ struct ScanRig {
     explicit ScanRig(std::uint32_t start_tick = 1000) : clock(start_tick) {}
 
     bool start(const ScanOptions& o = {}) {
-        scan::ScanExtras extras;
-        extras.collision_report = [this](std::uint32_t id) { collisions.push_back(id); };
-        return engine.Start_Scan(
-            o.secondary ? scan::TScanType::saSecondaryAddress : scan::TScanType::saPrimaryAddress,
-            scan::TSelectHard::shEthernet, converter_ip, o.baud, o.parity, o.app_reset, o.snd_nke,
-            o.cut_after, o.fix_c, o.fix_c_value, o.remote, o.app_reset_byte,
-            [this](int kind, std::uint32_t value, int found, int type) {
-                notes.push_back({clock.elapsed(), kind, value, found, type});
-                if (on_note) on_note(notes.back());
-            },
-            std::move(extras));
+        scan::ScanRequest request;
+        request.type = o.secondary ? scan::ScanType::Secondary : scan::ScanType::Primary;
+        request.converter_address = converter_ip;
+        request.baud = o.baud;
+        request.parity = o.parity;
+        request.application_reset = o.app_reset;
+        if (o.app_reset_byte >= 0) request.reset_byte = static_cast<std::uint8_t>(o.app_reset_byte);
+        request.snd_nke = o.snd_nke;
+        request.cut_after = o.cut_after;
+        request.fixed_c_field = o.fix_c;
+        request.fixed_c_field_value = o.fix_c_value;
+        request.remote = o.remote;
+        scan::ScanListeners listeners;
+        listeners.collision = [this](std::uint32_t id) { collisions.push_back(id); };
+        listeners.progress = [this](const scan::ScanProgress& p) {
+            notes.push_back(note(clock.elapsed(), p));
+            if (on_note) on_note(notes.back());
+        };
+        return engine.start(request, std::move(listeners));
+    }
+
+    // A notification as numbers: kind 1 started, 2 a slave polled or read, 3 finished; type 1 primary,
+    // 2 secondary.
+    static Note note(std::uint64_t at, const scan::ScanProgress& p) {
+        return {at, static_cast<int>(p.event) + 1, p.value, p.found ? 1 : 0,
+                p.scan_type == scan::ScanType::Secondary ? 2 : 1};
     }
 
     // Drives the engine's loop until the scan is over.
     void run() {
-        for (long passes = 0; engine.InScan(); ++passes) {
+        for (long passes = 0; engine.scanning(); ++passes) {
             if (passes > 10'000'000) throw std::runtime_error("the scan does not end");
-            engine.Execute_Once();
+            engine.run_once();
         }
     }
 

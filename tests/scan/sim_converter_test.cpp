@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/decoder/frame_check.hpp"
-#include "core/scan/scan_frames.hpp"
 #include "core/decoder/slave_telegram.hpp"
+#include "core/scan/scan_frames.hpp"
 #include "scan_rig.hpp"
 #include "sim/line_description.hpp"
 #include "support/result_checks.hpp"
@@ -97,7 +97,8 @@ TEST(SimLine, FramesReachTheLineOnlyInAnalyzerMode) {
     const scan::Frame enable(scan::enable_analyzer_command.begin(), scan::enable_analyzer_command.end());
     EXPECT_EQ(c.handle(enable).front().bytes,
               sim::Bytes(scan::analyzer_enabled_reply.begin(), scan::analyzer_enabled_reply.end()));
-    EXPECT_EQ(c.handle(scan::serial_parameters_command(9600, 2)).front().bytes, hex("0A 0D 44 6F 6E 65 21"));
+    EXPECT_EQ(c.handle(scan::serial_parameters_command(9600, scan::Parity::Odd)).front().bytes,
+              hex("0A 0D 44 6F 6E 65 21"));
     EXPECT_EQ(c.baudrate(), 9600u);
     EXPECT_EQ(reply(c, scan::req_ud2(0x7B, 5)), "telegram 1/1 of 11111111");
     EXPECT_EQ(reply(c, scan::req_ud2(0x7B, 6)), "NO_SLAVE");

@@ -60,7 +60,7 @@ struct TSlave_MBus {
     std::vector<TVariable_MBus> List_Var;
 };
 
-// The slaves of a scan in order of discovery (the application's WiredScanList).
+// The slaves of a scan in order of discovery (the list the Scan & Decode window shows).
 using SlaveList = std::vector<TSlave_MBus>;
 
 } // namespace gw::scan

@@ -10,29 +10,27 @@ constexpr std::string_view not_found = "[NOT FOUND]";
 
 } // namespace
 
-std::optional<std::string> device_list_line(int kind, std::uint32_t value, int found, int scan_type,
-                                            const LanguageTable& texts) {
-    const bool secondary = scan_type == 2;
-    switch (kind) {
-    case 1:
+std::optional<std::string> device_list_line(const ScanProgress& p, const LanguageTable& texts) {
+    const bool secondary = p.scan_type == ScanType::Secondary;
+    switch (p.event) {
+    case ScanProgress::Event::Started:
         if (secondary) return texts[1327];
         return std::nullopt;
-    case 2:
+    case ScanProgress::Event::SlavePolled:
         if (secondary) {
             char digits[9];
-            std::snprintf(digits, sizeof digits, "%08X", static_cast<unsigned>(value));
+            std::snprintf(digits, sizeof digits, "%08X", static_cast<unsigned>(p.value));
             return "ID = " + std::string(digits);
         } else {
-            std::string line = "ID = " + std::to_string(value) + "\t";
-            if (found == 0) line += not_found;
+            std::string line = "ID = " + std::to_string(p.value) + "\t";
+            if (!p.found) line += not_found;
             return line;
         }
-    case 3:
+    case ScanProgress::Event::Finished:
         if (secondary) return texts[1328];
         return std::nullopt;
-    default:
-        return std::nullopt;
     }
+    return std::nullopt;
 }
 
 } // namespace gw::scan

@@ -5,15 +5,15 @@
 #include "core/bacnet/ipv4.hpp"
 #include "core/common/parse_int.hpp"
 #include "core/decoder/frame_check.hpp"
+#include "core/decoder/slave_telegram.hpp"
 #include "core/scan/scan_limits.hpp"
 #include "core/scan/scan_timing.hpp"
-#include "core/decoder/slave_telegram.hpp"
 
 namespace gw::scan {
 
 namespace {
 
-// States of Step_Scan.
+// The steps of the state machine.
 enum : std::int32_t {
     EnableAnalyzer = 0,
     WaitEnableAnalyzer = 1,
@@ -70,49 +70,35 @@ std::uint32_t telegram_identification(std::span<const std::uint8_t> t) {
 
 } // namespace
 
-TMBusScanDecode::TMBusScanDecode(SlaveList& wired_scan_list, Transport& transport, Clock& clock)
-    : WiredScanList(wired_scan_list), transport_(transport), clock_(clock) {}
+ScanEngine::ScanEngine(SlaveList& slaves, Transport& transport, Clock& clock)
+    : slaves_(slaves), transport_(transport), clock_(clock) {}
 
-TMBusScanDecode::~TMBusScanDecode() {
+ScanEngine::~ScanEngine() {
     if (socket_open_) transport_.close();
 }
 
-bool TMBusScanDecode::Start_Scan(TScanType ScanT, TSelectHard SelHard, const std::string& IP_COM,
-                                 std::int32_t Baud, std::int32_t Par, bool AppReset, bool SNDNKE,
-                                 std::int32_t CutAfter, bool FixCField, std::uint8_t FixCFieldValue,
-                                 bool RemoteTimeout, std::int32_t AppResetByte,
-                                 TUpdateSlaveList Proc_Slave_List, ScanExtras extras) {
-    if (InScan()) return false;
-    ScanType = ScanT;
-    Select_Hardware = SelHard;
-    IP_Address = IP_COM;
+bool ScanEngine::start(const ScanRequest& request, ScanListeners listeners) {
+    if (scanning()) return false;
+    request_ = request;
     // The time-outs divide by the baud rate.
-    Baudrate = Baud > 0 ? Baud : 2400;
-    Parity = Par;
-    App_Reset = AppReset;
-    App_Reset_Byte = AppResetByte >= 0 && AppResetByte <= 255 ? AppResetByte : -1;
-    SND_NKE = SNDNKE;
-    Cut_After = CutAfter;
-    Fix_C_Field = FixCField;
-    Fix_C_Field_Value = FixCFieldValue;
-    Add_TimeOut = RemoteTimeout ? remote_extra_ms : 0;
-    Update_Slave_List = std::move(Proc_Slave_List);
-    extras_ = std::move(extras);
+    if (request_.baud <= 0) request_.baud = 2400;
+    extra_timeout_ms_ = request_.remote ? remote_extra_ms : 0;
+    listeners_ = std::move(listeners);
     transport_error_.clear();
     send_failed_ = false;
     ignored_ = {};
     notices_.clear();
     selections_ = 0;
-    Step_Scan = EnableAnalyzer;
-    FStopScan.store(false);
-    FAbortScan.store(false);
-    FInScan.store(true, std::memory_order_release);
+    step_ = EnableAnalyzer;
+    stop_requested_.store(false);
+    abort_requested_.store(false);
+    scanning_.store(true, std::memory_order_release);
     return true;
 }
 
-void TMBusScanDecode::Execute_Once() {
-    if (InScan()) {
-        Scan_Decode();
+void ScanEngine::run_once() {
+    if (scanning()) {
+        step();
         clock_.sleep_ms(step_pause_ms);
     } else {
         clock_.sleep_ms(idle_pause_ms);
@@ -121,21 +107,20 @@ void TMBusScanDecode::Execute_Once() {
 
 // --- Talking to the converter ---------------------------------------------------------------------
 
-bool TMBusScanDecode::Send_Command(std::string_view cmd) {
-    return send_bytes({reinterpret_cast<const std::uint8_t*>(cmd.data()), cmd.size()});
+bool ScanEngine::send_command(std::string_view command) {
+    return send_bytes({reinterpret_cast<const std::uint8_t*>(command.data()), command.size()});
 }
 
-bool TMBusScanDecode::Send_Command() {
-    return send_bytes(Req_Array);
+bool ScanEngine::send_request() {
+    return send_bytes(request_frame_);
 }
 
-bool TMBusScanDecode::send_bytes(std::span<const std::uint8_t> bytes) {
+bool ScanEngine::send_bytes(std::span<const std::uint8_t> bytes) {
     // Whatever is still waiting answered an earlier request.
-    Answer_Arrived = false;
     while (auto r = transport_.receive(receive_buffer_))
         ++ignored_.late;
     const Status sent = transport_.send(converter_, bytes);
-    Start_Send = clock_.tick_ms();
+    sent_at_ = clock_.tick_ms();
     if (sent.ok()) return true;
     if (transport_error_.empty()) transport_error_ = sent.message();
     send_failed_ = true;
@@ -143,37 +128,36 @@ bool TMBusScanDecode::send_bytes(std::span<const std::uint8_t> bytes) {
 }
 
 // Takes the next datagram that came from the converter and fits the answer buffer.
-bool TMBusScanDecode::take_answer() {
+bool ScanEngine::take_answer() {
     while (auto r = transport_.receive(receive_buffer_)) {
         if (r->from != converter_) {
             ++ignored_.foreign;
             continue;
         }
-        if (r->length > Ans_Array.size()) {
+        if (r->length > answer_.size()) {
             ++ignored_.oversize;
             continue;
         }
-        std::memcpy(Ans_Array.data(), receive_buffer_.data(), r->length);
-        Ans_Len = r->length;
-        Answer_Arrived = true;
+        std::memcpy(answer_.data(), receive_buffer_.data(), r->length);
+        answer_length_ = r->length;
         return true;
     }
     return false;
 }
 
 // An acknowledgement ends the wait early; anything else leaves it to the time-out.
-bool TMBusScanDecode::wait_for_e5() {
+bool ScanEngine::wait_for_e5() {
     while (take_answer())
         if (is_single_e5(answer())) return true;
     return false;
 }
 
-bool TMBusScanDecode::timed_out() const {
-    return scan::timed_out(clock_.tick_ms(), Start_Send, TimeOut_Calc);
+bool ScanEngine::timed_out() const {
+    return scan::timed_out(clock_.tick_ms(), sent_at_, timeout_ms_);
 }
 
 // Waits for the polled slave's reply to REQ_UD2 and decodes it when it passes the frame check.
-TMBusScanDecode::Telegram TMBusScanDecode::wait_telegram() {
+ScanEngine::Telegram ScanEngine::wait_telegram() {
     while (take_answer()) {
         const auto a = answer();
         if (is_no_answer(a)) return Telegram::NoAnswer;
@@ -190,31 +174,31 @@ TMBusScanDecode::Telegram TMBusScanDecode::wait_telegram() {
 
 // The primary scan's slave answers with its own address; a selected slave with an identification
 // number that has the digits of the selection, and then with the same number again.
-bool TMBusScanDecode::from_polled_slave(std::span<const std::uint8_t> telegram) const {
-    if (ScanType == TScanType::saPrimaryAddress) return telegram[offset_a_field] == ID_Dev_Primary;
+bool ScanEngine::from_polled_slave(std::span<const std::uint8_t> telegram) const {
+    if (request_.type == ScanType::Primary) return telegram[offset_a_field] == primary_address_;
     const std::uint32_t id = telegram_identification(telegram);
-    return Num_Frame_Read == 0 ? matches_mask(id, Index) : id == reading_identification_;
+    return telegrams_read_ == 0 ? matches_mask(id, selection_) : id == reading_identification_;
 }
 
-TMBusScanDecode::Telegram TMBusScanDecode::read_telegram() {
-    const bool first = Num_Frame_Read == 0;
-    if (first && WiredScanList.size() >= max_slaves_per_scan) {
+ScanEngine::Telegram ScanEngine::read_telegram() {
+    const bool first = telegrams_read_ == 0;
+    if (first && slaves_.size() >= max_slaves_per_scan) {
         note_limit({ScanLimit::Slaves, max_slaves_per_scan, {}, 0});
         return Telegram::ListFull;
     }
     if (first) reading_identification_ = telegram_identification(answer());
-    const TelegramResult r = Decode_Slave_Telegram(WiredScanList, answer(), first, extras_.decimal_separator);
-    Index_Device = static_cast<std::int32_t>(r.slave_index);
-    ++Num_Frame_Read;
-    bool done = r.last_telegram || Num_Frame_Read >= Cut_After;
+    const TelegramResult r = Decode_Slave_Telegram(slaves_, answer(), first, request_.decimal_separator);
+    slave_index_ = static_cast<std::int32_t>(r.slave_index);
+    ++telegrams_read_;
+    bool done = r.last_telegram || telegrams_read_ >= request_.cut_after;
 
-    TSlave_MBus& slave = WiredScanList[r.slave_index];
+    TSlave_MBus& slave = slaves_[r.slave_index];
     if (slave.List_Var.size() > max_variables_per_slave) {
         slave.List_Var.erase(slave.List_Var.begin() + max_variables_per_slave, slave.List_Var.end());
         note_limit({ScanLimit::Variables, max_variables_per_slave, slave.Secondary_Addresss,
                     slave.Primary_Addresss});
         done = true;
-    } else if (!done && static_cast<std::uint32_t>(Num_Frame_Read) >= max_telegrams_per_slave) {
+    } else if (!done && static_cast<std::uint32_t>(telegrams_read_) >= max_telegrams_per_slave) {
         note_limit({ScanLimit::Telegrams, max_telegrams_per_slave, slave.Secondary_Addresss,
                     slave.Primary_Addresss});
         done = true;
@@ -222,7 +206,7 @@ TMBusScanDecode::Telegram TMBusScanDecode::read_telegram() {
     return done ? Telegram::Done : Telegram::Next;
 }
 
-TMBusScanDecode::CommandReply TMBusScanDecode::wait_command_reply(std::string_view expected) {
+ScanEngine::CommandReply ScanEngine::wait_command_reply(std::string_view expected) {
     while (take_answer()) {
         if (equals_text(answer(), expected)) return CommandReply::Confirmed;
         // A meter's answer still on its way is not the converter's reply to the command.
@@ -235,36 +219,49 @@ TMBusScanDecode::CommandReply TMBusScanDecode::wait_command_reply(std::string_vi
     return timed_out() ? CommandReply::TimedOut : CommandReply::Waiting;
 }
 
-void TMBusScanDecode::note_limit(ScanNotice notice) {
-    if (extras_.limit_report) {
+void ScanEngine::note_limit(ScanNotice notice) {
+    if (listeners_.limit) {
         try {
-            extras_.limit_report(notice);
+            listeners_.limit(notice);
         } catch (...) {
         }
     }
     notices_.push_back(std::move(notice));
 }
 
-void TMBusScanDecode::notify(int kind, std::uint32_t value, int found, int scan_type) {
-    if (!Update_Slave_List) return;
+void ScanEngine::notify(ScanProgress::Event event, std::uint32_t value, bool found, ScanType type) {
+    if (!listeners_.progress) return;
     try {
-        Update_Slave_List(kind, value, found, scan_type);
+        listeners_.progress({event, value, found, type});
     } catch (...) {
         // A failing listener must not stop the scan.
     }
 }
 
-void TMBusScanDecode::notify_selected_slave() {
-    notify(2, identification_value(WiredScanList[static_cast<std::size_t>(Index_Device)].Secondary_Addresss), 1,
-           2);
+std::uint8_t ScanEngine::c_field_of_snd_ud() const {
+    return snd_ud_c_field(request_.fixed_c_field, request_.fixed_c_field_value);
+}
+
+std::uint8_t ScanEngine::c_field_of_request() const {
+    return req_ud2_c_field(telegrams_read_, request_.fixed_c_field, request_.fixed_c_field_value);
+}
+
+std::int32_t ScanEngine::reset_data_byte() const {
+    return request_.reset_byte ? *request_.reset_byte : -1;
+}
+
+void ScanEngine::notify_selected_slave() {
+    notify(ScanProgress::Event::SlavePolled,
+           identification_value(slaves_[static_cast<std::size_t>(slave_index_)].Secondary_Addresss), true,
+           ScanType::Secondary);
 }
 
 // --- The state machine --------------------------------------------------------------------------
 
-void TMBusScanDecode::step_open() {
-    const Ipv4Check ip = check_ipv4(IP_Address);
+void ScanEngine::step_open() {
+    const Ipv4Check ip = check_ipv4(request_.converter_address);
     if (!ip.valid) {
-        transport_error_ = "\"" + IP_Address + "\" is not an IPv4 address";
+        transport_error_ = "\"" + request_.converter_address + "\" is not an IPv4 address";
     } else if (const Status opened = transport_.open(); opened.failed()) {
         transport_error_ = opened.message();
     } else {
@@ -275,61 +272,60 @@ void TMBusScanDecode::step_open() {
     }
 }
 
-void TMBusScanDecode::select_digit(int level) {
-    if (FStopScan.load()) {
-        Step_Scan = CloseStart;
+void ScanEngine::select_digit(int level) {
+    if (stop_requested_.load()) {
+        step_ = CloseStart;
         return;
     }
-    ++Index[level];
+    ++selection_[level];
     for (int lower = level + 1; lower <= lowest_level; ++lower)
-        Index[lower] = -1;
-    if (Index[level] > 9) {
-        Index[level] = -1;
+        selection_[lower] = -1;
+    if (selection_[level] > 9) {
+        selection_[level] = -1;
         if (level == 0) {
-            Enable_Send_In_Last_Step = true;
-            Type_To_Send_In_Last_Step = 2;
-            Step_Scan = CloseStart;
+            notify_finished_ = true;
+            step_ = CloseStart;
         } else {
-            Step_Scan = select_state(level - 1);
+            step_ = select_state(level - 1);
         }
         return;
     }
     if (selections_ >= max_selections_per_search) {
         note_limit({ScanLimit::Selections, max_selections_per_search, {}, 0});
-        Step_Scan = CloseStart;
+        step_ = CloseStart;
         return;
     }
     ++selections_;
     clock_.sleep_ms(secondary_pause_ms);
-    Req_Array = selection(snd_ud_c_field(Fix_C_Field, Fix_C_Field_Value), Index);
-    Send_Command();
-    Step_Scan = select_state(level) + 1;
+    request_frame_ = selection(c_field_of_snd_ud(), selection_);
+    send_request();
+    step_ = select_state(level) + 1;
 }
 
-void TMBusScanDecode::descend_after_collision(int level) {
+void ScanEngine::descend_after_collision(int level) {
     if (level < lowest_level) {
-        Step_Scan = select_state(level + 1); // its digit is a wildcard: the search starts at 0
+        step_ = select_state(level + 1); // its digit is a wildcard: the search starts at 0
         return;
     }
     // Several meters answer the same complete number: the search cannot tell them apart.
-    if (extras_.collision_report) {
+    if (listeners_.collision) {
         try {
-            extras_.collision_report(mask_identification(Index));
+            listeners_.collision(mask_identification(selection_));
         } catch (...) {
         }
     }
-    Step_Scan = select_state(lowest_level);
+    step_ = select_state(lowest_level);
 }
 
-void TMBusScanDecode::wait_selection(int level) {
+void ScanEngine::wait_selection(int level) {
     while (take_answer()) {
         const auto a = answer();
         if (is_single_e5(a)) {
-            Sec_Add_Next_Step = select_state(level);
-            Num_Frame_Read = 0;
-            Step_Scan = SecondaryRequest;
+            resume_step_ = select_state(level);
+            telegrams_read_ = 0;
+            step_ = SecondaryRequest;
         } else if (is_no_answer(a)) {
-            Step_Scan = select_state(level);
+            step_ = select_state(level);
         } else if (is_valid_telegram(a)) {
             // A meter's telegram that came late: a selection is never answered with one.
             ++ignored_.late;
@@ -339,273 +335,273 @@ void TMBusScanDecode::wait_selection(int level) {
         }
         return;
     }
-    if (timed_out()) Step_Scan = select_state(level);
+    if (timed_out()) step_ = select_state(level);
 }
 
-void TMBusScanDecode::Scan_Decode() {
-    if (FAbortScan.load() && !is_closing(Step_Scan)) Step_Scan = socket_open_ ? CloseStart : CloseEnd;
+void ScanEngine::step() {
+    if (abort_requested_.load() && !is_closing(step_)) step_ = socket_open_ ? CloseStart : CloseEnd;
     // A request that could not be sent was never answered: polling on would report every slave left
     // as missing. The scan fails.
-    if (send_failed_ && !is_closing(Step_Scan)) {
-        FResult.store(2);
-        Enable_Send_In_Last_Step = false;
-        Step_Scan = CloseStart;
+    if (send_failed_ && !is_closing(step_)) {
+        result_.store(Failed);
+        notify_finished_ = false;
+        step_ = CloseStart;
     }
 
-    const std::int32_t short_wait = short_timeout(Baudrate, Add_TimeOut);
-    switch (Step_Scan) {
+    const std::int32_t short_wait = short_timeout(request_.baud, extra_timeout_ms_);
+    switch (step_) {
     case EnableAnalyzer:
         step_open();
         if (!socket_open_) {
-            FResult.store(2);
-            Step_Scan = CloseEnd;
+            result_.store(Failed);
+            step_ = CloseEnd;
             break;
         }
-        Enable_Send_In_Last_Step = false;
-        FResult.store(1);
-        TimeOut_Calc = command_timeout(Add_TimeOut);
-        Send_Command(enable_analyzer_command);
-        Step_Scan = WaitEnableAnalyzer;
+        notify_finished_ = false;
+        result_.store(Ran);
+        timeout_ms_ = command_timeout(extra_timeout_ms_);
+        send_command(enable_analyzer_command);
+        step_ = WaitEnableAnalyzer;
         break;
     case WaitEnableAnalyzer:
         if (take_answer()) {
             if (equals_text(answer(), analyzer_enabled_reply)) {
-                ID_Dev_Primary = -1;
-                Step_Scan = SerialParameters;
+                primary_address_ = -1;
+                step_ = SerialParameters;
             } else {
-                FResult.store(2);
-                Step_Scan = CloseStart;
+                result_.store(Failed);
+                step_ = CloseStart;
             }
         } else if (timed_out()) {
-            FResult.store(2);
-            Step_Scan = CloseStart;
+            result_.store(Failed);
+            step_ = CloseStart;
         }
         break;
     case SerialParameters:
-        FResult.store(1);
-        TimeOut_Calc = command_timeout(Add_TimeOut);
-        Req_Array = serial_parameters_command(Baudrate, Parity);
-        Send_Command();
-        Step_Scan = WaitSerialParameters;
+        result_.store(Ran);
+        timeout_ms_ = command_timeout(extra_timeout_ms_);
+        request_frame_ = serial_parameters_command(request_.baud, request_.parity);
+        send_request();
+        step_ = WaitSerialParameters;
         break;
     case WaitSerialParameters:
         if (take_answer()) {
             if (equals_text(answer(), serial_parameters_reply)) {
-                Step_Scan = ScanType == TScanType::saPrimaryAddress ? PrimaryBroadcastNke : SecondaryStart;
+                step_ = request_.type == ScanType::Primary ? PrimaryBroadcastNke : SecondaryStart;
             } else {
-                FResult.store(2);
-                Step_Scan = CloseStart;
+                result_.store(Failed);
+                step_ = CloseStart;
             }
         } else if (timed_out()) {
-            FResult.store(2);
-            Step_Scan = CloseStart;
+            result_.store(Failed);
+            step_ = CloseStart;
         }
         break;
 
     // Primary scan.
     case PrimaryBroadcastNke:
-        TimeOut_Calc = short_wait;
-        ID_Dev_Primary = -1;
-        notify(1, 0, 0, 1);
+        timeout_ms_ = short_wait;
+        primary_address_ = -1;
+        notify(ScanProgress::Event::Started, 0, false, ScanType::Primary);
         clock_.sleep_ms(primary_pause_ms);
-        Req_Array = snd_nke(address_broadcast);
-        Send_Command();
-        Step_Scan = PrimaryWaitBroadcastNke;
+        request_frame_ = snd_nke(address_broadcast);
+        send_request();
+        step_ = PrimaryWaitBroadcastNke;
         break;
     case PrimaryWaitBroadcastNke:
-        if (take_answer() || timed_out()) Step_Scan = PrimaryNextAddress;
+        if (take_answer() || timed_out()) step_ = PrimaryNextAddress;
         break;
     case PrimaryNextAddress:
-        ++ID_Dev_Primary;
-        Num_Frame_Read = 0;
-        ID_Dev_Found = false;
-        TimeOut_Calc = short_wait;
-        if (ID_Dev_Primary > last_primary_address || FStopScan.load()) {
-            Enable_Send_In_Last_Step = true;
-            Type_To_Send_In_Last_Step = 1;
-            Step_Scan = CloseStart;
+        ++primary_address_;
+        telegrams_read_ = 0;
+        timeout_ms_ = short_wait;
+        if (primary_address_ > last_primary_address || stop_requested_.load()) {
+            notify_finished_ = true;
+            step_ = CloseStart;
         } else {
-            Step_Scan = App_Reset ? PrimaryAppReset : SND_NKE ? PrimaryNke : PrimaryRequest;
+            step_ = request_.application_reset ? PrimaryAppReset
+                    : request_.snd_nke         ? PrimaryNke
+                                               : PrimaryRequest;
         }
         break;
     case PrimaryAppReset:
         clock_.sleep_ms(primary_pause_ms);
-        Req_Array = application_reset(snd_ud_c_field(Fix_C_Field, Fix_C_Field_Value),
-                                      static_cast<std::uint8_t>(ID_Dev_Primary), App_Reset_Byte);
-        Send_Command();
-        Step_Scan = PrimaryWaitAppReset;
+        request_frame_ = application_reset(c_field_of_snd_ud(), static_cast<std::uint8_t>(primary_address_),
+                                           reset_data_byte());
+        send_request();
+        step_ = PrimaryWaitAppReset;
         break;
     case PrimaryWaitAppReset:
-        if (wait_for_e5() || timed_out()) Step_Scan = SND_NKE ? PrimaryNke : PrimaryRequest;
+        if (wait_for_e5() || timed_out()) step_ = request_.snd_nke ? PrimaryNke : PrimaryRequest;
         break;
     case PrimaryNke:
         clock_.sleep_ms(primary_pause_ms);
-        Req_Array = snd_nke(static_cast<std::uint8_t>(ID_Dev_Primary));
-        Send_Command();
-        Step_Scan = PrimaryWaitNke;
+        request_frame_ = snd_nke(static_cast<std::uint8_t>(primary_address_));
+        send_request();
+        step_ = PrimaryWaitNke;
         break;
     case PrimaryWaitNke:
-        if (wait_for_e5() || timed_out()) Step_Scan = PrimaryRequest;
+        if (wait_for_e5() || timed_out()) step_ = PrimaryRequest;
         break;
     case PrimaryRequest:
         clock_.sleep_ms(primary_pause_ms);
-        TimeOut_Calc = long_timeout(Baudrate, Add_TimeOut);
-        Req_Array = req_ud2(req_ud2_c_field(Num_Frame_Read, Fix_C_Field, Fix_C_Field_Value),
-                            static_cast<std::uint8_t>(ID_Dev_Primary));
-        Send_Command();
-        Step_Scan = PrimaryWaitTelegram;
+        timeout_ms_ = long_timeout(request_.baud, extra_timeout_ms_);
+        request_frame_ = req_ud2(c_field_of_request(), static_cast<std::uint8_t>(primary_address_));
+        send_request();
+        step_ = PrimaryWaitTelegram;
         break;
     case PrimaryWaitTelegram:
         switch (wait_telegram()) {
         case Telegram::Waiting:
             break;
         case Telegram::Next:
-            Step_Scan = PrimaryRequest;
+            step_ = PrimaryRequest;
             break;
         case Telegram::Done:
-            ID_Dev_Found = true;
-            notify(2, static_cast<std::uint32_t>(ID_Dev_Primary), 1, 1);
-            Step_Scan = PrimaryNextAddress;
+            notify(ScanProgress::Event::SlavePolled, static_cast<std::uint32_t>(primary_address_), true,
+                   ScanType::Primary);
+            step_ = PrimaryNextAddress;
             break;
         case Telegram::Invalid:
         case Telegram::NoAnswer:
             // A meter whose later telegram went missing is kept with what it sent: the device list says
             // it was found, as the save will write it.
-            ID_Dev_Found = Num_Frame_Read > 0;
-            notify(2, static_cast<std::uint32_t>(ID_Dev_Primary), ID_Dev_Found ? 1 : 0, 1);
-            Step_Scan = PrimaryNextAddress;
+            notify(ScanProgress::Event::SlavePolled, static_cast<std::uint32_t>(primary_address_),
+                   telegrams_read_ > 0, ScanType::Primary);
+            step_ = PrimaryNextAddress;
             break;
         case Telegram::ListFull:
-            Step_Scan = CloseStart;
+            step_ = CloseStart;
             break;
         }
         break;
 
     // Secondary scan.
     case SecondaryStart:
-        TimeOut_Calc = short_wait;
-        notify(1, 0, 0, 2);
-        Step_Scan = SND_NKE ? SecondaryNkeSelected : App_Reset ? SecondaryAppReset : SecondaryBroadcastNke;
+        timeout_ms_ = short_wait;
+        notify(ScanProgress::Event::Started, 0, false, ScanType::Secondary);
+        step_ = request_.snd_nke             ? SecondaryNkeSelected
+                : request_.application_reset ? SecondaryAppReset
+                                             : SecondaryBroadcastNke;
         break;
     case SecondaryNkeSelected:
         clock_.sleep_ms(secondary_pause_ms);
-        Req_Array = snd_nke(address_selected);
-        Send_Command();
-        Step_Scan = SecondaryWaitNkeSelected;
+        request_frame_ = snd_nke(address_selected);
+        send_request();
+        step_ = SecondaryWaitNkeSelected;
         break;
     case SecondaryWaitNkeSelected:
-        if (wait_for_e5() || timed_out()) Step_Scan = App_Reset ? SecondaryAppReset : SecondaryBroadcastNke;
+        if (wait_for_e5() || timed_out())
+            step_ = request_.application_reset ? SecondaryAppReset : SecondaryBroadcastNke;
         break;
     case SecondaryAppReset:
         clock_.sleep_ms(secondary_pause_ms);
-        Req_Array = application_reset(snd_ud_c_field(Fix_C_Field, Fix_C_Field_Value), address_broadcast,
-                                      App_Reset_Byte);
-        Send_Command();
-        Step_Scan = SecondaryWaitAppReset;
+        request_frame_ = application_reset(c_field_of_snd_ud(), address_broadcast, reset_data_byte());
+        send_request();
+        step_ = SecondaryWaitAppReset;
         break;
     case SecondaryWaitAppReset:
-        if (wait_for_e5() || timed_out()) Step_Scan = SecondaryBroadcastNke;
+        if (wait_for_e5() || timed_out()) step_ = SecondaryBroadcastNke;
         break;
     case SecondaryBroadcastNke:
         clock_.sleep_ms(secondary_pause_ms);
-        Req_Array = snd_nke(address_broadcast);
-        Send_Command();
-        Step_Scan = SecondaryWaitBroadcastNke;
+        request_frame_ = snd_nke(address_broadcast);
+        send_request();
+        step_ = SecondaryWaitBroadcastNke;
         break;
     case SecondaryWaitBroadcastNke:
-        if (take_answer() || timed_out()) Step_Scan = SecondaryAllWildcards;
+        if (take_answer() || timed_out()) step_ = SecondaryAllWildcards;
         break;
     case SecondaryAllWildcards:
-        Index.fill(-1);
+        selection_.fill(-1);
         selections_ = 0;
-        Step_Scan = select_state(0);
+        step_ = select_state(0);
         break;
     case SecondaryRequest:
         clock_.sleep_ms(secondary_pause_ms);
-        TimeOut_Calc = long_timeout(Baudrate, Add_TimeOut);
-        Req_Array =
-            req_ud2(req_ud2_c_field(Num_Frame_Read, Fix_C_Field, Fix_C_Field_Value), address_selected);
-        Send_Command();
-        Step_Scan = SecondaryWaitTelegram;
+        timeout_ms_ = long_timeout(request_.baud, extra_timeout_ms_);
+        request_frame_ = req_ud2(c_field_of_request(), address_selected);
+        send_request();
+        step_ = SecondaryWaitTelegram;
         break;
     case SecondaryWaitTelegram:
         switch (wait_telegram()) {
         case Telegram::Waiting:
             break;
         case Telegram::Next:
-            Step_Scan = SecondaryRequest;
+            step_ = SecondaryRequest;
             break;
         case Telegram::Done:
             notify_selected_slave();
-            TimeOut_Calc = short_wait;
-            Step_Scan = Sec_Add_Next_Step;
+            timeout_ms_ = short_wait;
+            step_ = resume_step_;
             break;
         case Telegram::NoAnswer:
-            if (Num_Frame_Read > 0) notify_selected_slave(); // kept with what it sent
-            TimeOut_Calc = short_wait;
-            Step_Scan = Sec_Add_Next_Step;
+            if (telegrams_read_ > 0) notify_selected_slave(); // kept with what it sent
+            timeout_ms_ = short_wait;
+            step_ = resume_step_;
             break;
         case Telegram::Invalid:
-            TimeOut_Calc = short_wait;
-            if (Num_Frame_Read == 0) {
+            timeout_ms_ = short_wait;
+            if (telegrams_read_ == 0) {
                 // Several slaves answered: look one level deeper than the selection that seemed unique.
-                descend_after_collision((Sec_Add_Next_Step - SecondarySelectA) / 2);
+                descend_after_collision((resume_step_ - SecondarySelectA) / 2);
             } else {
                 // One slave answered before: a line error. What was read stays, as when it is silent.
                 notify_selected_slave();
-                Step_Scan = Sec_Add_Next_Step;
+                step_ = resume_step_;
             }
             break;
         case Telegram::ListFull:
-            Step_Scan = CloseStart;
+            step_ = CloseStart;
             break;
         }
         break;
 
     // Leaving analyzer mode.
     case CloseStart:
-        FAbortScan.store(false);
-        Count_Disable_Analyzer = 0;
-        Step_Scan = CloseAttempt;
+        abort_requested_.store(false);
+        close_attempts_ = 0;
+        step_ = CloseAttempt;
         break;
     case CloseAttempt:
-        if (Count_Disable_Analyzer >= 3) {
-            Step_Scan = CloseEnd;
+        if (close_attempts_ >= 3) {
+            step_ = CloseEnd;
             break;
         }
-        ++Count_Disable_Analyzer;
-        TimeOut_Calc = command_timeout(Add_TimeOut);
+        ++close_attempts_;
+        timeout_ms_ = command_timeout(extra_timeout_ms_);
         // Nothing answers a command that could not be sent.
-        Step_Scan = Send_Command(disable_analyzer_command) ? CloseWait : CloseAttempt;
+        step_ = send_command(disable_analyzer_command) ? CloseWait : CloseAttempt;
         break;
     case CloseWait:
         switch (wait_command_reply(analyzer_disabled_reply)) {
         case CommandReply::Waiting:
             break;
         case CommandReply::Confirmed:
-            Step_Scan = CloseEnd;
+            step_ = CloseEnd;
             break;
         case CommandReply::Other:
         case CommandReply::TimedOut:
-            Step_Scan = CloseAttempt;
+            step_ = CloseAttempt;
             break;
         }
         break;
     case CloseEnd:
         if (socket_open_) transport_.close();
         socket_open_ = false;
-        FAbortScan.store(false);
-        // The end notification comes before InScan drops, so that whoever waits for the drop has
+        abort_requested_.store(false);
+        // The end notification comes before scanning() drops, so that whoever waits for the drop has
         // seen every notification.
-        if (Enable_Send_In_Last_Step) notify(3, 0, 0, Type_To_Send_In_Last_Step);
-        Enable_Send_In_Last_Step = false;
-        FInScan.store(false, std::memory_order_release);
+        if (notify_finished_) notify(ScanProgress::Event::Finished, 0, false, request_.type);
+        notify_finished_ = false;
+        scanning_.store(false, std::memory_order_release);
         break;
 
     default:
-        if (Step_Scan >= SecondarySelectA && Step_Scan <= SecondaryWaitH) {
-            const int level = (Step_Scan - SecondarySelectA) / 2;
-            if ((Step_Scan - SecondarySelectA) % 2 == 0)
+        if (step_ >= SecondarySelectA && step_ <= SecondaryWaitH) {
+            const int level = (step_ - SecondarySelectA) / 2;
+            if ((step_ - SecondarySelectA) % 2 == 0)
                 select_digit(level);
             else
                 wait_selection(level);

@@ -12,31 +12,20 @@
 #include "core/scan/scan_clock.hpp"
 #include "core/scan/scan_frames.hpp"
 #include "core/scan/scan_notice.hpp"
+#include "core/scan/scan_progress.hpp"
+#include "core/scan/scan_request.hpp"
 #include "core/scan/scan_transport.hpp"
 
 namespace gw::scan {
 
-enum class TScanType : std::uint8_t { saPrimaryAddress, saSecondaryAddress };
-enum class TSelectHard : std::uint8_t { shEthernet, shSerial };
-enum class TMBusType : std::uint8_t { mtWired, mtWireless };
-
-// The notification procedure: kind 1 scan started, 2 a slave polled or read, 3 scan ended normally;
-// value (the polled address, or the identification number read as hexadecimal); found 1 or 0; scan
-// type 1 primary, 2 secondary. Called on the engine's thread.
-using TUpdateSlaveList = std::function<void(int kind, std::uint32_t value, int found, int scan_type)>;
-
-// Called on the engine's thread when the secondary scan finds that several meters answer one complete
-// identification number (given as the BCD number the meters send).
-using TCollisionReport = std::function<void(std::uint32_t identification)>;
-
-// Called on the engine's thread when the scan reaches one of the limits of scan_limits.hpp.
-using TLimitReport = std::function<void(const ScanNotice& notice)>;
-
-// What a scan needs beyond the window's parameters.
-struct ScanExtras {
-    std::string decimal_separator = "."; // of decoded values
-    TCollisionReport collision_report;
-    TLimitReport limit_report;
+// Whom the engine tells what happens, on its own thread. A listener that throws does not stop the scan.
+struct ScanListeners {
+    std::function<void(const ScanProgress&)> progress{};
+    // The secondary scan found several meters answering one complete identification number (given as
+    // the BCD number the meters send).
+    std::function<void(std::uint32_t identification)> collision{};
+    // The scan reached one of the limits of scan_limits.hpp.
+    std::function<void(const ScanNotice&)> limit{};
 };
 
 // Datagrams the engine did not take as answers.
@@ -48,47 +37,45 @@ struct IgnoredDatagrams {
 };
 
 // The M-Bus scan engine: a state machine that finds the slaves on the converter's M-Bus line and reads
-// them into WiredScanList. Each step returns at once (waiting for an answer is a state of its own), so
-// that a scan can be stopped or aborted at any time. One thread (ScanThread, or a test) drives the
-// steps; Start_Scan, Stop_Scan, Abort_Scan and the properties may be called from another thread.
-// WiredScanList may be read once InScan has dropped.
-class TMBusScanDecode {
+// them into the list it was given. Each step returns at once (waiting for an answer is a state of its
+// own), so that a scan can be stopped or aborted at any time. One thread (ScanThread, or a test) drives
+// the steps; start, stop, abort and the properties may be called from another thread. The list may be
+// read once scanning() has dropped.
+class ScanEngine {
 public:
-    TMBusScanDecode(SlaveList& wired_scan_list, Transport& transport, Clock& clock);
-    ~TMBusScanDecode();
-    TMBusScanDecode(const TMBusScanDecode&) = delete;
-    TMBusScanDecode& operator=(const TMBusScanDecode&) = delete;
-
-    // False, changing nothing, while a scan runs. `CutAfter`: most telegrams read from one slave (at
-    // least one is read); `AppResetByte` -1 for none; `RemoteTimeout` adds 10 s to every time-out.
-    bool Start_Scan(TScanType ScanT, TSelectHard SelHard, const std::string& IP_COM, std::int32_t Baud,
-                    std::int32_t Par, bool AppReset, bool SNDNKE, std::int32_t CutAfter, bool FixCField,
-                    std::uint8_t FixCFieldValue, bool RemoteTimeout, std::int32_t AppResetByte,
-                    TUpdateSlaveList Proc_Slave_List, ScanExtras extras = {});
-    // Ends the scan between two slaves.
-    void Stop_Scan() { FStopScan.store(true); }
-    // Leaves analyzer mode at the next step, whatever the engine was doing.
-    void Abort_Scan() { FAbortScan.store(true); }
-
-    bool InScan() const { return FInScan.load(std::memory_order_acquire); }
     // -1 before the first scan, 1 the scan ran, 2 it failed: the converter did not confirm a command,
-    // or a datagram could not be sent (Transport_Error says why).
-    int Result() const { return FResult.load(); }
-    bool StopScan() const { return FStopScan.load(); }
-    bool AbortScan() const { return FAbortScan.load(); }
+    // or a datagram could not be sent (transport_error() says why).
+    enum Result : int { NotRun = -1, Ran = 1, Failed = 2 };
+
+    ScanEngine(SlaveList& slaves, Transport& transport, Clock& clock);
+    ~ScanEngine();
+    ScanEngine(const ScanEngine&) = delete;
+    ScanEngine& operator=(const ScanEngine&) = delete;
+
+    // False, changing nothing, while a scan runs.
+    bool start(const ScanRequest& request, ScanListeners listeners = {});
+    // Ends the scan between two slaves.
+    void stop() { stop_requested_.store(true); }
+    // Leaves analyzer mode at the next step, whatever the engine was doing.
+    void abort() { abort_requested_.store(true); }
+
+    bool scanning() const { return scanning_.load(std::memory_order_acquire); }
+    Result result() const { return result_.load(); }
+    // An abort asked for and not yet carried out.
+    bool abort_requested() const { return abort_requested_.load(); }
 
     // One pass of the engine's loop: a step and the 40 ms pause while scanning, else the 10 ms pause.
-    void Execute_Once();
+    void run_once();
     // One step of the state machine.
-    void Scan_Decode();
+    void step();
 
-    // Read when InScan has dropped.
-    IgnoredDatagrams Ignored() const { return ignored_; }
+    // Read when scanning() has dropped.
+    IgnoredDatagrams ignored() const { return ignored_; }
     // Why the scan could not talk to the converter (a bad address, no socket, a send the system
     // refused); else empty.
-    const std::string& Transport_Error() const { return transport_error_; }
+    const std::string& transport_error() const { return transport_error_; }
     // The limits the scan reached, in order.
-    const std::vector<ScanNotice>& Notices() const { return notices_; }
+    const std::vector<ScanNotice>& notices() const { return notices_; }
 
 private:
     // What came of a REQ_UD2: NoAnswer after the time-out or the converter's "NO_SLAVE"; Invalid for an
@@ -97,8 +84,8 @@ private:
     enum class CommandReply { Waiting, Confirmed, Other, TimedOut };
 
     // Each returns false when the datagram could not be sent.
-    bool Send_Command(std::string_view cmd);
-    bool Send_Command(); // Req_Array
+    bool send_command(std::string_view command);
+    bool send_request(); // request_frame_
     bool send_bytes(std::span<const std::uint8_t> bytes);
     bool take_answer();
     bool wait_for_e5();
@@ -108,9 +95,12 @@ private:
     bool from_polled_slave(std::span<const std::uint8_t> telegram) const;
     CommandReply wait_command_reply(std::string_view expected);
     void note_limit(ScanNotice notice);
-    void notify(int kind, std::uint32_t value, int found, int scan_type);
+    void notify(ScanProgress::Event event, std::uint32_t value, bool found, ScanType type);
     void notify_selected_slave(); // the slave being read in the secondary scan was found
-    std::span<const std::uint8_t> answer() const { return {Ans_Array.data(), Ans_Len}; }
+    std::span<const std::uint8_t> answer() const { return {answer_.data(), answer_length_}; }
+    std::uint8_t c_field_of_snd_ud() const;
+    std::uint8_t c_field_of_request() const;
+    std::int32_t reset_data_byte() const; // -1 for none
 
     void step_open();
     void select_digit(int level);
@@ -118,49 +108,33 @@ private:
     void descend_after_collision(int level);
 
     // Request flags and result, shared with the controlling thread.
-    std::atomic<bool> FInScan{false};
-    std::atomic<int> FResult{-1};
-    std::atomic<bool> FStopScan{false};
-    std::atomic<bool> FAbortScan{false};
+    std::atomic<bool> scanning_{false};
+    std::atomic<Result> result_{NotRun};
+    std::atomic<bool> stop_requested_{false};
+    std::atomic<bool> abort_requested_{false};
 
-    // Parameters of the scan.
-    TScanType ScanType = TScanType::saPrimaryAddress;
-    TSelectHard Select_Hardware = TSelectHard::shEthernet;
-    std::string IP_Address;
-    std::int32_t Baudrate = 2400;
-    std::int32_t Parity = 0;
-    bool App_Reset = false;
-    std::int32_t App_Reset_Byte = -1;
-    bool SND_NKE = false;
-    std::int32_t Cut_After = 1;
-    bool Fix_C_Field = false;
-    std::uint8_t Fix_C_Field_Value = 0;
+    ScanRequest request_;
+    ScanListeners listeners_;
+    std::int32_t extra_timeout_ms_ = 0; // of a remote scan
 
     // State.
-    std::int32_t Step_Scan = 0;
-    bool Answer_Arrived = false;
-    std::array<std::uint8_t, answer_buffer_size> Ans_Array{};
-    std::size_t Ans_Len = 0;
-    Frame Req_Array;
-    std::int32_t TimeOut_Calc = 0;
-    std::uint32_t Start_Send = 0;
-    std::int32_t ID_Dev_Primary = -1;
-    bool ID_Dev_Found = false;
-    std::int32_t Num_Frame_Read = 0;
-    std::array<std::int32_t, 8> Index{}; // Index_A .. Index_H: digits of the selection mask, -1 wildcard
-    std::int32_t Index_Device = 0;
-    std::int32_t Sec_Add_Next_Step = 0;
-    std::int32_t Count_Disable_Analyzer = 0;
-    bool Enable_Send_In_Last_Step = false;
-    std::int32_t Type_To_Send_In_Last_Step = 0;
-    std::int32_t Add_TimeOut = 0;
-    TMBusType MBusType = TMBusType::mtWired;
-    TUpdateSlaveList Update_Slave_List;
+    std::int32_t step_ = 0;
+    std::array<std::uint8_t, answer_buffer_size> answer_{};
+    std::size_t answer_length_ = 0;
+    Frame request_frame_;
+    std::int32_t timeout_ms_ = 0;
+    std::uint32_t sent_at_ = 0;
+    std::int32_t primary_address_ = -1;       // polled by the primary scan
+    std::int32_t telegrams_read_ = 0;         // from the slave being read
+    std::array<std::int32_t, 8> selection_{}; // digits A .. H of the selection mask, -1 wildcard
+    std::int32_t slave_index_ = 0;            // in the list, of the slave being read
+    std::int32_t resume_step_ = 0;            // where the search goes on once the selected slave is read
+    std::int32_t close_attempts_ = 0;
+    bool notify_finished_ = false; // at the end of the scan
 
-    SlaveList& WiredScanList;
+    SlaveList& slaves_;
     Transport& transport_;
     Clock& clock_;
-    ScanExtras extras_;
     Endpoint converter_;
     bool socket_open_ = false;
     std::string transport_error_;

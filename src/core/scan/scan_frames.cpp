@@ -18,14 +18,13 @@ std::uint8_t nibble(std::int32_t digit) {
 
 } // namespace
 
-Frame serial_parameters_command(std::int32_t baudrate, std::int32_t parity) {
+Frame serial_parameters_command(std::int32_t baudrate, Parity parity) {
     Frame f(serial_parameters_prefix.begin(), serial_parameters_prefix.end());
     const auto baud = static_cast<std::uint32_t>(baudrate);
     for (int shift = 24; shift >= 0; shift -= 8)
         f.push_back(static_cast<std::uint8_t>(baud >> shift));
     f.push_back(',');
-    // The converter numbers odd before even.
-    f.push_back(parity == 1 ? 2 : parity == 2 ? 1 : 0);
+    f.push_back(device_code(parity));
     return f;
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/scan/parity.hpp"
+
 namespace gw::scan {
 
 using Frame = std::vector<std::uint8_t>;
@@ -32,8 +34,8 @@ inline constexpr std::string_view analyzer_disabled_reply = "\x0A\x0D"
 inline constexpr std::string_view no_slave_reply = "NO_SLAVE\x0A\x0D";
 
 // The 17-byte serial-parameter command: the prefix, the baud rate most significant byte first, ",",
-// and the converter's parity code (0 none, 1 odd, 2 even) for `parity` 0 none, 1 even, 2 odd.
-Frame serial_parameters_command(std::int32_t baudrate, std::int32_t parity);
+// and the parity's device code.
+Frame serial_parameters_command(std::int32_t baudrate, Parity parity);
 
 // M-Bus frames (EN 13757-2).
 Frame snd_nke(std::uint8_t address);

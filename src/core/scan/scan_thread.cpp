@@ -2,7 +2,7 @@
 
 namespace gw::scan {
 
-ScanThread::ScanThread(TMBusScanDecode& engine) : engine_(engine), thread_([this] { Execute(); }) {}
+ScanThread::ScanThread(ScanEngine& engine) : engine_(engine), thread_([this] { loop(); }) {}
 
 ScanThread::~ScanThread() {
     {
@@ -13,7 +13,7 @@ ScanThread::~ScanThread() {
     thread_.join();
 }
 
-void ScanThread::Set_Run(bool run) {
+void ScanThread::set_running(bool run) {
     {
         std::lock_guard lock(mutex_);
         run_ = run;
@@ -21,14 +21,14 @@ void ScanThread::Set_Run(bool run) {
     changed_.notify_all();
 }
 
-void ScanThread::Execute() {
+void ScanThread::loop() {
     for (;;) {
         {
             std::unique_lock lock(mutex_);
             changed_.wait(lock, [this] { return run_ || quit_; });
             if (quit_) return;
         }
-        engine_.Execute_Once();
+        engine_.run_once();
     }
 }
 

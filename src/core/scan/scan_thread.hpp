@@ -13,18 +13,18 @@ namespace gw::scan {
 // The thread starts paused and ends when the object goes.
 class ScanThread {
 public:
-    explicit ScanThread(TMBusScanDecode& engine);
+    explicit ScanThread(ScanEngine& engine);
     ~ScanThread();
     ScanThread(const ScanThread&) = delete;
     ScanThread& operator=(const ScanThread&) = delete;
 
     // The run event: set lets the loop go on, reset pauses it.
-    void Set_Run(bool run);
+    void set_running(bool run);
 
 private:
-    void Execute();
+    void loop();
 
-    TMBusScanDecode& engine_;
+    ScanEngine& engine_;
     std::mutex mutex_;
     std::condition_variable changed_;
     bool run_ = false;

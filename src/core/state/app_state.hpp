@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/lang/language_table.hpp"
-#include "core/decoder/mbus_records.hpp"
 #include "core/settings/settings_file.hpp"
 
 namespace gw {
@@ -35,9 +34,6 @@ struct AppState {
 
     gw::LanguageTable LanguageTable;
     std::vector<std::string> RowClipboard;
-    // The slaves of the last scan of the wired line, in order of discovery. The scan engine fills it on
-    // its own thread; it is read only while no scan runs.
-    scan::SlaveList WiredScanList;
 
     bool project_open() const { return !ProjectDir.empty(); }
 

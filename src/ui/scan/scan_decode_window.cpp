@@ -1,9 +1,9 @@
 #include "ui/scan/scan_decode_window.hpp"
 
 #include <chrono>
-#include <limits>
 #include <string>
 #include <thread>
+#include <variant>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,16 +17,15 @@
 #include <QTreeView>
 
 #include "core/comm/pargen_document.hpp"
-#include "core/common/parse_int.hpp"
 #include "core/common/xml_document.hpp"
 #include "core/scan/device_list.hpp"
-#include "ui/scan/device_list_view.hpp"
 #include "core/scan/line_settings.hpp"
-#include "core/scan/reset_byte.hpp"
-#include "ui/scan/scan_result_model.hpp"
+#include "core/scan/scan_request.hpp"
 #include "core/scan/scan_save.hpp"
 #include "ui/kit/octet_dot_filter.hpp"
 #include "ui/kit/window_kit.hpp"
+#include "ui/scan/device_list_view.hpp"
+#include "ui/scan/scan_result_model.hpp"
 
 namespace gw {
 
@@ -56,9 +55,6 @@ constexpr int InScanIntervalMs = 1000;
 constexpr int CloseWaitMs = 100;
 // At exit a scan in progress gets this long to leave the converter's analyzer mode.
 constexpr int ExitWaitMs = 3500;
-
-constexpr int DefaultBaudIndex = 3;   // 2400
-constexpr int DefaultParityIndex = 1; // EVEN
 
 QLabel* label_at(QWidget* parent, const char* name, int left, int top) {
     QLabel* l = make<QLabel>(parent, name);
@@ -103,16 +99,16 @@ void set_items(QComboBox* list, std::initializer_list<std::string> texts) {
         list->setItemText(i++, qs(t));
 }
 
-void wait_while_scanning(const scan::TMBusScanDecode& engine, int ms) {
+void wait_while_scanning(const scan::ScanEngine& engine, int ms) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (engine.InScan() && std::chrono::steady_clock::now() < until)
+    while (engine.scanning() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 } // namespace
 
 TFScanDecode::TFScanDecode(AppContext& ctx, QWidget* parent)
-    : GwDialog(ctx, parent), TR_ScanDecode(ctx.state.WiredScanList, transport_, clock_) {
+    : GwDialog(ctx, parent), engine_(slaves_, transport_, clock_) {
     setObjectName(QStringLiteral("TFScanDecode"));
     make_titled_window(ClientWidth, ClientHeight);
 
@@ -129,7 +125,7 @@ TFScanDecode::TFScanDecode(AppContext& ctx, QWidget* parent)
     connect(idle_watch_, &QTimer::timeout, this, &TFScanDecode::pause_when_idle);
 
     // The engine's thread, kept for the life of the window; it waits paused until the window shows.
-    thread_ = std::make_unique<scan::ScanThread>(TR_ScanDecode);
+    thread_ = std::make_unique<scan::ScanThread>(engine_);
 
     Set_Lang();
     set_view(View::Options);
@@ -138,10 +134,10 @@ TFScanDecode::TFScanDecode(AppContext& ctx, QWidget* parent)
 TFScanDecode::~TFScanDecode() {
     T_InScan->stop();
     idle_watch_->stop();
-    if (TR_ScanDecode.InScan()) {
-        TR_ScanDecode.Abort_Scan();
-        thread_->Set_Run(true);
-        wait_while_scanning(TR_ScanDecode, ExitWaitMs);
+    if (engine_.scanning()) {
+        engine_.abort();
+        thread_->set_running(true);
+        wait_while_scanning(engine_, ExitWaitMs);
     }
     thread_.reset();
 }
@@ -175,10 +171,12 @@ void TFScanDecode::build_options() {
     L_MBus_Baud = label_at(p, "L_MBus_Baud", 32, 123);
     CB_MBus_Baud = list_at(p, "CB_MBus_Baud", ListLeft, 120, NarrowList,
                            {"300", "600", "1200", "2400", "4800", "9600", "19200", "38400"});
-    CB_MBus_Baud->setCurrentIndex(DefaultBaudIndex);
+    // The line's settings until the configuration gives its own.
+    const scan::LineSettings line;
+    CB_MBus_Baud->setCurrentIndex(CB_MBus_Baud->findText(QString::number(line.baud)));
     L_MBus_Parity = label_at(p, "L_MBus_Parity", 32, 147);
     CB_MBus_Parity = list_at(p, "CB_MBus_Parity", ListLeft, 144, NarrowList, {"NONE", "EVEN", "ODD"});
-    CB_MBus_Parity->setCurrentIndex(DefaultParityIndex);
+    CB_MBus_Parity->setCurrentIndex(scan::list_position(line.parity));
 
     L_Option_Scan = heading_at(p, "L_Option_Scan", 16, 179);
     CB_Opt_App_Reset = box_at(p, "CB_Opt_App_Reset", 32, 203, 270);
@@ -326,7 +324,7 @@ void TFScanDecode::read_configuration() {
     const scan::LineSettings line = scan::line_settings(pargen.value());
     const int baud = CB_MBus_Baud->findText(QString::number(line.baud));
     if (baud >= 0) CB_MBus_Baud->setCurrentIndex(baud);
-    CB_MBus_Parity->setCurrentIndex(line.parity);
+    CB_MBus_Parity->setCurrentIndex(scan::list_position(line.parity));
 }
 
 void TFScanDecode::done(int r) {
@@ -337,9 +335,9 @@ void TFScanDecode::done(int r) {
 void TFScanDecode::FormClose() {
     closed_ = true;
     T_InScan->stop();
-    if (TR_ScanDecode.InScan()) {
-        TR_ScanDecode.Abort_Scan();
-        wait_while_scanning(TR_ScanDecode, CloseWaitMs);
+    if (engine_.scanning()) {
+        engine_.abort();
+        wait_while_scanning(engine_, CloseWaitMs);
     }
     // An aborted scan still leaves the converter's analyzer mode (a few seconds at most when the
     // converter is silent); the engine pauses once it has.
@@ -351,7 +349,7 @@ void TFScanDecode::pause_when_idle() {
         idle_watch_->stop();
         return;
     }
-    if (TR_ScanDecode.InScan()) {
+    if (engine_.scanning()) {
         if (!idle_watch_->isActive()) idle_watch_->start();
         return;
     }
@@ -361,103 +359,106 @@ void TFScanDecode::pause_when_idle() {
 
 void TFScanDecode::set_engine_running(bool run) {
     engine_running_ = run;
-    thread_->Set_Run(run);
+    thread_->set_running(run);
 }
 
 void TFScanDecode::clear_result() {
     model_->clear(); // lets go of the list before it changes
-    ctx_.state.WiredScanList.clear();
-    ctx_.state.WiredScanList.shrink_to_fit();
+    slaves_.clear();
+    slaves_.shrink_to_fit();
+}
+
+scan::ScanFields TFScanDecode::scan_fields() const {
+    scan::ScanFields f;
+    f.type = CB_ScanBy->currentIndex() == 1 ? scan::ScanType::Secondary : scan::ScanType::Primary;
+    f.converter_address = scan::converter_address(
+        {ss(E_IP[0]->text()), ss(E_IP[1]->text()), ss(E_IP[2]->text()), ss(E_IP[3]->text())});
+    f.baud = ss(CB_MBus_Baud->currentText());
+    f.parity = scan::parity_from_list_position(CB_MBus_Parity->currentIndex()).value_or(scan::Parity::None);
+    f.snd_nke = CB_Opt_SND_NKE->isChecked();
+    f.application_reset = CB_Opt_App_Reset->isChecked();
+    f.reset_byte = ss(E_Opt_App_Reset_Byte->text());
+    f.cut_after = ss(E_Opt_Cut_After->text());
+    f.fixed_c_field = CB_Opt_Use_Fix_C_Field->isChecked();
+    f.fixed_c_field_value = CB_Opt_Use_Fix_C_Field_Value->currentIndex() == 1 ? 1 : 0;
+    f.remote = CB_Opt_Enable_Remote_Scan->isChecked();
+    f.check_bcd_to_int = CB_Opt_Check_BCD_to_Int->isChecked();
+    return f;
 }
 
 void TFScanDecode::Btn_StartScanClick() {
-    if (TR_ScanDecode.InScan()) {
+    if (engine_.scanning()) {
         ctx_.prompts.error(text(1326));
         return;
     }
     clear_result();
 
-    const std::string byte_text = ss(E_Opt_App_Reset_Byte->text());
-    if (!ctx_.report(scan::reset_byte_check(CB_Opt_App_Reset->isChecked(), byte_text))) return;
-    const std::int32_t reset_byte = scan::reset_byte(CB_Opt_App_Reset->isChecked(), byte_text);
-
-    const auto scan_type = CB_ScanBy->currentIndex() == 1 ? scan::TScanType::saSecondaryAddress
-                                                          : scan::TScanType::saPrimaryAddress;
-    const std::string address = ss(E_IP[0]->text()) + "." + ss(E_IP[1]->text()) + "." + ss(E_IP[2]->text()) +
-                                "." + ss(E_IP[3]->text());
-    const auto baud =
-        parse_int_in(ss(CB_MBus_Baud->currentText()), 1, std::numeric_limits<std::int32_t>::max());
-    const auto cut_after = parse_int_in(ss(E_Opt_Cut_After->text()), std::numeric_limits<std::int32_t>::min(),
-                                        std::numeric_limits<std::int32_t>::max());
+    auto built = scan::make_scan_request(scan_fields());
+    if (const auto* fault = std::get_if<scan::ScanFieldFault>(&built)) {
+        ctx_.report(fault->check);
+        return;
+    }
+    scan::ScanRequest request = std::get<scan::ScanRequest>(std::move(built));
+    request.decimal_separator = ss(QLocale().decimalPoint());
 
     LB_AvailableDevice->clear();
     LB_AvailableDevice->show();
     const std::uint64_t number = ++scan_number_;
-    auto notify = [this, number](int kind, std::uint32_t value, int found, int type) {
+    scan::ScanListeners listeners;
+    listeners.progress = [this, number](const scan::ScanProgress& progress) {
         // Called on the engine's thread: the window's own thread touches the controls.
         QMetaObject::invokeMethod(
-            this,
-            [this, number, kind, value, found, type] { Update_Slave_List(number, kind, value, found, type); },
-            Qt::QueuedConnection);
+            this, [this, number, progress] { show_progress(number, progress); }, Qt::QueuedConnection);
     };
-    scan::ScanExtras extras;
-    extras.decimal_separator = ss(QLocale().decimalPoint());
 
-    scan_address_ = address;
-    clock_.set_speed(scan::sim_time_scale(address));
+    scan_address_ = request.converter_address;
+    clock_.set_speed(scan::sim_time_scale(scan_address_));
     set_engine_running(true);
-    TR_ScanDecode.Start_Scan(
-        scan_type, scan::TSelectHard::shEthernet, address, static_cast<std::int32_t>(baud.value_or(2400)),
-        static_cast<std::int32_t>(std::max(0, CB_MBus_Parity->currentIndex())), CB_Opt_App_Reset->isChecked(),
-        CB_Opt_SND_NKE->isChecked(), static_cast<std::int32_t>(cut_after.value_or(3)),
-        CB_Opt_Use_Fix_C_Field->isChecked(),
-        static_cast<std::uint8_t>(CB_Opt_Use_Fix_C_Field_Value->currentIndex() == 1),
-        CB_Opt_Enable_Remote_Scan->isChecked(), reset_byte, std::move(notify), std::move(extras));
+    engine_.start(request, std::move(listeners));
     set_view(View::Scanning);
     T_InScan->start();
 }
 
-void TFScanDecode::Update_Slave_List(std::uint64_t scan, int kind, std::uint32_t value, int found,
-                                     int scan_type) {
+void TFScanDecode::show_progress(std::uint64_t scan, const scan::ScanProgress& progress) {
     if (scan != scan_number_) return; // from a scan whose lines are gone
-    if (auto line = scan::device_list_line(kind, value, found, scan_type, ctx_.state.LanguageTable))
+    if (auto line = scan::device_list_line(progress, ctx_.state.LanguageTable))
         LB_AvailableDevice->add_line(qs(*line));
 }
 
 void TFScanDecode::T_InScanTimer() {
-    if (TR_ScanDecode.InScan()) return;
+    if (engine_.scanning()) return;
     T_InScan->stop();
-    if (TR_ScanDecode.Result() == 2) {
+    if (engine_.result() == scan::ScanEngine::Failed) {
         std::string message = text(1329) + "\n\n" + text(2460) + scan_address_;
         // An address that is not one, or a socket the system refused: say which.
-        if (!TR_ScanDecode.Transport_Error().empty()) message += "\n\n" + TR_ScanDecode.Transport_Error();
+        if (!engine_.transport_error().empty()) message += "\n\n" + engine_.transport_error();
         ctx_.prompts.error(message);
         set_view(View::Options);
         return;
     }
     show_result();
     // A limit the scan reached: why what it shows may be incomplete.
-    if (!TR_ScanDecode.Notices().empty())
-        ctx_.prompts.information(scan::scan_notices_text(TR_ScanDecode.Notices(), ctx_.state.LanguageTable));
+    if (!engine_.notices().empty())
+        ctx_.prompts.information(scan::scan_notices_text(engine_.notices(), ctx_.state.LanguageTable));
 }
 
 void TFScanDecode::show_result() {
-    L_Num_Slave->setText(QString::number(ctx_.state.WiredScanList.size()));
+    L_Num_Slave->setText(QString::number(slaves_.size()));
     L_Num_Slave->adjustSize();
-    model_->reset(&ctx_.state.WiredScanList);
+    model_->reset(&slaves_);
     set_view(View::Finished);
 }
 
 void TFScanDecode::Btn_StopScanClick() {
-    if (TR_ScanDecode.InScan()) TR_ScanDecode.Stop_Scan();
+    if (engine_.scanning()) engine_.stop();
 }
 
 void TFScanDecode::Btn_AbortScanClick() {
-    if (TR_ScanDecode.InScan()) TR_ScanDecode.Abort_Scan();
+    if (engine_.scanning()) engine_.abort();
 }
 
 void TFScanDecode::Btn_NewScanClick() {
-    if (TR_ScanDecode.InScan()) return;
+    if (engine_.scanning()) return;
     clear_result();
     set_view(View::Options);
 }
@@ -471,9 +472,9 @@ bool TFScanDecode::replacing_confirmed() {
 }
 
 void TFScanDecode::Btn_SaveConfClick() {
-    if (TR_ScanDecode.InScan()) return;
+    if (engine_.scanning()) return;
     // Nothing found: nothing to write and nothing to ask.
-    if (ctx_.state.WiredScanList.empty()) return;
+    if (slaves_.empty()) return;
 
     scan::SaveMode mode = scan::SaveMode::Replace;
     std::error_code ec;
@@ -486,15 +487,8 @@ void TFScanDecode::Btn_SaveConfClick() {
             return;
     }
 
-    scan::WiredSaveOptions options;
-    options.Node_ID_Type = CB_ScanBy->currentIndex() == 1 ? 1 : 0;
-    options.Send_SND_NKE = CB_Opt_SND_NKE->isChecked();
-    options.Reset_App = CB_Opt_App_Reset->isChecked();
-    options.Cut_After = parse_int(ss(E_Opt_Cut_After->text()));
-    options.Check_BCD_to_Int = CB_Opt_Check_BCD_to_Int->isChecked();
-
-    if (!ctx_.prompts.report(scan::Save_XML_Conf_Wired(FileName_MBus, mode, ctx_.state.WiredScanList,
-                                                       model_->checks(), options)))
+    if (!ctx_.prompts.report(scan::Save_XML_Conf_Wired(FileName_MBus, mode, slaves_, model_->checks(),
+                                                       scan::save_options(scan_fields()))))
         return;
     ctx_.prompts.information(text(1330));
 }

@@ -5,11 +5,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/udp_transport.hpp"
 #include "core/decoder/mbus_records.hpp"
 #include "core/scan/scan_engine.hpp"
+#include "core/scan/scan_request.hpp"
 #include "core/scan/scan_thread.hpp"
 #include "core/scan/sim_time_scale.hpp"
+#include "platform/udp_transport.hpp"
 #include "ui/kit/gw_dialog.hpp"
 
 class QCheckBox;
@@ -57,7 +58,9 @@ public:
 
     View view() const { return view_; }
     ScanResultModel& model() { return *model_; }
-    const scan::TMBusScanDecode& engine() const { return TR_ScanDecode; }
+    const scan::ScanEngine& engine() const { return engine_; }
+    // The slaves the last scan found (the engine fills the list while it scans).
+    scan::SlaveList& slaves() { return slaves_; }
     // Whether the engine thread is running (it pauses while the window is closed).
     bool engine_running() const { return engine_running_; }
 
@@ -115,7 +118,9 @@ private:
     bool replacing_confirmed();
     void clear_result();
     void show_result();
-    void Update_Slave_List(std::uint64_t scan, int kind, std::uint32_t value, int found, int scan_type);
+    // The options as the controls hold them.
+    scan::ScanFields scan_fields() const;
+    void show_progress(std::uint64_t scan, const scan::ScanProgress& progress);
     void set_engine_running(bool run);
     void pause_when_idle();
 
@@ -128,9 +133,10 @@ private:
     bool engine_running_ = false;
 
     // Declared last: the thread stops first, before the engine and what it works on go.
+    scan::SlaveList slaves_;
     platform::UdpTransport transport_;
     scan::ScaledClock clock_;
-    scan::TMBusScanDecode TR_ScanDecode;
+    scan::ScanEngine engine_;
     std::unique_ptr<scan::ScanThread> thread_;
 };
 
