@@ -98,11 +98,6 @@ std::vector<InspectField> read_fields(const Reader& r, std::size_t base, std::sp
     return out;
 }
 
-// The legacy section's trailer ends after the node count.
-constexpr std::span<const Field> legacy_trailer_fields =
-    std::span(line_trailer::Fields).first(std::size(line_trailer::Fields) - 1);
-static_assert(legacy_trailer_fields.back().end() == line_trailer::LegacySize);
-
 class Inspector {
 public:
     Inspector(std::string_view file, Bytes bytes) : r_{bytes} {
@@ -273,27 +268,40 @@ public:
         return MaxObjectRecords;
     }
 
-    void wired_section(std::string name, std::size_t at, std::uint32_t base) {
-        InspectSection& s = section(std::move(name), at, MBusSectionSize);
-        const std::int64_t shift = std::int64_t(base) - std::int64_t(at);
-        s.fields = read_fields(r_, at, section_header::Fields);
-        const std::uint64_t table = r_.field(at, section_header::NodeTableAddress);
-        const std::uint64_t trailer = r_.field(at, section_header::TrailerAddress);
+    // The header of an M-Bus section at `at`, whose addresses are file offsets plus `shift`, and the
+    // records it leads to, all before `end`. Returns where the header puts the trailer; nothing when the
+    // records cannot be read.
+    std::optional<std::uint64_t> mbus_section(InspectSection& s, const MBusSectionLayout& form,
+                                              std::size_t at, std::int64_t shift, std::size_t end) {
+        s.fields = read_fields(r_, at, form.header);
+        const std::uint64_t table = r_.field(at, form.node_table);
+        const std::uint64_t trailer = r_.field(at, form.trailer);
+        const std::uint64_t base = static_cast<std::uint64_t>(std::int64_t(at) + shift);
         if (r_.field(at, section_header::Header) != section_header::Mark ||
-            table != base + section_header::Size) {
+            table != base + form.header_size) {
             problem(s.name + ": the header is not that of an M-Bus section");
-            return;
+            return std::nullopt;
         }
         const auto nodes = nodes_before(shift, table, trailer);
         if (!nodes) {
             problem(s.name + ": the node table cannot be read");
-            return;
+            return std::nullopt;
         }
-        mbus_records(s, shift, table, *nodes, at, at + MBusSectionSize);
+        mbus_records(s, shift, table, *nodes, at, end);
+        return trailer;
+    }
+
+    void wired_section(std::string name, std::size_t at, std::uint32_t base) {
+        InspectSection& s = section(std::move(name), at, MBusSectionSize);
+        const std::int64_t shift = std::int64_t(base) - std::int64_t(at);
+        const auto found = mbus_section(s, WiredSection, at, shift, at + MBusSectionSize);
+        if (!found) return;
+        const std::uint64_t trailer = *found;
         const std::int64_t t = std::int64_t(trailer) - shift;
-        if (t >= std::int64_t(at) && std::uint64_t(t) + line_trailer::Size <= at + MBusSectionSize) {
+        if (t >= std::int64_t(at) && std::uint64_t(t) + WiredSection.trailer_size <= at + MBusSectionSize) {
             InspectRecord rec{"trailer", static_cast<std::size_t>(t),
-                              read_fields(r_, static_cast<std::size_t>(t), line_trailer::Fields)};
+                              read_fields(r_, static_cast<std::size_t>(t),
+                                          fields_within(line_trailer::Fields, WiredSection.trailer_size))};
             s.records.push_back(std::move(rec));
         } else {
             problem(s.name + ": the trailer at " + hex(trailer) + " lies outside the section");
@@ -351,23 +359,16 @@ public:
         bank_.kind = "legacy BACnet/IP image";
         parameter_block_section("legacy parameter block", 0, legacy_block::Fields);
         InspectSection& s = section("legacy M-Bus section", LegacyMBusOffset, r_.b.size() - LegacyMBusOffset);
-        const std::size_t at = LegacyMBusOffset;
-        s.fields = read_fields(r_, at, legacy_section_header::Fields);
-        const std::uint64_t table = r_.field(at, legacy_section_header::NodeTableOffset);
-        const std::uint64_t trailer = r_.field(at, legacy_section_header::TrailerOffset);
-        if (r_.field(at, legacy_section_header::Header) != section_header::Mark ||
-            table != LegacyMBusOffset + legacy_section_header::Size) {
-            problem(s.name + ": the header is not that of an M-Bus section");
-            return;
-        }
-        const auto nodes = nodes_before(0, table, trailer);
-        if (!nodes) return problem(s.name + ": the node table cannot be read");
-        mbus_records(s, 0, table, *nodes, at, r_.b.size());
+        const auto found = mbus_section(s, LegacySection, LegacyMBusOffset, 0, r_.b.size());
+        if (!found) return;
+        const std::uint64_t trailer = *found;
         if (trailer == r_.b.size())
             s.fields.push_back({"Trailer", static_cast<std::size_t>(trailer), 0, std::string("none"), false});
-        else if (trailer + line_trailer::LegacySize == r_.b.size())
-            s.records.push_back({"trailer", static_cast<std::size_t>(trailer),
-                                 read_fields(r_, static_cast<std::size_t>(trailer), legacy_trailer_fields)});
+        else if (trailer + LegacySection.trailer_size == r_.b.size())
+            s.records.push_back(
+                {"trailer", static_cast<std::size_t>(trailer),
+                 read_fields(r_, static_cast<std::size_t>(trailer),
+                             fields_within(line_trailer::Fields, LegacySection.trailer_size))});
         else
             problem(s.name + ": the trailer offset " + std::to_string(trailer) + " does not end the file");
     }

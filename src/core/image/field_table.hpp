@@ -41,6 +41,14 @@ constexpr bool fields_in_order(std::span<const Field> fields, std::size_t size, 
     return next <= size && (!whole || next == size);
 }
 
+// The leading fields of an ordered table that lie within its first `size` bytes.
+constexpr std::span<const Field> fields_within(std::span<const Field> fields, std::size_t size) {
+    std::size_t n = 0;
+    while (n < fields.size() && fields[n].end() <= size)
+        ++n;
+    return fields.first(n);
+}
+
 // Puts a number into its field of a record, cut to the field's width (bytes past the eighth are zero).
 // Nothing is written outside the record.
 inline void put_field(std::span<std::uint8_t> record, const Field& f, std::uint64_t v) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "core/image/field_table.hpp"
@@ -18,7 +19,7 @@ inline constexpr Field Header{"Header", 0, 1, FieldKind::Hex};
 inline constexpr Field NodeTableAddress{"Node_Table_Address", 1, 4, FieldKind::Hex};
 inline constexpr Field TrailerAddress{"Trailer_Address", 5, 4, FieldKind::Hex};
 inline constexpr std::size_t Size = 13; // four zero bytes end it
-inline constexpr std::array Fields{Header, NodeTableAddress, TrailerAddress};
+inline constexpr std::array Fields = {Header, NodeTableAddress, TrailerAddress};
 static_assert(fields_in_order(Fields, Size));
 } // namespace section_header
 
@@ -28,7 +29,7 @@ inline constexpr Field Header = section_header::Header;
 inline constexpr Field NodeTableOffset{"Node_Table_Offset", 1, 4};
 inline constexpr Field TrailerOffset{"Trailer_Offset", 5, 4};
 inline constexpr std::size_t Size = 9;
-inline constexpr std::array Fields{Header, NodeTableOffset, TrailerOffset};
+inline constexpr std::array Fields = {Header, NodeTableOffset, TrailerOffset};
 static_assert(fields_in_order(Fields, Size, true));
 } // namespace legacy_section_header
 
@@ -48,22 +49,20 @@ inline constexpr Field SwapIdentification{"Swap_IN", 20, 1};
 inline constexpr Field VariableListKind{"Var_Type", 21, 1};
 inline constexpr Field CutAfter{"Cut_After", 22, 1};
 inline constexpr std::size_t Size = 23;
-inline constexpr std::array Fields{
-    IdType,
-    Id,
-    VariableCount,
-    FirstVariableAddress,
-    SendSndNke,
-    ResetApplication,
-    NodeState,
-    NodeStateOffset,
-    IdentificationNumber,
-    IdentificationNumberOffset,
-    IdentificationBcdToInt,
-    SwapIdentification,
-    VariableListKind,
-    CutAfter,
-};
+inline constexpr std::array Fields = {IdType,
+                                      Id,
+                                      VariableCount,
+                                      FirstVariableAddress,
+                                      SendSndNke,
+                                      ResetApplication,
+                                      NodeState,
+                                      NodeStateOffset,
+                                      IdentificationNumber,
+                                      IdentificationNumberOffset,
+                                      IdentificationBcdToInt,
+                                      SwapIdentification,
+                                      VariableListKind,
+                                      CutAfter};
 static_assert(fields_in_order(Fields, Size, true));
 } // namespace node_record
 
@@ -83,10 +82,9 @@ inline constexpr Field UnitTextAddress{"Address_VIF_ASCII", 18, 4, FieldKind::He
 inline constexpr Field Position{"Position", 22, 1};
 inline constexpr Field PostOperation{"Post_Ope", 23, 1};
 inline constexpr std::size_t Size = 24;
-inline constexpr std::array Fields{
-    TypeOfData, FunctionField, DataFieldCode,  ValueOffset,     Unit,     StorageNumber, Tariff, Vife,
-    BcdToInt,   Length,        UnitTextLength, UnitTextAddress, Position, PostOperation,
-};
+inline constexpr std::array Fields = {TypeOfData,     FunctionField,   DataFieldCode, ValueOffset,  Unit,
+                                      StorageNumber,  Tariff,          Vife,          BcdToInt,     Length,
+                                      UnitTextLength, UnitTextAddress, Position,      PostOperation};
 static_assert(fields_in_order(Fields, Size, true));
 // The unit string a variable's record points at, shown with the record.
 inline constexpr std::string_view UnitTextName = "VIF_ASCII";
@@ -102,9 +100,10 @@ inline constexpr Field NodeCount{"Nodes", 5, 1};
 inline constexpr Field RequestDelay32{"Meter_Req_Delay_32", 6, 4};
 inline constexpr std::size_t Size = 10;
 inline constexpr std::size_t LegacySize = NodeCount.end();
-inline constexpr std::array Fields{MeterBaud,          MeterParity, RequestDelay,
-                                   NodeStateErrorCode, NodeCount,   RequestDelay32};
+inline constexpr std::array Fields = {MeterBaud,          MeterParity, RequestDelay,
+                                      NodeStateErrorCode, NodeCount,   RequestDelay32};
 static_assert(fields_in_order(Fields, Size, true));
+static_assert(fields_within(Fields, LegacySize).back().end() == LegacySize);
 } // namespace line_trailer
 
 namespace wireless_device_record {
@@ -115,8 +114,24 @@ inline constexpr Field DeviceType{"DevType", 7, 1};
 inline constexpr Field Key{"Key", 8, 16, FieldKind::ByteList};
 inline constexpr Field KeyEnabled{"En_Key", 24, 1};
 inline constexpr std::size_t Size = 32; // seven zero bytes end it
-inline constexpr std::array Fields{Manufacturer, Address, Version, DeviceType, Key, KeyEnabled};
+inline constexpr std::array Fields = {Manufacturer, Address, Version, DeviceType, Key, KeyEnabled};
 static_assert(fields_in_order(Fields, Size));
 } // namespace wireless_device_record
+
+// The two forms of an M-Bus section: the header's fields, and how much of the line trailer follows the
+// records.
+struct MBusSectionLayout {
+    std::span<const Field> header;
+    Field node_table;
+    Field trailer;
+    std::size_t header_size = 0;
+    std::size_t trailer_size = 0;
+};
+inline constexpr MBusSectionLayout WiredSection{section_header::Fields, section_header::NodeTableAddress,
+                                                section_header::TrailerAddress, section_header::Size,
+                                                line_trailer::Size};
+inline constexpr MBusSectionLayout LegacySection{
+    legacy_section_header::Fields, legacy_section_header::NodeTableOffset,
+    legacy_section_header::TrailerOffset, legacy_section_header::Size, line_trailer::LegacySize};
 
 } // namespace gw::update

@@ -18,7 +18,7 @@ std::uint8_t data_field_code(std::uint8_t dimension) {
     return dimension < 8 ? codes[dimension] : 2;
 }
 
-// The M-Bus line after the records; the legacy section's trailer ends after the node count (`size`).
+// The M-Bus line after the records, its first `size` bytes.
 void write_line_trailer(ByteWriter& out, const MBusLine& line, std::size_t nodes, std::size_t size) {
     using namespace line_trailer;
     std::array<std::uint8_t, Size> trailer{};
@@ -29,6 +29,21 @@ void write_line_trailer(ByteWriter& out, const MBusLine& line, std::size_t nodes
     put_field(trailer, NodeCount, nodes);
     put_field(trailer, RequestDelay32, line.Meter_Req_Delay);
     out.bytes(std::span<const std::uint8_t>(trailer).first(size));
+}
+
+// Header, records of the first `nodes` nodes, and the trailer when ParGen.xml exists. The section's
+// addresses count from `base`, the address of its first byte.
+void write_section(ByteWriter& out, const MBusSectionLayout& form, std::uint64_t base, const NodeLists& lists,
+                   std::size_t nodes, const std::optional<MBusLine>& line) {
+    const std::size_t start = out.position();
+    const std::uint64_t table = base + form.header_size;
+    std::array<std::uint8_t, section_header::Size> header{};
+    put_field(header, section_header::Header, section_header::Mark);
+    put_field(header, form.node_table, table);
+    out.bytes(std::span<const std::uint8_t>(header).first(form.header_size));
+    const std::uint64_t trailer = write_mbus_records(out, lists, 0, nodes, table);
+    out.patch_u32(start + form.trailer.offset, trailer);
+    if (line) write_line_trailer(out, *line, nodes, form.trailer_size);
 }
 
 } // namespace
@@ -121,14 +136,7 @@ std::uint64_t write_mbus_records(ByteWriter& out, const NodeLists& lists, std::s
 void build_wired_section(ImageBuffer& mbus, const NodeLists& lists, std::uint32_t base,
                          const std::optional<MBusLine>& line) {
     ByteWriter out(mbus.all());
-    const std::uint64_t table = base + section_header::Size;
-    std::array<std::uint8_t, section_header::Size> header{};
-    put_field(header, section_header::Header, section_header::Mark);
-    put_field(header, section_header::NodeTableAddress, table);
-    out.bytes(std::span<const std::uint8_t>(header));
-    const std::uint64_t trailer = write_mbus_records(out, lists, 0, lists.wired.size(), table);
-    out.patch_u32(section_header::TrailerAddress.offset, trailer);
-    if (line) write_line_trailer(out, *line, lists.wired.size(), line_trailer::Size);
+    write_section(out, WiredSection, base, lists, lists.wired.size(), line);
     mbus.length = out.position();
 }
 
@@ -155,14 +163,7 @@ void fill_wireless_devices(WirelessDeviceTable& table, const NodeLists& lists) {
 
 void build_legacy_section(ImageBuffer& mbus, const NodeLists& lists, const std::optional<MBusLine>& line) {
     ByteWriter out(mbus.all(), layout::LegacyMBusOffset);
-    const std::uint64_t table = layout::LegacyMBusOffset + legacy_section_header::Size;
-    std::array<std::uint8_t, legacy_section_header::Size> header{};
-    put_field(header, legacy_section_header::Header, section_header::Mark);
-    put_field(header, legacy_section_header::NodeTableOffset, table);
-    out.bytes(std::span<const std::uint8_t>(header));
-    const std::uint64_t trailer = write_mbus_records(out, lists, 0, lists.node_count(), table);
-    out.patch_u32(layout::LegacyMBusOffset + legacy_section_header::TrailerOffset.offset, trailer);
-    if (line) write_line_trailer(out, *line, lists.node_count(), line_trailer::LegacySize);
+    write_section(out, LegacySection, layout::LegacyMBusOffset, lists, lists.node_count(), line);
     mbus.length = out.position();
 }
 

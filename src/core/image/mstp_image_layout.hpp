@@ -13,7 +13,7 @@ inline constexpr Field NodeTableOffset{"Node_Table_Offset", 0, 4};
 inline constexpr Field ObjectRecordsOffset{"Object_Records_Offset", 4, 4};
 inline constexpr Field TrailerOffset{"Trailer_Offset", 8, 4};
 inline constexpr std::size_t Size = 12;
-inline constexpr std::array Fields{NodeTableOffset, ObjectRecordsOffset, TrailerOffset};
+inline constexpr std::array Fields = {NodeTableOffset, ObjectRecordsOffset, TrailerOffset};
 static_assert(fields_in_order(Fields, Size, true));
 } // namespace mstp_header
 
@@ -35,11 +35,10 @@ inline constexpr Field DeviceName{"Device_Name", 42, 16, FieldKind::Text};
 inline constexpr Field MacAddressAgain{"BACnet_Ser_ID_2", 58, 4};
 inline constexpr Field ObjectCount{"Total_Objects", 62, 4};
 inline constexpr std::size_t Size = 66;
-inline constexpr std::array Fields{
+inline constexpr std::array Fields = {
     SecondEthernet, BacnetBaud, BacnetParity,       MacAddress,       MeterBaud,     MeterParity,
     RequestDelay,   NodeCount,  NodeStateErrorCode, AnalogInputCount, DateTimeCount, PositiveIntegerCount,
-    StringCount,    DeviceName, MacAddressAgain,    ObjectCount,
-};
+    StringCount,    DeviceName, MacAddressAgain,    ObjectCount};
 static_assert(fields_in_order(Fields, Size));
 static_assert(ObjectCount.end() == Size);
 } // namespace mstp_trailer

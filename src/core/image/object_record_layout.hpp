@@ -14,7 +14,7 @@ inline constexpr Field ValueSize{"Size", 6, 1};
 inline constexpr Field Command{"Command", 7, 1};
 inline constexpr Field NameAddress{"Name_Address", 8, 4, FieldKind::Hex};
 inline constexpr std::size_t Size = 16;
-inline constexpr std::array Fields{ValueOffset, Unit, ValueSize, Command, NameAddress};
+inline constexpr std::array Fields = {ValueOffset, Unit, ValueSize, Command, NameAddress};
 static_assert(fields_in_order(Fields, Size));
 // Bytes 12-15 stay zero.
 inline constexpr std::size_t ReservedOffset = NameAddress.end();
