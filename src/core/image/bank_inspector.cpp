@@ -259,11 +259,15 @@ public:
             problem(s.name + ": records follow an empty record");
     }
 
-    // 1024 or 2048 records, told by where the first object's name lies.
+    // 1024 or 2048 records, told by where the first object's name lies: at byte 1 of the name area
+    // after the records, or at byte 0 when it is empty.
     std::size_t object_capacity(std::size_t table, std::uint64_t table_address) {
         const std::uint64_t first_name = r_.field(table, object_record::NameAddress) - table_address;
-        if (first_name == 0x4000 || first_name == 0x4001) return LimitedObjectRecords;
-        if (first_name != 0x8000 && first_name != 0x8001)
+        const auto first_name_after = [first_name](std::size_t records) {
+            return first_name - records * object_record::Size <= 1;
+        };
+        if (first_name_after(LimitedObjectRecords)) return LimitedObjectRecords;
+        if (!first_name_after(MaxObjectRecords))
             problem("object table: the first name address does not show whether it has 1024 or 2048 records");
         return MaxObjectRecords;
     }
@@ -486,7 +490,7 @@ InspectOutcome inspect_bank(std::string_view file_name, std::span<const std::uin
         in.legacy_objects();
     } else if (name == "BANK1.BIN") {
         if (r.has(0, LegacyMBusOffset + legacy_section_header::Size) &&
-            r.field(0, legacy_block::Fixed0) == 250000)
+            r.field(0, legacy_block::Fixed0) == legacy_block::Mark)
             in.legacy_ip();
         else if (r.has(0, mstp_header::Size + NameAreaSize) &&
                  r.field(0, mstp_header::NodeTableOffset) == mstp_header::Size)

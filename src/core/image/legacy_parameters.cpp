@@ -22,7 +22,7 @@ std::uint8_t legacy_parity_code(std::int64_t meter_par) {
 
 std::optional<bool> ReadLegacyParameters(LegacyBlock& b, const ParGenValues& pargen) {
     b.fill(0);
-    put_field(b, legacy::Fixed0, 250000);
+    put_field(b, legacy::Fixed0, legacy::Mark);
     put_field(b, legacy::Fixed12, 9600);
     put_field(b, legacy::Fixed16, 8);
     put_field(b, legacy::Fixed52, 10000);

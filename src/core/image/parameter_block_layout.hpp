@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "core/image/field_table.hpp"
 #include "core/image/image_layout.hpp"
@@ -120,6 +121,7 @@ static_assert(DeviceName.end() == RecordSize);
 // The legacy block shares its first fields with the K310 block.
 namespace legacy_block {
 inline constexpr Field Fixed0 = parameter_block::Fixed0;
+inline constexpr std::uint32_t Mark = 250000; // in Fixed_0: bank1.bin in this form, not the MS/TP image
 inline constexpr Field Fixed12{"Fixed_12", 12, 4};
 inline constexpr Field Fixed16{"Fixed_16", 16, 2};
 inline constexpr Field IpAddress = parameter_block::IpAddress;
