@@ -66,54 +66,17 @@ inline constexpr Field DeviceName{"Device_Name", 1788, 32, FieldKind::Text};
 // The parameter record is the block up to the end of the last field before the checksum.
 inline constexpr std::size_t RecordSize = 1820;
 
-inline constexpr std::array Fields = {Fixed0,
-                                      Fixed4,
-                                      MsTpBaud,
-                                      MsTpParity,
-                                      IpAddress,
-                                      SubnetMask,
-                                      Gateway,
-                                      Fixed52,
-                                      Fixed54,
-                                      Fixed56,
-                                      Fixed58,
-                                      Fixed59,
-                                      Fixed60,
-                                      BacnetPort,
-                                      MsTpBaudAgain,
-                                      MBusBaud,
-                                      MsTpParityLow,
-                                      MBusParity,
-                                      Fixed529,
-                                      Fixed532To539,
-                                      Fixed559To562,
-                                      WirelessDeviceCount,
-                                      Fixed570,
-                                      Fixed590,
-                                      Reset24H,
-                                      WirelessTableAddress,
-                                      DeviceInstance,
-                                      AnalogInputCount,
-                                      DateTimeCount,
-                                      PositiveIntegerCount,
-                                      StringCount,
-                                      CommandCount,
-                                      MsTpDeviceInstance,
-                                      MsTpMac,
-                                      MsTpMaxMaster,
-                                      MsTpMaxInfoFrames,
-                                      MsTpNetwork,
-                                      FixCField,
-                                      MBusExtensionTimeout,
-                                      Esp32ObjectTable,
-                                      Esp32MBusSection,
-                                      Esp32IpAddress,
-                                      Esp32SubnetMask,
-                                      Esp32Gateway,
-                                      Flags,
-                                      BdtAddress,
-                                      DeviceName,
-                                      BlockChecksum};
+// clang-format off
+inline constexpr std::array Fields = {
+    Fixed0, Fixed4, MsTpBaud, MsTpParity, IpAddress, SubnetMask, Gateway, Fixed52, Fixed54, Fixed56,
+    Fixed58, Fixed59, Fixed60, BacnetPort, MsTpBaudAgain, MBusBaud, MsTpParityLow, MBusParity, Fixed529,
+    Fixed532To539, Fixed559To562, WirelessDeviceCount, Fixed570, Fixed590, Reset24H, WirelessTableAddress,
+    DeviceInstance, AnalogInputCount, DateTimeCount, PositiveIntegerCount, StringCount, CommandCount,
+    MsTpDeviceInstance, MsTpMac, MsTpMaxMaster, MsTpMaxInfoFrames, MsTpNetwork, FixCField,
+    MBusExtensionTimeout, Esp32ObjectTable, Esp32MBusSection, Esp32IpAddress, Esp32SubnetMask, Esp32Gateway,
+    Flags, BdtAddress, DeviceName, BlockChecksum,
+};
+// clang-format on
 static_assert(fields_in_order(Fields, layout::ParameterBlockSize));
 static_assert(DeviceName.end() == RecordSize);
 } // namespace parameter_block
@@ -148,33 +111,14 @@ inline constexpr Field Fixed334{"Fixed_334", 334, 1};
 inline constexpr Field Fixed336{"Fixed_336", 336, 2};
 inline constexpr Field Fixed616{"Fixed_616", 616, 4, FieldKind::Hex};
 
-inline constexpr std::array Fields = {Fixed0,
-                                      Fixed12,
-                                      Fixed16,
-                                      IpAddress,
-                                      SubnetMask,
-                                      Gateway,
-                                      Fixed52,
-                                      Fixed54,
-                                      Fixed56,
-                                      Fixed58,
-                                      MBusBaud,
-                                      Fixed64,
-                                      MBusParityCode,
-                                      DeviceName,
-                                      Fixed96,
-                                      BacnetPort,
-                                      AnalogInputCount,
-                                      DateTimeCount,
-                                      PositiveIntegerCount,
-                                      StringCount,
-                                      DeviceInstance,
-                                      CommandCount,
-                                      Fixed333,
-                                      Fixed334,
-                                      Fixed336,
-                                      Fixed616,
-                                      BlockChecksum};
+// clang-format off
+inline constexpr std::array Fields = {
+    Fixed0, Fixed12, Fixed16, IpAddress, SubnetMask, Gateway, Fixed52, Fixed54, Fixed56, Fixed58, MBusBaud,
+    Fixed64, MBusParityCode, DeviceName, Fixed96, BacnetPort, AnalogInputCount, DateTimeCount,
+    PositiveIntegerCount, StringCount, DeviceInstance, CommandCount, Fixed333, Fixed334, Fixed336, Fixed616,
+    BlockChecksum,
+};
+// clang-format on
 static_assert(fields_in_order(Fields, layout::ParameterBlockSize));
 } // namespace legacy_block
 
