@@ -1,6 +1,7 @@
 // gatewright-cli build and inspect as scripts use them: exit status 0 / 1 / 2, byte-exact output files,
 // one-line errors.
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,64 @@ TEST(CliBuildInspect, TheSamplesBuildToTheirGoldenFilesAndInspectAsSound) {
             EXPECT_NE(built.out.find("M-Bus section         360 of 63360 bytes"), std::string::npos)
                 << built.out;
         }
+    }
+}
+
+// What inspect shows of the samples' bank files, as text and as JSON, held line for line.
+TEST(CliBuildInspect, InspectShowsTheSamplesAsTheirGoldens) {
+    const fs::path goldens = gw::test::fixture("update/inspect");
+    for (const char* sample : {"sample-ip", "sample-mstp"})
+        for (const std::string& f : bank_files(Examples / sample / "bin")) {
+            SCOPED_TRACE(std::string(sample) + "/" + f);
+            const std::string bank = (Examples / sample / "bin" / f).string();
+            EXPECT_EQ(run_cli({"inspect", bank}).out, read_file(goldens / sample / (f + ".txt")));
+            EXPECT_EQ(run_cli({"inspect", "--json", bank}).out, read_file(goldens / sample / (f + ".json")));
+        }
+}
+
+// Damaged copies: the fields as read and every problem found, held line for line.
+TEST(CliBuildInspect, InspectShowsTheProblemsOfDamagedCopiesAsTheirGoldens) {
+    const auto put32 = [](std::string& b, std::size_t at, std::uint32_t v) {
+        for (std::size_t i = 0; i < 4; ++i)
+            b[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    const auto get32 = [](const std::string& b, std::size_t at) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            v |= std::uint32_t(static_cast<unsigned char>(b[at + i])) << (8 * i);
+        return v;
+    };
+    gw::test::TempDir work;
+    struct Case {
+        const char* sample;
+        const char* file;
+        const char* golden;
+        std::function<void(std::string&)> damage;
+    };
+    const Case cases[] = {
+        {"sample-ip", "bank3.bin", "k310.txt",
+         [&](std::string& b) {
+             b[0x18800 + 100] = 1;              // outside the named fields; the checksum fails too
+             put32(b, 0x18800 + 640, 99);       // Analog_Input_Objects against the table
+             put32(b, 16 + 8, 1);               // object 1's name outside the name area
+             put32(b, 0x19000 + 5, 0xFFFFFFFF); // the M-Bus trailer outside the section
+         }},
+        {"sample-ip", "bank1.bin", "legacy-ip.txt", [&](std::string& b) { put32(b, 2048 + 5, 3); }},
+        {"sample-mstp", "bank1.bin", "legacy-mstp.txt",
+         [&](std::string& b) {
+             put32(b, get32(b, 8) + 62, 99); // Total_Objects
+             put32(b, 12 + 7, 0xFFFFFF);     // where node 1's variables lie
+         }},
+    };
+    const fs::path goldens = gw::test::fixture("update/inspect/damaged");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        std::string bytes = read_file(Examples / c.sample / "bin" / c.file);
+        c.damage(bytes);
+        write_file(work / c.golden / c.file, bytes);
+        const auto r = run_cli({"inspect", (work / c.golden / c.file).string()});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, read_file(goldens / c.golden));
     }
 }
 

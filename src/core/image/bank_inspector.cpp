@@ -6,9 +6,14 @@
 
 #include "core/common/encoding.hpp"
 #include "core/common/text.hpp"
+#include "core/image/bdt_entry_layout.hpp"
 #include "core/image/block_checksum.hpp"
 #include "core/image/byte_writer.hpp"
 #include "core/image/image_layout.hpp"
+#include "core/image/mbus_record_layout.hpp"
+#include "core/image/mstp_image_layout.hpp"
+#include "core/image/object_record_layout.hpp"
+#include "core/image/parameter_block_layout.hpp"
 
 namespace gw::update {
 
@@ -28,11 +33,9 @@ struct Reader {
     Bytes b;
     bool has(std::uint64_t off, std::uint64_t n) const { return off <= b.size() && n <= b.size() - off; }
     std::uint64_t le(std::size_t off, unsigned width) const { return get_le(b, off, width); }
-    std::uint64_t be32(std::size_t off) const {
-        std::uint64_t v = 0;
-        for (std::size_t i = 0; i < 4; ++i)
-            v = v << 8 | (off + i < b.size() ? b[off + i] : 0);
-        return v;
+    // A field of the record at `base`.
+    std::uint64_t field(std::size_t base, const Field& f) const {
+        return base < b.size() ? get_field(b.subspan(base), f) : 0;
     }
     bool zero(std::size_t off, std::size_t n) const {
         for (std::size_t i = 0; i < n && off + i < b.size(); ++i)
@@ -48,38 +51,35 @@ struct Reader {
     }
 };
 
-enum class Kind { Number, Hex, BigEndian, Ip, Text, ByteList };
+std::string dotted(std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d) {
+    return std::to_string(a) + "." + std::to_string(b) + "." + std::to_string(c) + "." + std::to_string(d);
+}
 
-struct FieldSpec {
-    const char* name;
-    std::size_t offset;
-    std::size_t size;
-    Kind kind = Kind::Number;
-};
-
-InspectField read_field(const Reader& r, std::size_t base, const FieldSpec& f) {
+InspectField read_field(const Reader& r, std::size_t base, const Field& f) {
     InspectField out;
-    out.name = f.name;
+    out.name = std::string(f.name);
     out.offset = base + f.offset;
     out.size = f.size;
     const std::size_t at = base + f.offset;
     switch (f.kind) {
-    case Kind::Number:
-    case Kind::Hex:
-        out.value = r.le(at, static_cast<unsigned>(f.size));
-        out.hex = f.kind == Kind::Hex;
+    case FieldKind::Number:
+    case FieldKind::Hex:
+    case FieldKind::BigEndian:
+        out.value = r.field(base, f);
+        out.hex = f.kind == FieldKind::Hex;
         break;
-    case Kind::BigEndian:
-        out.value = r.be32(at);
+    case FieldKind::Ip:
+        out.value = dotted(r.le(at, 1), r.le(at + 1, 1), r.le(at + 2, 1), r.le(at + 3, 1));
         break;
-    case Kind::Ip:
-        out.value = std::to_string(r.le(at, 1)) + "." + std::to_string(r.le(at + 1, 1)) + "." +
-                    std::to_string(r.le(at + 2, 1)) + "." + std::to_string(r.le(at + 3, 1));
+    case FieldKind::IpNumber: {
+        const std::uint64_t v = r.le(at, 4);
+        out.value = dotted(v >> 24 & 0xFF, v >> 16 & 0xFF, v >> 8 & 0xFF, v & 0xFF);
         break;
-    case Kind::Text:
+    }
+    case FieldKind::Text:
         out.value = r.text(at, f.size);
         break;
-    case Kind::ByteList: {
+    case FieldKind::ByteList: {
         std::string list;
         for (std::size_t i = 0; i < f.size; ++i)
             list += (i ? " " : "") + std::to_string(r.le(at + i, 1));
@@ -90,163 +90,13 @@ InspectField read_field(const Reader& r, std::size_t base, const FieldSpec& f) {
     return out;
 }
 
-std::vector<InspectField> read_fields(const Reader& r, std::size_t base, std::span<const FieldSpec> fields) {
+std::vector<InspectField> read_fields(const Reader& r, std::size_t base, std::span<const Field> fields) {
     std::vector<InspectField> out;
     out.reserve(fields.size());
-    for (const FieldSpec& f : fields)
+    for (const Field& f : fields)
         out.push_back(read_field(r, base, f));
     return out;
 }
-
-constexpr FieldSpec ParameterFields[] = {
-    {"Fixed_0", 0, 4},
-    {"Fixed_4", 4, 4},
-    {"MSTP_Baudrate", 8, 4},
-    {"MSTP_Parity", 12, 4},
-    {"IP_Address", 40, 4, Kind::Ip},
-    {"Subnet_Mask", 44, 4, Kind::Ip},
-    {"Gateway", 48, 4, Kind::Ip},
-    {"Fixed_52", 52, 2},
-    {"Fixed_54", 54, 2},
-    {"Fixed_56", 56, 2},
-    {"Fixed_58", 58, 1},
-    {"Fixed_59", 59, 1},
-    {"Fixed_60", 60, 4},
-    {"BACnet_Port", 76, 2},
-    {"MSTP_Baudrate_2", 496, 4},
-    {"MBus_Baudrate", 508, 4},
-    {"MSTP_Parity_Low", 520, 1},
-    {"MBus_Parity", 523, 1},
-    {"Fixed_529", 529, 1},
-    {"Fixed_532_539", 532, 8, Kind::ByteList},
-    {"Fixed_559_562", 559, 4, Kind::ByteList},
-    {"Wireless_Devices", 564, 1},
-    {"Fixed_570", 570, 1, Kind::Hex},
-    {"Fixed_590", 590, 1},
-    {"Reset_24H", 594, 1},
-    {"Wireless_Table_Address", 596, 4, Kind::Hex},
-    {"Device_Instance", 636, 4},
-    {"Analog_Input_Objects", 640, 4},
-    {"DateTime_Objects", 660, 4},
-    {"Positive_Integer_Objects", 664, 4},
-    {"String_Objects", 668, 4},
-    {"Command_Objects", 684, 4},
-    {"MSTP_Device_Instance", 712, 4},
-    {"MSTP_MAC_Address", 716, 1},
-    {"MSTP_Max_Master", 717, 1},
-    {"MSTP_Max_Info_Frames", 718, 1},
-    {"MSTP_Network", 720, 2},
-    {"Fix_C_Field", 728, 4, Kind::Hex},
-    {"MBus_Extension_Timeout", 872, 4},
-    {"ESP32_Object_Table_Address", 1392, 4, Kind::Hex},
-    {"ESP32_MBus_Section_Address", 1396, 4, Kind::Hex},
-    {"ESP32_IP_Address", 1628, 4, Kind::Ip},
-    {"ESP32_Subnet_Mask", 1632, 4, Kind::Ip},
-    {"ESP32_Gateway", 1636, 4, Kind::Ip},
-    {"Flags", 1724, 4, Kind::Hex},
-    {"BDT_Address", 1744, 4, Kind::Hex},
-    {"Device_Name", 1788, 32, Kind::Text},
-    {"Checksum", 2044, 4, Kind::Hex},
-};
-
-constexpr FieldSpec LegacyParameterFields[] = {
-    {"Fixed_0", 0, 4},
-    {"Fixed_12", 12, 4},
-    {"Fixed_16", 16, 2},
-    {"IP_Address", 40, 4, Kind::Ip},
-    {"Subnet_Mask", 44, 4, Kind::Ip},
-    {"Gateway", 48, 4, Kind::Ip},
-    {"Fixed_52", 52, 2},
-    {"Fixed_54", 54, 2},
-    {"Fixed_56", 56, 2},
-    {"Fixed_58", 58, 2},
-    {"MBus_Baudrate", 60, 4},
-    {"Fixed_64", 64, 2},
-    {"MBus_Parity_Code", 66, 2},
-    {"Device_Name", 80, 16, Kind::Text},
-    {"Fixed_96", 96, 1, Kind::Hex},
-    {"BACnet_Port", 104, 2},
-    {"Analog_Input_Objects", 132, 4},
-    {"DateTime_Objects", 152, 4},
-    {"Positive_Integer_Objects", 156, 4},
-    {"String_Objects", 160, 4},
-    {"Device_Instance", 168, 4},
-    {"Command_Objects", 296, 4},
-    {"Fixed_333", 333, 1},
-    {"Fixed_334", 334, 1},
-    {"Fixed_336", 336, 2},
-    {"Fixed_616", 616, 4, Kind::Hex},
-    {"Checksum", 2044, 4, Kind::Hex},
-};
-
-constexpr FieldSpec NodeFields[] = {
-    {"ID_Type", 0, 1},
-    {"ID", 1, 4, Kind::BigEndian},
-    {"Variables", 5, 2},
-    {"Add", 7, 4, Kind::Hex},
-    {"SND_NKE", 11, 1},
-    {"Reset_App", 12, 1},
-    {"Node_State", 13, 1, Kind::Hex},
-    {"Add_NS", 14, 2},
-    {"Ident_Num", 16, 1, Kind::Hex},
-    {"Add_IN", 17, 2},
-    {"BCDtoINT_IN", 19, 1},
-    {"Swap_IN", 20, 1},
-    {"Var_Type", 21, 1},
-    {"Cut_After", 22, 1},
-};
-
-constexpr FieldSpec VariableFields[] = {
-    {"Type_Of_Data", 0, 1}, {"Function_Field", 1, 1}, {"Data_Field", 2, 1},
-    {"Value_Offset", 3, 2}, {"Unita", 5, 1},          {"Storage_Num", 6, 4},
-    {"Tarif", 10, 4},       {"VIFE", 14, 1},          {"BCDtoINT", 15, 1},
-    {"Length", 16, 1},      {"Len_VIF_ASCII", 17, 1}, {"Address_VIF_ASCII", 18, 4, Kind::Hex},
-    {"Position", 22, 1},    {"Post_Ope", 23, 1},
-};
-
-constexpr FieldSpec ObjectFields[] = {
-    {"Value_Offset", 0, 4},
-    {"Unit", 4, 2},
-    {"Size", 6, 1},
-    {"Command", 7, 1},
-    {"Name_Address", 8, 4, Kind::Hex},
-};
-
-constexpr FieldSpec WirelessDeviceFields[] = {
-    {"ManID", 0, 2},   {"Add", 2, 4}, {"Ver", 6, 1}, {"DevType", 7, 1}, {"Key", 8, 16, Kind::ByteList},
-    {"En_Key", 24, 1},
-};
-
-constexpr FieldSpec MBusTrailerFields[] = {
-    {"Meter_Baud", 0, 1},          {"Meter_Par", 1, 1}, {"Meter_Req_Delay", 2, 2},
-    {"Meter_NS_Error_Code", 4, 1}, {"Nodes", 5, 1},     {"Meter_Req_Delay_32", 6, 4},
-};
-
-constexpr FieldSpec MsTpTrailerFields[] = {
-    {"New_K310", 0, 1},
-    {"BACnet_Ser_Baudrate", 1, 1},
-    {"BACnet_Ser_Parity", 2, 1},
-    {"BACnet_Ser_ID", 3, 1},
-    {"Meter_Baud", 4, 1},
-    {"Meter_Par", 5, 1},
-    {"Meter_Req_Delay", 6, 2},
-    {"Nodes", 8, 1},
-    {"Meter_NS_Error_Code", 9, 1},
-    {"Analog_Input_Objects", 10, 4},
-    {"DateTime_Objects", 30, 4},
-    {"Positive_Integer_Objects", 34, 4},
-    {"String_Objects", 38, 4},
-    {"Device_Name", 42, 16, Kind::Text},
-    {"BACnet_Ser_ID_2", 58, 4},
-    {"Total_Objects", 62, 4},
-};
-constexpr std::size_t MsTpTrailerSize = 66;
-
-constexpr FieldSpec MsTpHeaderFields[] = {
-    {"Node_Table_Offset", 0, 4},
-    {"Object_Records_Offset", 4, 4},
-    {"Trailer_Offset", 8, 4},
-};
 
 class Inspector {
 public:
@@ -271,17 +121,17 @@ public:
         return bank_.sections.back();
     }
 
-    void parameter_block(std::string name, std::size_t at, std::span<const FieldSpec> fields) {
+    void parameter_block_section(std::string name, std::size_t at, std::span<const Field> fields) {
         InspectSection& s = section(std::move(name), at, ParameterBlockSize);
         s.fields = read_fields(r_, at, fields);
         const std::span<const std::uint8_t, ParameterBlockSize> block(r_.b.data() + at, ParameterBlockSize);
         s.checksum_holds = checksum_holds(block);
         if (!*s.checksum_holds)
-            problem(s.name + ": the checksum " + hex(get_le(block, ChecksumOffset, 4)) +
+            problem(s.name + ": the checksum " + hex(get_field(block, BlockChecksum)) +
                     " does not hold; the bytes sum to " + hex(block_checksum(block)));
         // Every byte not named is zero.
         std::array<bool, ParameterBlockSize> named{};
-        for (const FieldSpec& f : fields)
+        for (const Field& f : fields)
             for (std::size_t i = 0; i < f.size; ++i)
                 named[f.offset + i] = true;
         std::string stray;
@@ -307,33 +157,35 @@ public:
             return true;
         };
         std::size_t table = 0;
-        if (!to_file(table_address, NodeRecordSize * std::uint64_t(nodes), table)) {
+        if (!to_file(table_address, node_record::Size * std::uint64_t(nodes), table)) {
             problem(s.name + ": the node table of " + std::to_string(nodes) + " nodes at " +
                     hex(table_address) + " does not fit the section");
             return;
         }
-        const std::size_t variable_budget = (end - begin) / VariableRecordSize;
+        const std::size_t variable_budget = (end - begin) / variable_record::Size;
         std::size_t variables_seen = 0;
         for (std::size_t i = 0; i < nodes; ++i) {
-            const std::size_t at = table + i * NodeRecordSize;
-            s.records.push_back({"node " + std::to_string(i + 1), at, read_fields(r_, at, NodeFields)});
+            const std::size_t at = table + i * node_record::Size;
+            s.records.push_back(
+                {"node " + std::to_string(i + 1), at, read_fields(r_, at, node_record::Fields)});
 
-            const std::uint64_t count = r_.le(at + 5, 2);
-            const std::uint64_t add = r_.le(at + 7, 4);
+            const std::uint64_t count = r_.field(at, node_record::VariableCount);
+            const std::uint64_t add = r_.field(at, node_record::FirstVariableAddress);
             std::size_t vat = 0;
             if (count == 0) continue;
-            if (variables_seen + count > variable_budget || !to_file(add, VariableRecordSize * count, vat)) {
+            if (variables_seen + count > variable_budget ||
+                !to_file(add, variable_record::Size * count, vat)) {
                 problem(s.name + ": the " + std::to_string(count) + " variable records of node " +
                         std::to_string(i + 1) + " at " + hex(add) + " do not fit the section");
                 return;
             }
             variables_seen += count;
             for (std::uint64_t j = 0; j < count; ++j) {
-                const std::size_t v = vat + static_cast<std::size_t>(j) * VariableRecordSize;
+                const std::size_t v = vat + static_cast<std::size_t>(j) * variable_record::Size;
                 InspectRecord rec{"variable " + std::to_string(i + 1) + "." + std::to_string(j + 1), v,
-                                  read_fields(r_, v, VariableFields)};
-                const std::uint64_t len = r_.le(v + 17, 1);
-                const std::uint64_t address = r_.le(v + 18, 4);
+                                  read_fields(r_, v, variable_record::Fields)};
+                const std::uint64_t len = r_.field(v, variable_record::UnitTextLength);
+                const std::uint64_t address = r_.field(v, variable_record::UnitTextAddress);
                 std::size_t str = 0;
                 if (len && !to_file(address, len, str)) {
                     problem(s.name + ": the unit string of variable " + rec.label.substr(9) + " at " +
@@ -342,7 +194,8 @@ public:
                     std::string unit; // stored last character first
                     for (std::size_t k = len; k > 0; --k)
                         append_utf8(unit, r_.b[str + k - 1]);
-                    rec.fields.push_back({"VIF_ASCII", str, static_cast<std::size_t>(len), unit, false});
+                    rec.fields.push_back({std::string(variable_record::UnitTextName), str,
+                                          static_cast<std::size_t>(len), unit, false});
                 }
                 s.records.push_back(std::move(rec));
             }
@@ -354,30 +207,33 @@ public:
                                             std::uint64_t end_address) {
         if (end_address == table_address) return 0;
         const std::int64_t f = static_cast<std::int64_t>(table_address) - shift;
-        if (f < 0 || !r_.has(static_cast<std::uint64_t>(f) + 7, 4)) return std::nullopt;
-        const std::uint64_t first_variable = r_.le(static_cast<std::size_t>(f) + 7, 4);
-        if (first_variable <= table_address || (first_variable - table_address) % NodeRecordSize)
+        constexpr Field first = node_record::FirstVariableAddress;
+        if (f < 0 || !r_.has(static_cast<std::uint64_t>(f) + first.offset, first.size)) return std::nullopt;
+        const std::uint64_t first_variable = r_.field(static_cast<std::size_t>(f), first);
+        if (first_variable <= table_address || (first_variable - table_address) % node_record::Size)
             return std::nullopt;
-        const std::uint64_t n = (first_variable - table_address) / NodeRecordSize;
-        if (n > r_.b.size() / NodeRecordSize) return std::nullopt;
+        const std::uint64_t n = (first_variable - table_address) / node_record::Size;
+        if (n > r_.b.size() / node_record::Size) return std::nullopt;
         return static_cast<std::size_t>(n);
     }
 
     void objects(std::string name, std::size_t table, std::size_t capacity, std::size_t names,
                  std::uint64_t names_address) {
-        InspectSection& s = section(std::move(name), table, capacity * ObjectRecordSize + NameAreaSize);
-        s.fields.push_back({"Records", table, capacity * ObjectRecordSize, std::uint64_t(capacity), false});
+        InspectSection& s = section(std::move(name), table, capacity * object_record::Size + NameAreaSize);
+        s.fields.push_back(
+            {"Records", table, capacity * object_record::Size, std::uint64_t(capacity), false});
         s.fields.push_back({"Name_Area_Address", names, NameAreaSize, names_address, true});
-        if (!r_.has(table, capacity * ObjectRecordSize) || !r_.has(names, NameAreaSize)) {
+        if (!r_.has(table, capacity * object_record::Size) || !r_.has(names, NameAreaSize)) {
             problem(s.name + ": the table does not fit the file");
             return;
         }
         std::size_t used = 0;
         for (; used < capacity; ++used) {
-            const std::size_t at = table + used * ObjectRecordSize;
-            if (r_.zero(at, ObjectRecordSize)) break;
-            InspectRecord rec{"object " + std::to_string(used), at, read_fields(r_, at, ObjectFields)};
-            const std::uint64_t address = r_.le(at + 8, 4);
+            const std::size_t at = table + used * object_record::Size;
+            if (r_.zero(at, object_record::Size)) break;
+            InspectRecord rec{"object " + std::to_string(used), at,
+                              read_fields(r_, at, object_record::Fields)};
+            const std::uint64_t address = r_.field(at, object_record::NameAddress);
             if (address < names_address || address - names_address >= NameAreaSize) {
                 problem(s.name + ": the name of object " + std::to_string(used) + " at " + hex(address) +
                         " lies outside the name area");
@@ -393,46 +249,63 @@ public:
                     problem(s.name + ": the name of object " + std::to_string(used) + " has no end");
                 }
             }
-            if (r_.le(at + 12, 4))
+            if (!r_.zero(at + object_record::ReservedOffset,
+                         object_record::Size - object_record::ReservedOffset))
                 problem(s.name + ": object " + std::to_string(used) + " has non-zero bytes 12-15");
             s.records.push_back(std::move(rec));
         }
-        s.fields.push_back({"Objects", table, used * ObjectRecordSize, std::uint64_t(used), false});
-        if (!r_.zero(table + used * ObjectRecordSize, (capacity - used) * ObjectRecordSize))
+        s.fields.push_back({"Objects", table, used * object_record::Size, std::uint64_t(used), false});
+        if (!r_.zero(table + used * object_record::Size, (capacity - used) * object_record::Size))
             problem(s.name + ": records follow an empty record");
     }
 
-    // 1024 or 2048 records, told by where the first object's name lies.
+    // 1024 or 2048 records, told by where the first object's name lies: at byte 1 of the name area
+    // after the records, or at byte 0 when it is empty.
     std::size_t object_capacity(std::size_t table, std::uint64_t table_address) {
-        const std::uint64_t first_name = r_.le(table + 8, 4) - table_address;
-        if (first_name == 0x4000 || first_name == 0x4001) return LimitedObjectRecords;
-        if (first_name != 0x8000 && first_name != 0x8001)
+        const std::uint64_t first_name = r_.field(table, object_record::NameAddress) - table_address;
+        const auto first_name_after = [first_name](std::size_t records) {
+            return first_name - records * object_record::Size <= 1;
+        };
+        if (first_name_after(LimitedObjectRecords)) return LimitedObjectRecords;
+        if (!first_name_after(MaxObjectRecords))
             problem("object table: the first name address does not show whether it has 1024 or 2048 records");
         return MaxObjectRecords;
+    }
+
+    // The header of an M-Bus section at `at`, whose addresses are file offsets plus `shift`, and the
+    // records it leads to, all before `end`. Returns where the header puts the trailer; nothing when the
+    // records cannot be read.
+    std::optional<std::uint64_t> mbus_section(InspectSection& s, const MBusSectionLayout& form,
+                                              std::size_t at, std::int64_t shift, std::size_t end) {
+        s.fields = read_fields(r_, at, form.header);
+        const std::uint64_t table = r_.field(at, form.node_table);
+        const std::uint64_t trailer = r_.field(at, form.trailer);
+        const std::uint64_t base = static_cast<std::uint64_t>(std::int64_t(at) + shift);
+        if (r_.field(at, section_header::Header) != section_header::Mark ||
+            table != base + form.header_size) {
+            problem(s.name + ": the header is not that of an M-Bus section");
+            return std::nullopt;
+        }
+        const auto nodes = nodes_before(shift, table, trailer);
+        if (!nodes) {
+            problem(s.name + ": the node table cannot be read");
+            return std::nullopt;
+        }
+        mbus_records(s, shift, table, *nodes, at, end);
+        return trailer;
     }
 
     void wired_section(std::string name, std::size_t at, std::uint32_t base) {
         InspectSection& s = section(std::move(name), at, MBusSectionSize);
         const std::int64_t shift = std::int64_t(base) - std::int64_t(at);
-        s.fields.push_back({"Header", at, 1, r_.le(at, 1), true});
-        s.fields.push_back({"Node_Table_Address", at + 1, 4, r_.le(at + 1, 4), true});
-        s.fields.push_back({"Trailer_Address", at + 5, 4, r_.le(at + 5, 4), true});
-        const std::uint64_t table = r_.le(at + 1, 4);
-        const std::uint64_t trailer = r_.le(at + 5, 4);
-        if (r_.le(at, 1) != 0x20 || table != base + MBusHeaderSize) {
-            problem(s.name + ": the header is not that of an M-Bus section");
-            return;
-        }
-        const auto nodes = nodes_before(shift, table, trailer);
-        if (!nodes) {
-            problem(s.name + ": the node table cannot be read");
-            return;
-        }
-        mbus_records(s, shift, table, *nodes, at, at + MBusSectionSize);
+        const auto found = mbus_section(s, WiredSection, at, shift, at + MBusSectionSize);
+        if (!found) return;
+        const std::uint64_t trailer = *found;
         const std::int64_t t = std::int64_t(trailer) - shift;
-        if (t >= std::int64_t(at) && std::uint64_t(t) + 10 <= at + MBusSectionSize) {
+        if (t >= std::int64_t(at) && std::uint64_t(t) + WiredSection.trailer_size <= at + MBusSectionSize) {
             InspectRecord rec{"trailer", static_cast<std::size_t>(t),
-                              read_fields(r_, static_cast<std::size_t>(t), MBusTrailerFields)};
+                              read_fields(r_, static_cast<std::size_t>(t),
+                                          fields_within(line_trailer::Fields, WiredSection.trailer_size))};
             s.records.push_back(std::move(rec));
         } else {
             problem(s.name + ": the trailer at " + hex(trailer) + " lies outside the section");
@@ -442,21 +315,9 @@ public:
     void bdt(std::size_t at) {
         InspectSection& s = section("BDT table", at, BdtTableSize);
         for (std::size_t i = 0; i < BdtEntries; ++i) {
-            const std::size_t e = at + i * BdtEntrySize;
-            if (r_.zero(e, BdtEntrySize)) continue;
-            InspectRecord rec{"entry " + std::to_string(i + 1), e, {}};
-            rec.fields.push_back(read_field(r_, e, {"Enable", 0, 1}));
-            rec.fields.push_back(read_field(r_, e, {"Port", 2, 2}));
-            for (auto [label, off] :
-                 {std::pair{"IP_Address", std::size_t(4)}, std::pair{"SubNet_Mask", std::size_t(8)}}) {
-                const std::uint64_t v = r_.le(e + off, 4);
-                rec.fields.push_back({label, e + off, 4,
-                                      std::to_string(v >> 24 & 0xFF) + "." + std::to_string(v >> 16 & 0xFF) +
-                                          "." + std::to_string(v >> 8 & 0xFF) + "." +
-                                          std::to_string(v & 0xFF),
-                                      false});
-            }
-            s.records.push_back(std::move(rec));
+            const std::size_t e = at + i * bdt_entry::Size;
+            if (r_.zero(e, bdt_entry::Size)) continue;
+            s.records.push_back({"entry " + std::to_string(i + 1), e, read_fields(r_, e, bdt_entry::Fields)});
         }
     }
 
@@ -468,84 +329,78 @@ public:
         InspectSection& table =
             section("wireless device table", K310WirelessTableOffset, WirelessDeviceTableSize);
         for (std::size_t i = 0; i < WirelessDevices; ++i) {
-            const std::size_t at = K310WirelessTableOffset + i * WirelessDeviceRecordSize;
-            if (r_.zero(at, WirelessDeviceRecordSize)) continue;
+            const std::size_t at = K310WirelessTableOffset + i * wireless_device_record::Size;
+            if (r_.zero(at, wireless_device_record::Size)) continue;
             table.records.push_back(
-                {"device " + std::to_string(i + 1), at, read_fields(r_, at, WirelessDeviceFields)});
+                {"device " + std::to_string(i + 1), at, read_fields(r_, at, wireless_device_record::Fields)});
         }
     }
 
     void k310() {
         bank_.kind = "K310 image";
         const std::size_t capacity = object_capacity(K310ObjectsOffset, K310ObjectTableBase);
-        objects("object table", K310ObjectsOffset, capacity, K310ObjectsOffset + capacity * ObjectRecordSize,
-                K310ObjectTableBase + capacity * ObjectRecordSize);
-        wireless(static_cast<std::size_t>(r_.le(K310ParameterOffset + 564, 1)));
-        parameter_block("parameter block", K310ParameterOffset, ParameterFields);
+        objects("object table", K310ObjectsOffset, capacity,
+                K310ObjectsOffset + capacity * object_record::Size,
+                K310ObjectTableBase + capacity * object_record::Size);
+        wireless(
+            static_cast<std::size_t>(r_.field(K310ParameterOffset, parameter_block::WirelessDeviceCount)));
+        parameter_block_section("parameter block", K310ParameterOffset, parameter_block::Fields);
         wired_section("M-Bus section", K310MBusOffset, K310MBusBase);
         bdt(K310BdtOffset);
-        check_counts(K310ParameterOffset, 640, {660, 664, 668, 684});
+        check_counts(K310ParameterOffset);
     }
 
     void esp32_data() {
         bank_.kind = "ESP32 data image";
         const std::size_t capacity = object_capacity(0, Esp32ObjectTableBase);
-        objects("object table", 0, capacity, capacity * ObjectRecordSize,
-                Esp32ObjectTableBase + capacity * ObjectRecordSize);
+        objects("object table", 0, capacity, capacity * object_record::Size,
+                Esp32ObjectTableBase + capacity * object_record::Size);
         wired_section("M-Bus section", Esp32MBusOffset, Esp32MBusBase);
         bdt(Esp32BdtOffset);
     }
 
     void legacy_ip() {
         bank_.kind = "legacy BACnet/IP image";
-        parameter_block("legacy parameter block", 0, LegacyParameterFields);
+        parameter_block_section("legacy parameter block", 0, legacy_block::Fields);
         InspectSection& s = section("legacy M-Bus section", LegacyMBusOffset, r_.b.size() - LegacyMBusOffset);
-        const std::size_t at = LegacyMBusOffset;
-        s.fields.push_back({"Header", at, 1, r_.le(at, 1), true});
-        s.fields.push_back({"Node_Table_Offset", at + 1, 4, r_.le(at + 1, 4), false});
-        s.fields.push_back({"Trailer_Offset", at + 5, 4, r_.le(at + 5, 4), false});
-        const std::uint64_t table = r_.le(at + 1, 4);
-        const std::uint64_t trailer = r_.le(at + 5, 4);
-        if (r_.le(at, 1) != 0x20 || table != LegacyMBusOffset + LegacyMBusHeaderSize) {
-            problem(s.name + ": the header is not that of an M-Bus section");
-            return;
-        }
-        const auto nodes = nodes_before(0, table, trailer);
-        if (!nodes) return problem(s.name + ": the node table cannot be read");
-        mbus_records(s, 0, table, *nodes, at, r_.b.size());
+        const auto found = mbus_section(s, LegacySection, LegacyMBusOffset, 0, r_.b.size());
+        if (!found) return;
+        const std::uint64_t trailer = *found;
         if (trailer == r_.b.size())
             s.fields.push_back({"Trailer", static_cast<std::size_t>(trailer), 0, std::string("none"), false});
-        else if (trailer + 6 == r_.b.size())
+        else if (trailer + LegacySection.trailer_size == r_.b.size())
             s.records.push_back(
                 {"trailer", static_cast<std::size_t>(trailer),
-                 read_fields(r_, static_cast<std::size_t>(trailer), std::span(MBusTrailerFields, 5))});
+                 read_fields(r_, static_cast<std::size_t>(trailer),
+                             fields_within(line_trailer::Fields, LegacySection.trailer_size))});
         else
             problem(s.name + ": the trailer offset " + std::to_string(trailer) + " does not end the file");
     }
 
     void legacy_mstp() {
         bank_.kind = "legacy MS/TP image";
-        InspectSection& s = section("header", 0, MsTpHeaderSize);
-        s.fields = read_fields(r_, 0, MsTpHeaderFields);
-        const std::uint64_t records = r_.le(4, 4);
-        const std::uint64_t trailer = r_.le(8, 4);
-        if (records < MsTpHeaderSize || records % 4 || trailer < records + NameAreaSize ||
-            trailer > r_.b.size() || (trailer - records - NameAreaSize) % ObjectRecordSize ||
-            (trailer - records - NameAreaSize) / ObjectRecordSize > MaxObjectRecords) {
+        InspectSection& s = section("header", 0, mstp_header::Size);
+        s.fields = read_fields(r_, 0, mstp_header::Fields);
+        const std::uint64_t records = r_.field(0, mstp_header::ObjectRecordsOffset);
+        const std::uint64_t trailer = r_.field(0, mstp_header::TrailerOffset);
+        if (records < mstp_header::Size || records % 4 || trailer < records + NameAreaSize ||
+            trailer > r_.b.size() || (trailer - records - NameAreaSize) % object_record::Size ||
+            (trailer - records - NameAreaSize) / object_record::Size > MaxObjectRecords) {
             problem("header: the object records and the trailer offsets do not fit the file");
             return;
         }
-        InspectSection& m =
-            section("M-Bus records", MsTpHeaderSize, static_cast<std::size_t>(records) - MsTpHeaderSize);
-        const auto nodes = nodes_before(0, MsTpHeaderSize, records);
+        InspectSection& m = section("M-Bus records", mstp_header::Size,
+                                    static_cast<std::size_t>(records) - mstp_header::Size);
+        const auto nodes = nodes_before(0, mstp_header::Size, records);
         if (!nodes)
             problem("M-Bus records: the node table cannot be read");
         else
-            mbus_records(m, 0, MsTpHeaderSize, *nodes, MsTpHeaderSize, static_cast<std::size_t>(records));
+            mbus_records(m, 0, mstp_header::Size, *nodes, mstp_header::Size,
+                         static_cast<std::size_t>(records));
 
         const std::size_t count =
-            static_cast<std::size_t>((trailer - records - NameAreaSize) / ObjectRecordSize);
-        const std::size_t names = static_cast<std::size_t>(records) + count * ObjectRecordSize;
+            static_cast<std::size_t>((trailer - records - NameAreaSize) / object_record::Size);
+        const std::size_t names = static_cast<std::size_t>(records) + count * object_record::Size;
         objects("object records", static_cast<std::size_t>(records), count, names,
                 LegacyMsTpNameBase + names);
 
@@ -553,12 +408,14 @@ public:
             section("trailer", static_cast<std::size_t>(trailer), 0)
                 .fields.push_back(
                     {"Trailer", static_cast<std::size_t>(trailer), 0, std::string("none"), false});
-        } else if (trailer + MsTpTrailerSize == r_.b.size()) {
-            section("trailer", static_cast<std::size_t>(trailer), MsTpTrailerSize).fields =
-                read_fields(r_, static_cast<std::size_t>(trailer), MsTpTrailerFields);
-            if (r_.le(trailer + 62, 4) != count)
-                problem("trailer: Total_Objects " + std::to_string(r_.le(trailer + 62, 4)) +
-                        " but the image has " + std::to_string(count) + " object records");
+        } else if (trailer + mstp_trailer::Size == r_.b.size()) {
+            const std::size_t at = static_cast<std::size_t>(trailer);
+            section("trailer", at, mstp_trailer::Size).fields = read_fields(r_, at, mstp_trailer::Fields);
+            const std::uint64_t total = r_.field(at, mstp_trailer::ObjectCount);
+            if (total != count)
+                problem("trailer: " + std::string(mstp_trailer::ObjectCount.name) + " " +
+                        std::to_string(total) + " but the image has " + std::to_string(count) +
+                        " object records");
         } else {
             problem("trailer: the file does not end with the trailer");
         }
@@ -566,23 +423,25 @@ public:
 
     void legacy_objects() {
         bank_.kind = "legacy object table";
-        const std::size_t capacity = r_.b.size() == LimitedObjectRecords * ObjectRecordSize + NameAreaSize
+        const std::size_t capacity = r_.b.size() == LimitedObjectRecords * object_record::Size + NameAreaSize
                                          ? LimitedObjectRecords
                                          : MaxObjectRecords;
-        objects("object table", 0, capacity, capacity * ObjectRecordSize,
-                LegacyObjectTableBase + capacity * ObjectRecordSize);
+        objects("object table", 0, capacity, capacity * object_record::Size,
+                LegacyObjectTableBase + capacity * object_record::Size);
     }
 
     void esp32_parameters() {
         bank_.kind = "ESP32 parameter block";
-        parameter_block("parameter block", 0, ParameterFields);
+        parameter_block_section("parameter block", 0, parameter_block::Fields);
     }
 
 private:
-    void check_counts(std::size_t block, std::size_t first, std::initializer_list<std::size_t> others) {
-        std::uint64_t total = r_.le(block + first, 4);
-        for (std::size_t o : others)
-            total += r_.le(block + o, 4);
+    void check_counts(std::size_t block) {
+        using namespace parameter_block;
+        std::uint64_t total = 0;
+        for (const Field& f :
+             {AnalogInputCount, DateTimeCount, PositiveIntegerCount, StringCount, CommandCount})
+            total += r_.field(block, f);
         for (const InspectSection& s : bank_.sections)
             if (s.name == "object table")
                 for (const InspectField& f : s.fields)
@@ -625,14 +484,16 @@ InspectOutcome inspect_bank(std::string_view file_name, std::span<const std::uin
             return {{}, size_error(file_name, bytes.size(), "an ESP32 data image has 131064")};
         in.esp32_data();
     } else if (name == "BANK2.BIN") {
-        if (bytes.size() != LimitedObjectRecords * ObjectRecordSize + NameAreaSize &&
-            bytes.size() != MaxObjectRecords * ObjectRecordSize + NameAreaSize)
+        if (bytes.size() != LimitedObjectRecords * object_record::Size + NameAreaSize &&
+            bytes.size() != MaxObjectRecords * object_record::Size + NameAreaSize)
             return {{}, size_error(file_name, bytes.size(), "a legacy object table has 51200 or 67584")};
         in.legacy_objects();
     } else if (name == "BANK1.BIN") {
-        if (r.has(0, LegacyMBusOffset + LegacyMBusHeaderSize) && r.le(0, 4) == 250000)
+        if (r.has(0, LegacyMBusOffset + legacy_section_header::Size) &&
+            r.field(0, legacy_block::Fixed0) == legacy_block::Mark)
             in.legacy_ip();
-        else if (r.has(0, MsTpHeaderSize + NameAreaSize) && r.le(0, 4) == MsTpHeaderSize)
+        else if (r.has(0, mstp_header::Size + NameAreaSize) &&
+                 r.field(0, mstp_header::NodeTableOffset) == mstp_header::Size)
             in.legacy_mstp();
         else
             return {{},

@@ -1,11 +1,14 @@
 #include "core/image/bdt_image.hpp"
 
+#include <algorithm>
+#include <span>
+
 #include "core/bacnet/bdt_schema.hpp"
 #include "core/bacnet/ipv4.hpp"
 #include "core/common/parse_int.hpp"
 #include "core/common/text.hpp"
 #include "core/common/xml_document.hpp"
-#include "core/image/byte_writer.hpp"
+#include "core/image/bdt_entry_layout.hpp"
 
 namespace gw::update {
 
@@ -27,12 +30,13 @@ void LoadBdt(BdtTable& table, pugi::xml_node root) {
     std::size_t i = 0;
     for (pugi::xml_node row = root.first_child(); row && i < layout::BdtEntries; row = row.next_sibling()) {
         if (!bdt_schema::is_row(row)) continue;
-        ByteWriter out(table, i * layout::BdtEntrySize);
-        out.u8(to_upper_ascii(xml::attr_text_or(row, "Enable", "")) == "Y" ? 1 : 0);
-        out.u8(0);
-        out.u16(xml::attr_int_or(row, "Port", 0));
-        out.u32(address_number(row, "IP_Address"));
-        out.u32(address_number(row, "SubNet_Mask"));
+        using namespace bdt_entry;
+        const auto entry = std::span(table).subspan(i * Size, Size);
+        std::fill(entry.begin(), entry.end(), std::uint8_t{0});
+        put_field(entry, Enable, to_upper_ascii(xml::attr_text_or(row, "Enable", "")) == "Y" ? 1 : 0);
+        put_field(entry, Port, xml::attr_int_or(row, "Port", 0));
+        put_field(entry, IpAddress, address_number(row, "IP_Address"));
+        put_field(entry, SubnetMask, address_number(row, "SubNet_Mask"));
         ++i;
     }
 }

@@ -9,18 +9,6 @@ void ByteWriter::put_byte(std::size_t at, std::uint8_t b) {
     if (at < buffer_.size()) buffer_[at] = b;
 }
 
-void ByteWriter::put_slow(std::uint64_t v, unsigned width) {
-    for (unsigned i = 0; i < width; ++i)
-        put_byte(position_ + i, static_cast<std::uint8_t>(v >> (8 * i)));
-    position_ += width;
-}
-
-void ByteWriter::u32_big_endian(std::uint64_t v) {
-    for (unsigned i = 0; i < 4; ++i)
-        put_byte(position_ + i, static_cast<std::uint8_t>(v >> (8 * (3 - i))));
-    position_ += 4;
-}
-
 void ByteWriter::bytes(std::span<const std::uint8_t> data) {
     const std::size_t room = position_ < buffer_.size() ? buffer_.size() - position_ : 0;
     const std::size_t n = std::min(room, data.size());

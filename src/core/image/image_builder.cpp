@@ -21,6 +21,7 @@ namespace gw::update {
 
 namespace fs = std::filesystem;
 using namespace layout;
+namespace param = parameter_block;
 
 // The builder's working storage, reused by every build.
 struct ImageBuilder::State {
@@ -64,17 +65,17 @@ std::optional<std::string> section_refusal(const ImageBuffer& mbus, const ImageB
 
 void append_object_section(ByteWriter& image, const ObjectTable& t, std::size_t records) {
     const std::size_t start = image.position();
-    image.bytes(std::span<const std::uint8_t>(t.records.data(), records * ObjectRecordSize));
+    image.bytes(std::span<const std::uint8_t>(t.records.data(), records * object_record::Size));
     image.bytes(std::span<const std::uint8_t>(t.names));
     image.pad_to(start + ObjectSectionSize);
 }
 
 void store_counts(ParameterRecord& r, const ObjectCounts& c) {
-    r.put(param::AnalogInputCount, 4, c.analog_input);
-    r.put(param::DateTimeCount, 4, c.datetime);
-    r.put(param::PositiveIntegerCount, 4, c.positive_integer);
-    r.put(param::StringCount, 4, c.string);
-    r.put(param::CommandCount, 4, c.command);
+    r.put(param::AnalogInputCount, c.analog_input);
+    r.put(param::DateTimeCount, c.datetime);
+    r.put(param::PositiveIntegerCount, c.positive_integer);
+    r.put(param::StringCount, c.string);
+    r.put(param::CommandCount, c.command);
 }
 
 std::optional<std::string> node_count_refusal(const NodeLists& lists) {
@@ -111,7 +112,7 @@ void build_mbus(ImageBuilder::State& s, const BuildInput& in, std::uint32_t base
     build_wired_section(s.mbus, in.lists, base, in.line);
     build_wireless_area(s.wireless, in.lists);
     fill_wireless_devices(s.devices, in.lists);
-    s.record.put(param::WirelessDeviceCount, 1, in.lists.wireless.size());
+    s.record.put(param::WirelessDeviceCount, in.lists.wireless.size());
 }
 
 std::size_t capacity_of(bool object_limit) {
@@ -147,16 +148,16 @@ std::optional<std::string> ImageBuilder::k310_pass(const BuildInput& in, BuildRe
     report.name_area_bytes = name_area_bytes(entries, name_length);
     if (auto why = object_table_refusal(entries, capacity, name_length)) return why;
     fill_object_table(s.objects, entries,
-                      K310ObjectTableBase + static_cast<std::uint32_t>(capacity * ObjectRecordSize),
+                      K310ObjectTableBase + static_cast<std::uint32_t>(capacity * object_record::Size),
                       name_length);
     store_counts(s.record, report.objects);
 
-    if (s.record.get(param::Flags, 4) & 1) {
+    if (s.record.get(param::Flags) & 1) {
         const Loaded<xml::Document> bdt = xml::Document::load(in.project_dir / "BACnet_BDT.xml");
         if (bdt.failed()) return bdt.message();
         LoadBdt(s.bdt, bdt->root());
     }
-    s.record.put(param::BdtAddress, 4, K310BdtAddress);
+    s.record.put(param::BdtAddress, K310BdtAddress);
 
     ByteWriter image(s.k310.all());
     append_object_section(image, s.objects, capacity);
@@ -178,9 +179,9 @@ std::optional<std::string> ImageBuilder::esp32_pass(const BuildInput& in, BuildR
     if (reading.document) s.ObjectLimitFlag = reading.object_limit;
     const std::size_t capacity = capacity_of(s.ObjectLimitFlag);
     const std::size_t name_length = name_length_of(s.ObjectLimitFlag);
-    s.record.put(param::Esp32ObjectTable, 4, Esp32ObjectTableBase);
-    s.record.put(param::Esp32MBusSection, 4, Esp32MBusBase);
-    s.record.put(param::BdtAddress, 4, Esp32BdtAddress);
+    s.record.put(param::Esp32ObjectTable, Esp32ObjectTableBase);
+    s.record.put(param::Esp32MBusSection, Esp32MBusBase);
+    s.record.put(param::BdtAddress, Esp32BdtAddress);
 
     build_mbus(s, in, Esp32MBusBase);
     if (auto why = section_refusal(s.mbus, s.wireless)) return why;
@@ -188,7 +189,7 @@ std::optional<std::string> ImageBuilder::esp32_pass(const BuildInput& in, BuildR
     const std::vector<ObjectEntry> entries = collect_objects(in.lists, ObjectRule::Image, &commands);
     if (auto why = object_table_refusal(entries, capacity, name_length)) return why;
     fill_object_table(s.objects, entries,
-                      Esp32ObjectTableBase + static_cast<std::uint32_t>(capacity * ObjectRecordSize),
+                      Esp32ObjectTableBase + static_cast<std::uint32_t>(capacity * object_record::Size),
                       name_length);
     store_counts(s.record, count_objects(entries));
 
@@ -225,7 +226,7 @@ std::optional<std::string> ImageBuilder::legacy_pass(const BuildInput& in, Build
         const std::vector<ObjectEntry> entries = collect_objects(legacy, ObjectRule::Legacy, &commands);
         report.legacy_objects = count_objects(entries);
         if (auto why = object_table_refusal(entries, capacity, name_length)) return why;
-        const std::size_t records_size = capacity * ObjectRecordSize;
+        const std::size_t records_size = capacity * object_record::Size;
         fill_object_table(s.objects, entries,
                           LegacyObjectTableBase + static_cast<std::uint32_t>(records_size), name_length);
         ByteWriter bank2(s.wireless.all());

@@ -3,8 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/image/bdt_entry_layout.hpp"
+#include "core/image/mbus_record_layout.hpp"
+
 // Sizes, offsets and flash addresses of the bank files. Every image is little-endian unless a field
-// says otherwise.
+// says otherwise; the records' fields are in the *_layout.hpp tables.
 namespace gw::update::layout {
 
 // Working buffers of the builder.
@@ -13,13 +16,10 @@ inline constexpr std::size_t WirelessBufferSize = 0x30001; // wireless area; ban
 inline constexpr std::size_t K310BufferSize = 0x300000;
 inline constexpr std::size_t Esp32BufferSize = 0x20000;
 
-// Parameter record and block.
-inline constexpr std::size_t ParameterRecordSize = 1820;
+// The parameter blocks of the K310, the ESP32 and the legacy BACnet/IP images.
 inline constexpr std::size_t ParameterBlockSize = 2048;
-inline constexpr std::size_t ChecksumOffset = 2044;
 
 // Object table and name area.
-inline constexpr std::size_t ObjectRecordSize = 16;
 inline constexpr std::size_t MaxObjectRecords = 2048;
 inline constexpr std::size_t LimitedObjectRecords = 1024; // names of up to 32 characters
 inline constexpr std::size_t NameAreaSize = 0x8800;
@@ -31,12 +31,10 @@ inline constexpr std::uint32_t CommandObjects = 4;
 inline constexpr std::size_t ObjectSectionSize = 0x10800;
 inline constexpr std::size_t WirelessAreaSize = 0x7C00;
 inline constexpr std::size_t WirelessDevices = 32;
-inline constexpr std::size_t WirelessDeviceRecordSize = 32;
-inline constexpr std::size_t WirelessDeviceTableSize = WirelessDevices * WirelessDeviceRecordSize;
+inline constexpr std::size_t WirelessDeviceTableSize = WirelessDevices * wireless_device_record::Size;
 inline constexpr std::size_t MBusSectionSize = 0xF780;
 inline constexpr std::size_t BdtEntries = 10;
-inline constexpr std::size_t BdtEntrySize = 12;
-inline constexpr std::size_t BdtTableSize = BdtEntries * BdtEntrySize;
+inline constexpr std::size_t BdtTableSize = BdtEntries * bdt_entry::Size;
 
 inline constexpr std::size_t K310ObjectsOffset = 0x00000;
 inline constexpr std::size_t K310WirelessAreaOffset = 0x10800;
@@ -61,15 +59,8 @@ inline constexpr std::uint32_t Esp32BdtAddress = 0x32FF80;
 inline constexpr std::uint32_t LegacyObjectTableBase = 0x60000; // bank2.bin
 inline constexpr std::uint32_t LegacyMsTpNameBase = 0x124000;   // names of the legacy MS/TP image
 
-// M-Bus records.
-inline constexpr std::size_t MBusHeaderSize = 13;
-inline constexpr std::size_t LegacyMBusHeaderSize = 9;
+// M-Bus sections.
 inline constexpr std::size_t LegacyMBusOffset = 2048; // in bank1.bin, after the legacy block
-inline constexpr std::size_t NodeRecordSize = 23;
-inline constexpr std::size_t VariableRecordSize = 24;
-inline constexpr std::size_t MaxMBusNodes = 255; // the trailers count the nodes in one byte
-
-// Legacy MS/TP image.
-inline constexpr std::size_t MsTpHeaderSize = 12;
+inline constexpr std::size_t MaxMBusNodes = 255;      // the trailers count the nodes in one byte
 
 } // namespace gw::update::layout

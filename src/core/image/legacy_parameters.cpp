@@ -1,15 +1,15 @@
 #include "core/image/legacy_parameters.hpp"
 
 #include "core/image/block_checksum.hpp"
-#include "core/image/byte_writer.hpp"
 
 namespace gw::update {
 
 namespace {
 
-void put_octets(LegacyBlock& b, std::size_t offset, const Octets& o) {
-    for (std::size_t i = 0; i < 4; ++i)
-        b[offset + i] = o[i];
+namespace legacy = legacy_block;
+
+void put_octets(LegacyBlock& b, const Field& field, const Octets& o) {
+    put_field_bytes(b, field, std::span<const std::uint8_t>(o));
 }
 
 } // namespace
@@ -22,42 +22,41 @@ std::uint8_t legacy_parity_code(std::int64_t meter_par) {
 
 std::optional<bool> ReadLegacyParameters(LegacyBlock& b, const ParGenValues& pargen) {
     b.fill(0);
-    put_le(b, 0, 4, 250000);
-    put_le(b, 12, 4, 9600);
-    put_le(b, 16, 2, 8);
-    put_le(b, 52, 2, 10000);
-    put_le(b, 64, 2, 8);
-    b[333] = 1;
-    b[334] = 1;
-    put_le(b, 336, 2, 1);
-    put_le(b, 616, 4, 0xFFFFFFFF);
+    put_field(b, legacy::Fixed0, legacy::Mark);
+    put_field(b, legacy::Fixed12, 9600);
+    put_field(b, legacy::Fixed16, 8);
+    put_field(b, legacy::Fixed52, 10000);
+    put_field(b, legacy::Fixed64, 8);
+    put_field(b, legacy::Fixed333, 1);
+    put_field(b, legacy::Fixed334, 1);
+    put_field(b, legacy::Fixed336, 1);
+    put_field(b, legacy::Fixed616, 0xFFFFFFFF);
 
-    b[96] = 0x20;
-    put_le(b, 54, 2, 10001);
-    put_le(b, 56, 2, 10001);
-    put_le(b, 58, 2, 32);
+    put_field(b, legacy::Fixed96, 0x20);
+    put_field(b, legacy::Fixed54, 10001);
+    put_field(b, legacy::Fixed56, 10001);
+    put_field(b, legacy::Fixed58, 32);
     if (!pargen.exists()) return std::nullopt;
 
     put_octets(b, legacy::IpAddress, pargen.octets("BACnet_IP", {192, 168, 0, 5}));
     put_octets(b, legacy::SubnetMask, pargen.octets("BACnet_SM", {255, 255, 255, 0}));
     put_octets(b, legacy::Gateway, pargen.gateway("BACnet_GAT", "BACnet_EN_GAT"));
-    put_le(b, legacy::MBusBaud, 4, meter_baud_bps(pargen.number("Meter_Baud", 0)));
-    put_le(b, legacy::MBusParity, 2, legacy_parity_code(pargen.number("Meter_Par", 2)));
+    put_field(b, legacy::MBusBaud, meter_baud_bps(pargen.number("Meter_Baud", 0)));
+    put_field(b, legacy::MBusParityCode, legacy_parity_code(pargen.number("Meter_Par", 2)));
     // The field holds 16 bytes; a longer name keeps its first 16 characters.
-    const std::string name =
-        image_text(pargen.text("BACnet_NAME_STA", "devicename1"), legacy::DeviceNameSize);
-    std::copy(name.begin(), name.end(), b.begin() + legacy::DeviceName);
-    put_le(b, legacy::BacnetPort, 2, pargen.number("BACnet_PORT", 47808));
-    put_le(b, legacy::DeviceInstance, 4, pargen.number("BACnet_DEV_IDE", 1));
+    put_field_bytes(b, legacy::DeviceName,
+                    image_text(pargen.text("BACnet_NAME_STA", "devicename1"), legacy::DeviceName.size));
+    put_field(b, legacy::BacnetPort, pargen.number("BACnet_PORT", 47808));
+    put_field(b, legacy::DeviceInstance, pargen.number("BACnet_DEV_IDE", 1));
     return pargen.flag("BACnet_Desc_Chars_Limit");
 }
 
 void WriteLegacyBlock(LegacyBlock& b, const ObjectCounts& counts) {
-    put_le(b, legacy::AnalogInputCount, 4, counts.analog_input);
-    put_le(b, legacy::DateTimeCount, 4, counts.datetime);
-    put_le(b, legacy::PositiveIntegerCount, 4, counts.positive_integer);
-    put_le(b, legacy::StringCount, 4, counts.string);
-    put_le(b, legacy::CommandCount, 4, counts.command);
+    put_field(b, legacy::AnalogInputCount, counts.analog_input);
+    put_field(b, legacy::DateTimeCount, counts.datetime);
+    put_field(b, legacy::PositiveIntegerCount, counts.positive_integer);
+    put_field(b, legacy::StringCount, counts.string);
+    put_field(b, legacy::CommandCount, counts.command);
     seal_block(b);
 }
 

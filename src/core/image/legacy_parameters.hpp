@@ -6,27 +6,10 @@
 
 #include "core/image/image_layout.hpp"
 #include "core/image/object_table.hpp"
+#include "core/image/parameter_block_layout.hpp"
 #include "core/image/pargen_values.hpp"
 
 namespace gw::update {
-
-// Offsets of the legacy BACnet/IP parameter block (the first 2,048 bytes of bank1.bin).
-namespace legacy {
-inline constexpr std::size_t IpAddress = 40;
-inline constexpr std::size_t SubnetMask = 44;
-inline constexpr std::size_t Gateway = 48;
-inline constexpr std::size_t MBusBaud = 60;
-inline constexpr std::size_t MBusParity = 66;
-inline constexpr std::size_t DeviceName = 80;
-inline constexpr std::size_t DeviceNameSize = 16;
-inline constexpr std::size_t BacnetPort = 104;
-inline constexpr std::size_t AnalogInputCount = 132;
-inline constexpr std::size_t DateTimeCount = 152;
-inline constexpr std::size_t PositiveIntegerCount = 156;
-inline constexpr std::size_t StringCount = 160;
-inline constexpr std::size_t DeviceInstance = 168;
-inline constexpr std::size_t CommandCount = 296;
-} // namespace legacy
 
 using LegacyBlock = std::array<std::uint8_t, layout::ParameterBlockSize>;
 

@@ -1,8 +1,12 @@
 #include "core/image/mbus_section.hpp"
 
+#include <algorithm>
+#include <array>
+#include <span>
 #include <vector>
 
 #include "core/image/image_text.hpp"
+#include "core/image/mbus_record_layout.hpp"
 
 namespace gw::update {
 
@@ -14,28 +18,33 @@ std::uint8_t data_field_code(std::uint8_t dimension) {
     return dimension < 8 ? codes[dimension] : 2;
 }
 
-// The records are assembled in one block and written whole: numbers little-endian unless said, each cut
-// to its field.
-struct Block {
-    std::vector<std::uint8_t> bytes;
-    std::size_t at = 0;
+// The M-Bus line after the records, its first `size` bytes.
+void write_line_trailer(ByteWriter& out, const MBusLine& line, std::size_t nodes, std::size_t size) {
+    using namespace line_trailer;
+    std::array<std::uint8_t, Size> trailer{};
+    put_field(trailer, MeterBaud, line.Meter_Baud);
+    put_field(trailer, MeterParity, line.Meter_Par);
+    put_field(trailer, RequestDelay, line.Meter_Req_Delay);
+    put_field(trailer, NodeStateErrorCode, line.Meter_NS_Error_Code);
+    put_field(trailer, NodeCount, nodes);
+    put_field(trailer, RequestDelay32, line.Meter_Req_Delay);
+    out.bytes(std::span<const std::uint8_t>(trailer).first(size));
+}
 
-    void u8(std::uint64_t v) { bytes[at++] = static_cast<std::uint8_t>(v); }
-    void u16(std::uint64_t v) {
-        u8(v);
-        u8(v >> 8);
-    }
-    void u32(std::uint64_t v) {
-        u16(v);
-        u16(v >> 16);
-    }
-    void u32_big_endian(std::uint64_t v) {
-        u8(v >> 24);
-        u8(v >> 16);
-        u8(v >> 8);
-        u8(v);
-    }
-};
+// Header, records of the first `nodes` nodes, and the trailer when ParGen.xml exists. The section's
+// addresses count from `base`, the address of its first byte.
+void write_section(ByteWriter& out, const MBusSectionLayout& form, std::uint64_t base, const NodeLists& lists,
+                   std::size_t nodes, const std::optional<MBusLine>& line) {
+    const std::size_t start = out.position();
+    const std::uint64_t table = base + form.header_size;
+    std::array<std::uint8_t, section_header::Size> header{};
+    put_field(header, section_header::Header, section_header::Mark);
+    put_field(header, form.node_table, table);
+    out.bytes(std::span<const std::uint8_t>(header).first(form.header_size));
+    const std::uint64_t trailer = write_mbus_records(out, lists, 0, nodes, table);
+    out.patch_u32(start + form.trailer.offset, trailer);
+    if (line) write_line_trailer(out, *line, nodes, form.trailer_size);
+}
 
 } // namespace
 
@@ -48,51 +57,63 @@ std::uint64_t write_mbus_records(ByteWriter& out, const NodeLists& lists, std::s
             ++variables;
             string_bytes += v.Len_VIF_ASCII;
         }
-    const std::uint64_t variable_table = table_address + layout::NodeRecordSize * count;
-    const std::uint64_t strings = variable_table + layout::VariableRecordSize * variables;
+    const std::uint64_t variable_table = table_address + node_record::Size * count;
+    const std::uint64_t strings = variable_table + variable_record::Size * variables;
 
-    Block r;
-    r.bytes.resize(layout::NodeRecordSize * count + layout::VariableRecordSize * variables + string_bytes);
+    // The records are assembled in one block and written whole.
+    std::vector<std::uint8_t> block(node_record::Size * count + variable_record::Size * variables +
+                                    string_bytes);
+    std::span<std::uint8_t> rest(block);
+    const auto next_record = [&rest](std::size_t size) {
+        const std::span<std::uint8_t> record = rest.first(size);
+        rest = rest.subspan(size);
+        return record;
+    };
+
     std::uint64_t next_variable = variable_table;
     for (std::size_t i = first; i < first + count; ++i) {
+        using namespace node_record;
         const TMBus_Nodo& n = lists.node(i);
         const TMBus_Add_Nodo& a = lists.adds[i];
-        r.u8(n.ID_Type);
-        r.u32_big_endian(n.ID);
-        r.u16(n.Vars().size());
-        r.u32(next_variable); // Add
-        r.u8(n.SND_NKE);
-        r.u8(n.Reset_App);
-        r.u8(n.Node_State);
-        r.u16(a.Add_NS);
-        r.u8(n.Ident_Num);
-        r.u16(a.Add_IN);
-        r.u8(n.BCDtoINT_IN);
-        r.u8(n.Swap_IN);
-        r.u8(n.Var_Type);
-        r.u8(n.Cut_After);
-        next_variable += layout::VariableRecordSize * n.Vars().size();
+        const std::span<std::uint8_t> r = next_record(Size);
+        put_field(r, IdType, n.ID_Type);
+        put_field(r, Id, n.ID);
+        put_field(r, VariableCount, n.Vars().size());
+        put_field(r, FirstVariableAddress, next_variable);
+        put_field(r, SendSndNke, n.SND_NKE);
+        put_field(r, ResetApplication, n.Reset_App);
+        put_field(r, NodeState, n.Node_State);
+        put_field(r, NodeStateOffset, a.Add_NS);
+        put_field(r, IdentificationNumber, n.Ident_Num);
+        put_field(r, IdentificationNumberOffset, a.Add_IN);
+        put_field(r, IdentificationBcdToInt, n.BCDtoINT_IN);
+        put_field(r, SwapIdentification, n.Swap_IN);
+        put_field(r, VariableListKind, n.Var_Type);
+        put_field(r, CutAfter, n.Cut_After);
+        next_variable += variable_record::Size * n.Vars().size();
     }
 
     std::uint64_t next_string = strings;
     for (std::size_t i = first; i < first + count; ++i) {
+        using namespace variable_record;
         const TMBus_Nodo& n = lists.node(i);
         const std::uint32_t* offset = lists.value_offsets.data() + lists.first_value[i];
         for (const TMBus_Variabile& v : n.Vars()) {
-            r.u8(v.Type_Of_Data);
-            r.u8(v.Function_Field);
-            r.u8(data_field_code(v.Dimension));
-            r.u16(*offset++);
-            r.u8(v.Unita);
-            r.u32(v.Storage_Num);
-            r.u32(v.Tarif);
-            r.u8(v.VIFE);
-            r.u8(v.BCDtoINT);
-            r.u8(v.Length);
-            r.u8(v.Len_VIF_ASCII);
-            r.u32(next_string); // Address_VIF_ASCII
-            r.u8(v.Position);
-            r.u8(v.Post_Ope);
+            const std::span<std::uint8_t> r = next_record(Size);
+            put_field(r, TypeOfData, v.Type_Of_Data);
+            put_field(r, FunctionField, v.Function_Field);
+            put_field(r, DataFieldCode, data_field_code(v.Dimension));
+            put_field(r, ValueOffset, *offset++);
+            put_field(r, Unit, v.Unita);
+            put_field(r, StorageNumber, v.Storage_Num);
+            put_field(r, Tariff, v.Tarif);
+            put_field(r, Vife, v.VIFE);
+            put_field(r, BcdToInt, v.BCDtoINT);
+            put_field(r, Length, v.Length);
+            put_field(r, UnitTextLength, v.Len_VIF_ASCII);
+            put_field(r, UnitTextAddress, next_string);
+            put_field(r, Position, v.Position);
+            put_field(r, PostOperation, v.Post_Ope);
             next_string += v.Len_VIF_ASCII;
         }
     }
@@ -102,34 +123,20 @@ std::uint64_t write_mbus_records(ByteWriter& out, const NodeLists& lists, std::s
     for (std::size_t i = first; i < first + count; ++i)
         for (const TMBus_Variabile& v : lists.node(i).Vars()) {
             if (v.Len_VIF_ASCII == 0) continue;
+            const std::span<std::uint8_t> text = next_record(v.Len_VIF_ASCII);
             const std::string unit = image_text(v.VIF_ASCII);
             const std::size_t len = std::min<std::size_t>(v.Len_VIF_ASCII, unit.size());
-            for (std::size_t k = len; k > 0; --k)
-                r.u8(static_cast<std::uint8_t>(unit[k - 1]));
-            r.at += v.Len_VIF_ASCII - len;
+            for (std::size_t k = 0; k < len; ++k)
+                text[k] = static_cast<std::uint8_t>(unit[len - 1 - k]);
         }
-    out.bytes(std::span<const std::uint8_t>(r.bytes));
+    out.bytes(std::span<const std::uint8_t>(block));
     return next_string;
 }
 
 void build_wired_section(ImageBuffer& mbus, const NodeLists& lists, std::uint32_t base,
                          const std::optional<MBusLine>& line) {
     ByteWriter out(mbus.all());
-    out.u8(0x20);
-    out.u32(base + layout::MBusHeaderSize);
-    out.u32(0); // trailer address, below
-    out.u32(0);
-    const std::uint64_t trailer =
-        write_mbus_records(out, lists, 0, lists.wired.size(), base + layout::MBusHeaderSize);
-    out.patch_u32(5, trailer);
-    if (line) {
-        out.u8(line->Meter_Baud);
-        out.u8(line->Meter_Par);
-        out.u16(line->Meter_Req_Delay);
-        out.u8(line->Meter_NS_Error_Code);
-        out.u8(lists.wired.size());
-        out.u32(line->Meter_Req_Delay);
-    }
+    write_section(out, WiredSection, base, lists, lists.wired.size(), line);
     mbus.length = out.position();
 }
 
@@ -140,34 +147,23 @@ void build_wireless_area(ImageBuffer& wireless, const NodeLists& lists) {
 }
 
 void fill_wireless_devices(WirelessDeviceTable& table, const NodeLists& lists) {
+    using namespace wireless_device_record;
     for (std::size_t i = 0; i < lists.wireless.size() && i < layout::WirelessDevices; ++i) {
         const WirelessDevice& d = lists.wireless[i].source->device;
-        ByteWriter out(table, i * layout::WirelessDeviceRecordSize);
-        out.u16(d.ManID);
-        out.u32(d.Add);
-        out.u8(d.Ver);
-        out.u8(d.DevType);
-        out.bytes(std::span<const std::uint8_t>(d.Key));
-        out.u8(d.En_Key);
-        out.zeros(7);
+        const std::span<std::uint8_t> r = std::span(table).subspan(i * Size, Size);
+        std::fill(r.begin(), r.end(), std::uint8_t{0});
+        put_field(r, Manufacturer, d.ManID);
+        put_field(r, Address, d.Add);
+        put_field(r, Version, d.Ver);
+        put_field(r, DeviceType, d.DevType);
+        put_field_bytes(r, Key, std::span<const std::uint8_t>(d.Key));
+        put_field(r, KeyEnabled, d.En_Key);
     }
 }
 
 void build_legacy_section(ImageBuffer& mbus, const NodeLists& lists, const std::optional<MBusLine>& line) {
     ByteWriter out(mbus.all(), layout::LegacyMBusOffset);
-    const std::uint64_t table = layout::LegacyMBusOffset + layout::LegacyMBusHeaderSize;
-    out.u8(0x20);
-    out.u32(table);
-    out.u32(0); // trailer offset, below
-    const std::uint64_t trailer = write_mbus_records(out, lists, 0, lists.node_count(), table);
-    out.patch_u32(layout::LegacyMBusOffset + 5, trailer);
-    if (line) {
-        out.u8(line->Meter_Baud);
-        out.u8(line->Meter_Par);
-        out.u16(line->Meter_Req_Delay);
-        out.u8(line->Meter_NS_Error_Code);
-        out.u8(lists.node_count());
-    }
+    write_section(out, LegacySection, layout::LegacyMBusOffset, lists, lists.node_count(), line);
     mbus.length = out.position();
 }
 

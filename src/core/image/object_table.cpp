@@ -5,23 +5,14 @@
 #include <span>
 
 #include "core/common/encoding.hpp"
-#include "core/mbus/network_lists.hpp"
 #include "core/image/image_text.hpp"
+#include "core/mbus/network_lists.hpp"
 
 namespace gw::update {
 
 namespace {
 
 constexpr std::uint16_t NoUnits = list_code::NoUnits;
-
-void put_le16(std::uint8_t* at, std::uint32_t v) {
-    at[0] = static_cast<std::uint8_t>(v);
-    at[1] = static_cast<std::uint8_t>(v >> 8);
-}
-void put_le32(std::uint8_t* at, std::uint32_t v) {
-    put_le16(at, v);
-    put_le16(at + 2, v >> 16);
-}
 
 ObjectEntry entry(ObjectGroup group, std::uint32_t value_offset, std::uint16_t unit, std::uint8_t size,
                   std::uint8_t command, std::string_view prefix, std::string_view name) {
@@ -127,10 +118,10 @@ void fill_object_table(ObjectTable& table, const std::vector<ObjectEntry>& entri
                        std::uint32_t name_area_address, std::size_t name_length) {
     std::size_t name_at = 1; // byte 0 is the empty name
     table.names[0] = 0;
-    std::uint8_t* record = table.records.data();
     // The caller has checked that everything fits; whatever would not is left out rather than overrun.
     const std::size_t records = std::min(entries.size(), layout::MaxObjectRecords);
-    for (const ObjectEntry& e : std::span(entries).first(records)) {
+    for (std::size_t i = 0; i < records; ++i) {
+        const ObjectEntry& e = entries[i];
         std::size_t len = std::min<std::size_t>(e.characters, name_length);
         if (name_at + len + 1 > table.names.size()) len = 0;
         std::uint32_t name_address = name_area_address;
@@ -144,13 +135,13 @@ void fill_object_table(ObjectTable& table, const std::vector<ObjectEntry>& entri
             name_at += len;
             table.names[name_at++] = 0;
         }
-        put_le32(record, e.value_offset);
-        put_le16(record + 4, e.unit);
-        record[6] = e.size;
-        record[7] = e.command;
-        put_le32(record + 8, name_address);
-        put_le32(record + 12, 0);
-        record += layout::ObjectRecordSize;
+        const auto record = std::span(table.records).subspan(i * object_record::Size, object_record::Size);
+        std::fill(record.begin(), record.end(), std::uint8_t{0}); // bytes 12-15 stay zero
+        put_field(record, object_record::ValueOffset, e.value_offset);
+        put_field(record, object_record::Unit, e.unit);
+        put_field(record, object_record::ValueSize, e.size);
+        put_field(record, object_record::Command, e.command);
+        put_field(record, object_record::NameAddress, name_address);
     }
 }
 

@@ -7,10 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/mbus/network_lists.hpp"
 #include "core/image/image_layout.hpp"
 #include "core/image/node_lists.hpp"
+#include "core/image/object_record_layout.hpp"
 #include "core/image/variable_rules.hpp"
+#include "core/mbus/network_lists.hpp"
 
 namespace gw::update {
 
@@ -53,7 +54,7 @@ std::array<std::string, 4> legacy_command_names();
 
 // The object records and the name area that follows them.
 struct ObjectTable {
-    std::array<std::uint8_t, layout::MaxObjectRecords * layout::ObjectRecordSize> records{};
+    std::array<std::uint8_t, layout::MaxObjectRecords * object_record::Size> records{};
     std::array<std::uint8_t, layout::NameAreaSize> names{};
 
     void clear() {
