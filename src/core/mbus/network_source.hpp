@@ -16,6 +16,11 @@ namespace gw {
 // variable, whatever their names. Each attribute gives its text and its number by one rule; of a repeated
 // name the first counts. The views point into the parsed document, which must outlive the source.
 
+// The document's element names: the root's, and those the writers give nodes and variables.
+inline constexpr std::string_view NetworkRootName = "M-Bus_Network";
+inline constexpr std::string_view NodeElementName = "Nodo";
+inline constexpr std::string_view VariableElementName = "Variabile";
+
 // The number of an attribute's text: parse_int's rule (blanks, sign, "$" or "0x" hexadecimal; anything
 // else is no number).
 std::optional<std::int64_t> attribute_number(const char* text);
@@ -72,6 +77,12 @@ inline constexpr std::size_t VariableAttributeCount =
 
 std::string_view attribute_name(NodeAttribute a);
 std::string_view attribute_name(VariableAttribute a);
+
+// Variable attributes only the scan's save writes, for other products of the family. No reader here looks
+// them up: the window keeps them as attributes it does not edit.
+inline constexpr std::string_view ModRegAttributeName = "ModReg";
+inline constexpr std::string_view ModScaleAttributeName = "ModScale";
+inline constexpr std::string_view SwapAttributeName = "SWAP";
 
 inline NodeAttribute wireless_key(std::size_t k) { // k = 0..15
     return static_cast<NodeAttribute>(static_cast<std::size_t>(NodeAttribute::wMBus_Key_1) + k);
