@@ -1,5 +1,7 @@
 #include "core/image/legacy_parameters.hpp"
 
+#include "core/comm/pargen_defaults.hpp"
+#include "core/comm/pargen_schema.hpp"
 #include "core/image/block_checksum.hpp"
 #include "core/image/byte_writer.hpp"
 
@@ -7,7 +9,9 @@ namespace gw::update {
 
 namespace {
 
-void put_octets(LegacyBlock& b, std::size_t offset, const Octets& o) {
+namespace el = pargen_schema;
+
+void put_octets(LegacyBlock& b, std::size_t offset, const AddressBytes& o) {
     for (std::size_t i = 0; i < 4; ++i)
         b[offset + i] = o[i];
 }
@@ -20,7 +24,8 @@ std::uint8_t legacy_parity_code(std::int64_t meter_par) {
     return 2;
 }
 
-std::optional<bool> ReadLegacyParameters(LegacyBlock& b, const ParGenValues& pargen) {
+std::optional<bool> ReadLegacyParameters(LegacyBlock& b, const ParGenReader& pargen) {
+    const auto& defaults = pargen_defaults::image;
     b.fill(0);
     put_le(b, 0, 4, 250000);
     put_le(b, 12, 4, 9600);
@@ -38,18 +43,18 @@ std::optional<bool> ReadLegacyParameters(LegacyBlock& b, const ParGenValues& par
     put_le(b, 58, 2, 32);
     if (!pargen.exists()) return std::nullopt;
 
-    put_octets(b, legacy::IpAddress, pargen.octets("BACnet_IP", {192, 168, 0, 5}));
-    put_octets(b, legacy::SubnetMask, pargen.octets("BACnet_SM", {255, 255, 255, 0}));
-    put_octets(b, legacy::Gateway, pargen.gateway("BACnet_GAT", "BACnet_EN_GAT"));
-    put_le(b, legacy::MBusBaud, 4, meter_baud_bps(pargen.number("Meter_Baud", 0)));
-    put_le(b, legacy::MBusParity, 2, legacy_parity_code(pargen.number("Meter_Par", 2)));
+    put_octets(b, legacy::IpAddress, pargen.octets(el::BACnet_IP, defaults.BACnet_IP));
+    put_octets(b, legacy::SubnetMask, pargen.octets(el::BACnet_SM, defaults.BACnet_SM));
+    put_octets(b, legacy::Gateway, gateway(pargen, el::BACnet_GAT, el::BACnet_EN_GAT, defaults.BACnet_GAT));
+    put_le(b, legacy::MBusBaud, 4, meter_baud_bps(pargen.number_or(el::Meter_Baud, defaults.Meter_Baud)));
+    put_le(b, legacy::MBusParity, 2, legacy_parity_code(pargen.number_or(el::Meter_Par, defaults.Meter_Par)));
     // The field holds 16 bytes; a longer name keeps its first 16 characters.
     const std::string name =
-        image_text(pargen.text("BACnet_NAME_STA", "devicename1"), legacy::DeviceNameSize);
+        image_text(pargen.text_or(el::BACnet_NAME_STA, defaults.BACnet_NAME_STA), legacy::DeviceNameSize);
     std::copy(name.begin(), name.end(), b.begin() + legacy::DeviceName);
-    put_le(b, legacy::BacnetPort, 2, pargen.number("BACnet_PORT", 47808));
-    put_le(b, legacy::DeviceInstance, 4, pargen.number("BACnet_DEV_IDE", 1));
-    return pargen.flag("BACnet_Desc_Chars_Limit");
+    put_le(b, legacy::BacnetPort, 2, pargen.number_or(el::BACnet_PORT, defaults.BACnet_PORT));
+    put_le(b, legacy::DeviceInstance, 4, pargen.number_or(el::BACnet_DEV_IDE, defaults.BACnet_DEV_IDE));
+    return pargen.flag(el::BACnet_Desc_Chars_Limit);
 }
 
 void WriteLegacyBlock(LegacyBlock& b, const ObjectCounts& counts) {
