@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "core/comm/object_naming.hpp"
 #include "core/common/encoding.hpp"
-#include "core/image/object_table.hpp"
 #include "core/mbus/network_lists.hpp"
 #include "core/mbus/object_kind.hpp"
 
@@ -35,7 +35,7 @@ public:
         // The names of the device's command objects, cut as the images cut them (only a device instance
         // the window refuses can make one longer than the limit).
         std::array<std::string, 4> names =
-            update::command_object_names(params_.name_limit >= 32, params_.device_number);
+            command_object_names(params_.name_limit >= 32, params_.device_number);
         for (std::string& name : names)
             if (name.size() > params_.name_limit) name.resize(params_.name_limit);
         for (std::size_t i = 0; i < names.size(); ++i) {

@@ -23,4 +23,12 @@ ObjectNaming object_naming(const ParGenReader& pargen) {
     return out;
 }
 
+std::array<std::string, 4> command_object_names(bool long_names, std::int32_t device_instance) {
+    const std::string n = std::to_string(device_instance);
+    if (long_names)
+        return {"Device" + n + "_AppReset_SUBCODE", "Device" + n + "_Address",
+                "Device" + n + "_Execute_Command", "Device" + n + "_Reset_Converter"};
+    return {"Dev" + n + "_ApReS", "Dev" + n + "_Addr", "Dev" + n + "_ExCom", "Dev" + n + "_ResCo"};
+}
+
 } // namespace gw

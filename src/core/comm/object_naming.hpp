@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "core/comm/pargen_reader.hpp"
 
@@ -17,5 +19,9 @@ struct ObjectNaming {
 };
 
 ObjectNaming object_naming(const ParGenReader& pargen);
+
+// The names of the four command objects of the K310 and ESP32 tables, after the device instance; the
+// images cut each to the name length (16, or 32 with long names).
+std::array<std::string, 4> command_object_names(bool long_names, std::int32_t device_instance);
 
 } // namespace gw
