@@ -19,6 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (char c : e.sha256)
             if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) std::abort();
     }
-    if (entries->empty() || entries->size() > gw::update::BankFileNames.size()) std::abort();
+    if (entries->empty() || entries->size() > gw::BankFileNames.size()) std::abort();
     return 0;
 }

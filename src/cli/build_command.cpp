@@ -4,9 +4,10 @@
 
 #include "cli/commands.hpp"
 #include "cli/output.hpp"
-#include "core/lang/language_table.hpp"
 #include "core/image/build_summary.hpp"
 #include "core/image/image_builder.hpp"
+#include "core/lang/language_table.hpp"
+#include "core/project/configuration_files.hpp"
 
 namespace gw::cli {
 
@@ -25,7 +26,7 @@ Command add_build(CLI::App& cli) {
         }
         // A mistyped path must not turn any directory into a configuration of default bank files.
         bool has_document = false;
-        for (const char* doc : {"ParGen.xml", "M_Bus.xml", "BACnet_BDT.xml"})
+        for (std::string_view doc : {ParGenFileName, MBusFileName, BdtFileName})
             has_document = has_document || fs::exists(project / doc, ec);
         if (!has_document) {
             std::cerr << "error: \"" << *dir
@@ -44,7 +45,7 @@ Command add_build(CLI::App& cli) {
             std::cerr << "error: " << written.message() << "\n";
             return 1;
         }
-        std::cout << "Bank files written to " << (project / "bin").string() << "\n"
+        std::cout << "Bank files written to " << (project / BankDirName).string() << "\n"
                   << update::format_build_summary(report, builder.banks());
         return 0;
     };

@@ -3,10 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "core/bacnet/ede_file.hpp"
 #include "cli/commands.hpp"
 #include "cli/output.hpp"
+#include "core/bacnet/ede_file.hpp"
 #include "core/common/paths.hpp"
+#include "core/project/configuration_files.hpp"
 
 namespace gw::cli {
 
@@ -44,7 +45,8 @@ Command add_ede(CLI::App& cli) {
             return 1;
         }
         const std::string name = app->count("--name") > 0 ? o->name : directory_name(dir);
-        const EdeExport ede = ede_export_text(name, dir / "ParGen.xml", dir / "M_Bus.xml", local_time_now());
+        const EdeExport ede =
+            ede_export_text(name, dir / ParGenFileName, dir / MBusFileName, local_time_now());
         if (ede.error) {
             std::cerr << "error: " << *ede.error << "\n";
             return 1;

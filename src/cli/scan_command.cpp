@@ -20,6 +20,7 @@
 #include "core/common/atomic_file.hpp"
 #include "core/common/paths.hpp"
 #include "core/lang/language_table.hpp"
+#include "core/project/configuration_files.hpp"
 #include "core/scan/analyzer_exit_watch.hpp"
 #include "core/scan/device_list.hpp"
 #include "core/scan/line_settings.hpp"
@@ -104,7 +105,7 @@ std::string converter_address(const ScanArgs& a) {
     }
     if (a.save.empty())
         throw Failure{2, "give the converter's address with --ip (or --save a configuration)"};
-    const fs::path file = utf8_path(a.save) / "ParGen.xml";
+    const fs::path file = utf8_path(a.save) / ParGenFileName;
     const Loaded<ParGen> pargen = read_pargen(file);
     if (pargen.absent())
         throw Failure{1,
@@ -118,7 +119,7 @@ std::string converter_address(const ScanArgs& a) {
 }
 
 fs::path network_file(const ScanArgs& a) {
-    return utf8_path(a.save) / "M_Bus.xml";
+    return utf8_path(a.save) / MBusFileName;
 }
 
 // A scan lasts minutes: whatever would stop the save is found before it starts.
@@ -146,7 +147,7 @@ void check_save_target(const ScanArgs& a) {
 scan::LineSettings line_settings(const ScanArgs& a) {
     scan::LineSettings line;
     if ((a.baud == 0 || a.parity.empty()) && !a.save.empty()) {
-        const Loaded<ParGen> pargen = read_pargen(utf8_path(a.save) / "ParGen.xml");
+        const Loaded<ParGen> pargen = read_pargen(utf8_path(a.save) / ParGenFileName);
         if (pargen.found()) line = scan::line_settings(pargen.value());
     }
     if (a.baud != 0) line.baud = a.baud;

@@ -28,7 +28,7 @@ using Files = std::map<std::string, std::string>;
 
 Files bank_files_in(const fs::path& bin) {
     Files out;
-    for (std::string_view name : gw::update::BankFileNames)
+    for (std::string_view name : gw::BankFileNames)
         if (fs::exists(bin / name)) out[std::string(name)] = read_file(bin / name);
     return out;
 }

@@ -5,14 +5,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <set>
 
 #include "core/bacnet/ede_file.hpp"
 #include "core/bacnet/ede_network.hpp"
 #include "core/bacnet/ede_rows.hpp"
+#include "core/image/bank_inspector.hpp"
 #include "core/mbus/network_document.hpp"
 #include "support/result_checks.hpp"
-#include "core/image/bank_inspector.hpp"
 #include "update_test_support.hpp"
 
 namespace {
@@ -54,6 +55,9 @@ struct Object {
     std::string unit;
     auto operator<=>(const Object&) const = default;
 };
+void PrintTo(const Object& o, std::ostream* os) {
+    *os << o.type << " \"" << o.name << "\" " << o.unit;
+}
 
 // What the device gets: the objects of bank3.bin in table order, and its nodes' keys, wired then wireless.
 struct Device {
@@ -299,6 +303,42 @@ TEST(NetworkAgreement, AScanSavedNetworkConfirmedInTheWindowGivesEveryObjectItsU
     }
     EXPECT_GT(energy, 0u);
     EXPECT_GT(volume, 0u);
+}
+
+// ParGen.xml read by the EDE export and by the images: the EDE file names the objects the device has, its
+// four command objects included, however the device instance and the variant are written by hand.
+TEST(NetworkAgreement, TheEdeFileNamesTheDevicesCommandObjectsForAnyParGen) {
+    const auto energy =
+        variable({{"Enable", "1"}, {"Desc", "E"}, {"Type", "0"}, {"Fun_Field", "0"}, {"Dim", "2"}});
+    Project p;
+    p.write("M_Bus.xml", network({node({{"ID_Primary", "5"}, {"Descrizione", "Boiler"}}, {energy})}));
+    auto agree = [&](const std::string& pargen_xml) {
+        p.write("ParGen.xml", pargen_xml);
+        const Built b = p.build();
+        EXPECT_FALSE(b.report.refusal) << pargen_xml;
+        const std::vector<Object> images = device_of(b["bank3.bin"]).objects;
+        EXPECT_EQ(device_of(ede_rows(p.dir())).objects, images) << pargen_xml;
+        return images.empty() ? std::string() : images[images.size() - 4].name;
+    };
+
+    // A variant without its device instance, a variant the images give no device instance, and a device
+    // instance beyond 32 bits, whose name the images cut to 16 characters.
+    EXPECT_EQ(agree("<Par_Gen><BACnet_Type>1</BACnet_Type></Par_Gen>"), "Dev0_ApReS");
+    EXPECT_EQ(agree(pargen({{"BACnet_Type", "3"}, {"BACnet_DEV_IDE", "1000"}})), "Dev1_ApReS");
+    EXPECT_EQ(agree(pargen({{"BACnet_DEV_IDE", "99999999999"}})), "Dev1215752191_Ap");
+
+    for (const char* type : {"", "0", "1", "2", "3", "x"})
+        for (const char* instance : {"", "1000", "abc", "99999999999", "-7"})
+            for (const char* serial_instance : {"", "77", "4294967295"})
+                for (const char* limit : {"", "1"}) {
+                    Attrs elements;
+                    for (const auto& [name, text] : {std::pair{"BACnet_Type", type},
+                                                     {"BACnet_DEV_IDE", instance},
+                                                     {"BACnet_Ser_DEV_IDE", serial_instance},
+                                                     {"BACnet_Desc_Chars_Limit", limit}})
+                        if (*text) elements.emplace_back(name, text);
+                    agree(pargen(elements));
+                }
 }
 
 // An older document's single ID is the address of the node's kind of addressing, for every reader.

@@ -1,25 +1,18 @@
 #include "core/bacnet/ede_network.hpp"
 
-#include <limits>
 #include <string_view>
 
-#include "core/comm/bacnet_type.hpp"
+#include "core/comm/object_naming.hpp"
 #include "core/comm/pargen.hpp"
-#include "core/common/parse_int.hpp"
+#include "core/comm/pargen_defaults.hpp"
+#include "core/comm/pargen_reader.hpp"
+#include "core/comm/pargen_schema.hpp"
 #include "core/common/xml_document.hpp"
 #include "core/mbus/network_source.hpp"
 
 namespace gw {
 
 namespace {
-
-// The records hold 32-bit numbers: a value that does not fit is as unreadable as one that is no number.
-std::int64_t int32_or(std::string_view text, std::int64_t fallback) {
-    auto v = parse_int(text);
-    if (!v || *v < std::numeric_limits<std::int32_t>::min() || *v > std::numeric_limits<std::int32_t>::max())
-        return fallback;
-    return *v;
-}
 
 Loaded<EdeNetwork> network_from(Loaded<xml::Document> doc) {
     if (!doc.found()) return Loaded<EdeNetwork>::unread(doc);
@@ -31,19 +24,23 @@ Loaded<EdeNetwork> network_from(Loaded<xml::Document> doc) {
     return Loaded<EdeNetwork>::read(std::move(out));
 }
 
-EdeParameters read_parameters(pugi::xml_node root) {
+EdeParameters read_parameters(const ParGenReader& pargen) {
+    namespace el = pargen_schema;
     EdeParameters p;
-    const int type = Get_Type_BACnet(root);
+    const int type = pargen.bacnet_type();
     const bool serial = type == TypeMSTP || type == TypeMSTPEth2;
-    p.DevObjInstance = xml::child_text_or(root, serial ? "BACnet_Ser_DEV_IDE" : "BACnet_DEV_IDE", "");
-    p.device_number = int32_or(p.DevObjInstance, 1);
-    p.name_limit = xml::child_text(root, "BACnet_Desc_Chars_Limit") == "1" ? 32 : 16;
+    p.DevObjInstance = pargen.text_or(serial ? el::BACnet_Ser_DEV_IDE : el::BACnet_DEV_IDE,
+                                      pargen_defaults::ede.device_instance_text);
+    // The device rows name the device's own command objects: as the images read the document.
+    const ObjectNaming naming = object_naming(pargen);
+    p.device_number = naming.device_instance;
+    p.name_limit = naming.long_names ? 32 : 16;
     return p;
 }
 
 Loaded<EdeParameters> parameters_from(const Loaded<xml::Document>& doc) {
     if (!doc.found()) return Loaded<EdeParameters>::unread(doc);
-    return Loaded<EdeParameters>::read(doc->root() ? read_parameters(doc->root()) : EdeParameters{});
+    return Loaded<EdeParameters>::read(read_parameters(ParGenReader(doc->root())));
 }
 
 } // namespace

@@ -23,7 +23,9 @@ struct EdeNetwork {
 // The values of ParGen.xml the export uses.
 struct EdeParameters {
     std::string DevObjInstance; // the device instance text, exactly as read
-    std::int64_t device_number = 1;
+    // The device instance the command objects are named after, as the images read it
+    // (comm/object_naming.hpp): a text that is not a number gives 1 for BACnet/IP and 0 for MS/TP.
+    std::int32_t device_number = 1;
     std::size_t name_limit = 16; // 32 when BACnet_Desc_Chars_Limit is "1"
 };
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "core/comm/object_naming.hpp"
 #include "core/common/encoding.hpp"
 #include "core/mbus/network_lists.hpp"
 #include "core/mbus/object_kind.hpp"
@@ -31,15 +32,12 @@ public:
     }
 
     void add_device_rows() {
-        const std::string n = std::to_string(params_.device_number);
-        const bool long_names = params_.name_limit >= 32;
-        const std::array<std::string, 4> names =
-            long_names
-                ? std::array<std::string, 4>{"Device" + n + "_AppReset_SUBCODE", "Device" + n + "_Address",
-                                             "Device" + n + "_Execute_Command",
-                                             "Device" + n + "_Reset_Converter"}
-                : std::array<std::string, 4>{"Dev" + n + "_ApReS", "Dev" + n + "_Addr", "Dev" + n + "_ExCom",
-                                             "Dev" + n + "_ResCo"};
+        // The names of the device's command objects, cut as the images cut them (only a device instance
+        // the window refuses can make one longer than the limit).
+        std::array<std::string, 4> names =
+            command_object_names(params_.name_limit >= 32, params_.device_number);
+        for (std::string& name : names)
+            if (name.size() > params_.name_limit) name.resize(params_.name_limit);
         for (std::size_t i = 0; i < names.size(); ++i) {
             const std::string instance = std::to_string(i);
             rows_.push_back({params_.DevObjInstance + "_" + names[i] + "_" + instance, params_.DevObjInstance,

@@ -1,15 +1,12 @@
 #include "core/comm/bacnet_type.hpp"
 
-#include <limits>
-
+#include "core/comm/pargen_reader.hpp"
 #include "core/common/xml_document.hpp"
 
 namespace gw {
 
 int Get_Type_BACnet(pugi::xml_node pargen_root) {
-    const std::int64_t v = xml::child_int_or(pargen_root, "BACnet_Type", 0);
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return 0;
-    return static_cast<int>(v);
+    return ParGenReader(pargen_root).bacnet_type();
 }
 
 int Get_Type_BACnet(const std::filesystem::path& pargen_file) {

@@ -6,10 +6,9 @@
 
 namespace gw {
 
-// The BACnet variant of a configuration (TypeBACnetIP, TypeMSTP, TypeMSTPEth2): the integer in ParGen.xml's
-// "BACnet_Type". No document, a missing element or text that is not a number that fits an int all give
-// 0 (BACnet/IP). The window's list reads the element on its own terms (comm/pargen_document.hpp); every
-// other step asks here.
+// The BACnet variant of a configuration (TypeBACnetIP, TypeMSTP, TypeMSTPEth2): ParGenReader::bacnet_type
+// of the document's root. The window's list reads the element on its own terms (comm/pargen_document.hpp);
+// every other step asks here.
 int Get_Type_BACnet(pugi::xml_node pargen_root);
 
 // The same from the file; a missing or unreadable document gives 0.

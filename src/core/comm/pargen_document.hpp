@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +18,10 @@ namespace gw {
 // is read only for the variant that has one.
 Loaded<ParGen> read_pargen(const std::filesystem::path& file);
 ParGen pargen_from(pugi::xml_node root);
+
+// The converter's BACnet/IP address as the document spells its four octets, each as its text; an octet
+// the document lacks is none, so that a field holding it keeps what it holds.
+std::array<std::optional<std::string>, 4> converter_address_texts(pugi::xml_node root);
 
 // Rebuilds the whole document: every element in its fixed order, BACnet_Desc_Chars_Limit once (after
 // the BACnet/IP identity for BACnet/IP, after the MS/TP network otherwise), the second Ethernet

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/project/configuration_files.hpp"
+
 namespace gw::update {
 
 // Where the Ethernet updater's parameter file puts each bank file in flash, and where its room ends: at
@@ -21,9 +23,9 @@ struct BankPlacement {
 };
 
 inline constexpr BankPlacement BankPlacements[] = {
-    {"bank1.bin", 0x50000, 0x60000, "0x50000"},          {"bank2.bin", 0x60000, 0x78000, "0x60000"},
-    {"bank3.bin", 0x4F800, 0x78000, "0x4F800"},          {"bank1_ESP32.bin", 0x09000, 0x110000, "0x09000"},
-    {"bank2_ESP32.bin", 0x310000, 0x330000, "0x310000"},
+    {Bank1FileName, 0x50000, 0x60000, "0x50000"},         {Bank2FileName, 0x60000, 0x78000, "0x60000"},
+    {Bank3FileName, 0x4F800, 0x78000, "0x4F800"},         {Esp32Bank1FileName, 0x09000, 0x110000, "0x09000"},
+    {Esp32Bank2FileName, 0x310000, 0x330000, "0x310000"},
 };
 
 // The placement of a bank file by its name; null for any other name.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/image/bank_writer.hpp"
+#include "core/project/configuration_files.hpp"
 
 namespace gw::update {
 
@@ -15,11 +16,7 @@ namespace gw::update {
 // set with its SHA-256, one line each in the form `sha256sum` writes and checks ("<digest>  <name>").
 // It is written after the files: a set whose files do not all match it was left part-written (a build
 // killed while it replaced the files) and is never handed to an updater. While a set is being replaced,
-// banks.sha256.new holds the manifest of the new set.
-inline constexpr std::string_view BankManifestFile = "banks.sha256";
-inline constexpr std::string_view PendingBankManifestFile = "banks.sha256.new";
-inline constexpr std::array<std::string_view, 5> BankFileNames = {"bank1.bin", "bank2.bin", "bank3.bin",
-                                                                  "bank1_ESP32.bin", "bank2_ESP32.bin"};
+// banks.sha256.new holds the manifest of the new set. The names are in project/configuration_files.hpp.
 bool is_bank_file_name(std::string_view name);
 
 struct ManifestEntry {

@@ -3,8 +3,9 @@
 #include <cstdio>
 
 #include "core/comm/pargen.hpp"
-#include "core/mbus/shared_object_names.hpp"
 #include "core/image/image_layout.hpp"
+#include "core/mbus/shared_object_names.hpp"
+#include "core/project/configuration_files.hpp"
 
 namespace gw::update {
 
@@ -35,7 +36,7 @@ std::string counts(const char* title, const ObjectCounts& c, std::size_t capacit
 void add_configuration_warnings(BuildReport& report, const std::filesystem::path& project_dir,
                                 const LanguageTable& texts) {
     const std::string shared = shared_names_warning(
-        shared_object_names(project_dir / "M_Bus.xml", project_dir / "ParGen.xml"), texts);
+        shared_object_names(project_dir / MBusFileName, project_dir / ParGenFileName), texts);
     if (!shared.empty()) report.warnings.push_back(shared);
 }
 

@@ -16,6 +16,7 @@
 #include "core/image/node_lists.hpp"
 #include "core/image/parameter_record.hpp"
 #include "core/image/read_parameters.hpp"
+#include "core/project/configuration_files.hpp"
 
 namespace gw::update {
 
@@ -99,7 +100,7 @@ BuildReport refused(BuildReport report, std::string why) {
 // What the three passes read: the documents, once per build.
 struct BuildInput {
     const fs::path& project_dir;
-    const ParGenValues& pargen;
+    const ParGenReader& pargen;
     const std::optional<MBusLine>& line;
     const std::vector<SourceNode>& network;
     const NodeLists& lists; // wired and wireless nodes of the K310 and ESP32 images
@@ -153,7 +154,7 @@ std::optional<std::string> ImageBuilder::k310_pass(const BuildInput& in, BuildRe
     store_counts(s.record, report.objects);
 
     if (s.record.get(param::Flags) & 1) {
-        const Loaded<xml::Document> bdt = xml::Document::load(in.project_dir / "BACnet_BDT.xml");
+        const Loaded<xml::Document> bdt = xml::Document::load(in.project_dir / BdtFileName);
         if (bdt.failed()) return bdt.message();
         LoadBdt(s.bdt, bdt->root());
     }
@@ -257,12 +258,12 @@ BuildReport ImageBuilder::Compile(const fs::path& project_dir) {
         return refused(report,
                        "Error!!! The configuration folder \"" + project_dir.string() + "\" does not exist.");
 
-    const Loaded<xml::Document> pargen_doc = xml::Document::load(project_dir / "ParGen.xml");
+    const Loaded<xml::Document> pargen_doc = xml::Document::load(project_dir / ParGenFileName);
     if (pargen_doc.failed()) return refused(report, pargen_doc.message());
-    const Loaded<xml::Document> mbus_doc = xml::Document::load(project_dir / "M_Bus.xml");
+    const Loaded<xml::Document> mbus_doc = xml::Document::load(project_dir / MBusFileName);
     if (mbus_doc.failed()) return refused(report, mbus_doc.message());
 
-    const ParGenValues pargen(pargen_doc->root());
+    const ParGenReader pargen(pargen_doc->root());
     const std::optional<MBusLine> line =
         pargen.exists() ? std::optional<MBusLine>(read_mbus_line(pargen)) : std::nullopt;
     const std::vector<SourceNode> network = read_network(mbus_doc->root());
@@ -286,11 +287,11 @@ BuildReport ImageBuilder::Compile(const fs::path& project_dir) {
 
 std::vector<std::pair<std::string_view, const ImageBuffer*>> ImageBuilder::bank_buffers(const State& s) {
     std::vector<std::pair<std::string_view, const ImageBuffer*>> files;
-    files.emplace_back("bank1.bin", &s.mbus);
-    if (s.bacnet_type == TypeBACnetIP) files.emplace_back("bank2.bin", &s.wireless);
-    files.emplace_back("bank3.bin", &s.k310);
-    files.emplace_back("bank1_ESP32.bin", &s.esp32_parameters);
-    files.emplace_back("bank2_ESP32.bin", &s.esp32_data);
+    files.emplace_back(Bank1FileName, &s.mbus);
+    if (s.bacnet_type == TypeBACnetIP) files.emplace_back(Bank2FileName, &s.wireless);
+    files.emplace_back(Bank3FileName, &s.k310);
+    files.emplace_back(Esp32Bank1FileName, &s.esp32_parameters);
+    files.emplace_back(Esp32Bank2FileName, &s.esp32_data);
     return files;
 }
 
@@ -304,7 +305,7 @@ std::vector<BankFile> ImageBuilder::banks() const {
 
 Status ImageBuilder::WriteBanks(const fs::path& project_dir) const {
     if (!s_ || !s_->built) return Status::failure("Error!!! The bank files were not built.");
-    return write_bank_files(project_dir / "bin", banks());
+    return write_bank_files(project_dir / BankDirName, banks());
 }
 
 } // namespace gw::update

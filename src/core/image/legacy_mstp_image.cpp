@@ -4,6 +4,8 @@
 #include <span>
 
 #include "core/comm/pargen.hpp"
+#include "core/comm/pargen_defaults.hpp"
+#include "core/comm/pargen_schema.hpp"
 #include "core/image/byte_writer.hpp"
 #include "core/image/mbus_section.hpp"
 #include "core/image/mstp_image_layout.hpp"
@@ -12,15 +14,19 @@ namespace gw::update {
 
 namespace {
 
-void write_trailer(ByteWriter& out, const ParGenValues& pargen, int bacnet_type, std::size_t nodes,
+namespace el = pargen_schema;
+
+void write_trailer(ByteWriter& out, const ParGenReader& pargen, int bacnet_type, std::size_t nodes,
                    const ObjectCounts& c) {
     using namespace mstp_trailer;
+    const auto& defaults = pargen_defaults::image;
+    const auto& trailer = pargen_defaults::mstp_trailer;
     const MBusLine line = read_mbus_line(pargen);
     std::array<std::uint8_t, Size> t{};
     put_field(t, SecondEthernet, bacnet_type == TypeMSTPEth2 ? 1 : 0);
-    put_field(t, BacnetBaud, pargen.number("BACnet_Ser_Baudrate", 3));
-    put_field(t, BacnetParity, pargen.number("BACnet_Ser_Parity", 0));
-    put_field(t, MacAddress, pargen.number("BACnet_Ser_ID", 0));
+    put_field(t, BacnetBaud, pargen.number_or(el::BACnet_Ser_Baudrate, trailer.BACnet_Ser_Baudrate));
+    put_field(t, BacnetParity, pargen.number_or(el::BACnet_Ser_Parity, defaults.BACnet_Ser_Parity));
+    put_field(t, MacAddress, pargen.number_or(el::BACnet_Ser_ID, defaults.BACnet_Ser_ID));
     put_field(t, MeterBaud, line.Meter_Baud);
     put_field(t, MeterParity, line.Meter_Par);
     put_field(t, RequestDelay, line.Meter_Req_Delay);
@@ -31,9 +37,10 @@ void write_trailer(ByteWriter& out, const ParGenValues& pargen, int bacnet_type,
     put_field(t, PositiveIntegerCount, c.positive_integer);
     put_field(t, StringCount, c.string);
     // A name longer than the field is not cut: the field stays empty.
-    const std::string name = image_text(pargen.text("BACnet_Ser_NAME_STA", "devicename1"), SIZE_MAX);
+    const std::string name =
+        image_text(pargen.text_or(el::BACnet_Ser_NAME_STA, defaults.BACnet_Ser_NAME_STA), SIZE_MAX);
     if (name.size() <= DeviceName.size) put_field_bytes(t, DeviceName, name);
-    put_field(t, MacAddressAgain, pargen.number("BACnet_Ser_ID", 1));
+    put_field(t, MacAddressAgain, pargen.number_or(el::BACnet_Ser_ID, trailer.BACnet_Ser_ID_repeated));
     put_field(t, ObjectCount, c.total());
     out.bytes(std::span<const std::uint8_t>(t));
 }
@@ -41,7 +48,7 @@ void write_trailer(ByteWriter& out, const ParGenValues& pargen, int bacnet_type,
 } // namespace
 
 MsTpImageResult BuildLegacyMsTpImage(ImageBuffer& mbus, ObjectTable& table, const NodeLists& lists,
-                                     const ParGenValues& pargen, int bacnet_type, bool& object_limit) {
+                                     const ParGenReader& pargen, int bacnet_type, bool& object_limit) {
     MsTpImageResult result;
     ByteWriter out(mbus.all());
     std::array<std::uint8_t, mstp_header::Size> header{}; // the other offsets below
@@ -49,7 +56,7 @@ MsTpImageResult BuildLegacyMsTpImage(ImageBuffer& mbus, ObjectTable& table, cons
     out.bytes(std::span<const std::uint8_t>(header));
     write_mbus_records(out, lists, 0, lists.node_count(), mstp_header::Size);
 
-    if (pargen.exists()) object_limit = pargen.flag("BACnet_Desc_Chars_Limit");
+    if (pargen.exists()) object_limit = pargen.flag(el::BACnet_Desc_Chars_Limit);
     const std::size_t name_length = object_limit ? layout::LongNameLength : layout::ShortNameLength;
 
     out.pad_to((out.position() + 3) / 4 * 4);

@@ -20,6 +20,6 @@ struct MsTpImageResult {
 // object records without command objects, name area, and the trailer when ParGen.xml exists.
 // `object_limit` is the builder's flag; the document's setting replaces it when the document exists.
 MsTpImageResult BuildLegacyMsTpImage(ImageBuffer& mbus, ObjectTable& table, const NodeLists& lists,
-                                     const ParGenValues& pargen, int bacnet_type, bool& object_limit);
+                                     const ParGenReader& pargen, int bacnet_type, bool& object_limit);
 
 } // namespace gw::update

@@ -15,7 +15,7 @@ using LegacyBlock = std::array<std::uint8_t, layout::ParameterBlockSize>;
 
 // Resets the legacy values and reads ParGen.xml into them. Returns the object-limit flag when the
 // document exists.
-std::optional<bool> ReadLegacyParameters(LegacyBlock& block, const ParGenValues& pargen);
+std::optional<bool> ReadLegacyParameters(LegacyBlock& block, const ParGenReader& pargen);
 
 // Stores the object counts and the checksum.
 void WriteLegacyBlock(LegacyBlock& block, const ObjectCounts& counts);

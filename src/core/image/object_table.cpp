@@ -93,14 +93,6 @@ ObjectCounts count_objects(const std::vector<ObjectEntry>& entries) {
     return c;
 }
 
-std::array<std::string, 4> command_object_names(bool long_names, std::int32_t device_instance) {
-    const std::string n = std::to_string(device_instance);
-    if (long_names)
-        return {"Device" + n + "_AppReset_SUBCODE", "Device" + n + "_Address",
-                "Device" + n + "_Execute_Command", "Device" + n + "_Reset_Converter"};
-    return {"Dev" + n + "_ApReS", "Dev" + n + "_Addr", "Dev" + n + "_ExCom", "Dev" + n + "_ResCo"};
-}
-
 std::array<std::string, 4> legacy_command_names() {
     return {"AppReset_SUBCODE", "Address", "Execute_Command", "Reset_Converter"};
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/comm/object_naming.hpp"
 #include "core/image/image_layout.hpp"
 #include "core/image/node_lists.hpp"
 #include "core/image/object_record_layout.hpp"
@@ -47,8 +48,9 @@ std::vector<ObjectEntry> collect_objects(const NodeLists& lists, ObjectRule rule
                                          const std::array<std::string, 4>* command_names);
 ObjectCounts count_objects(const std::vector<ObjectEntry>& entries);
 
-// Names of the four command objects of the K310 and ESP32 tables, after the device instance.
-std::array<std::string, 4> command_object_names(bool long_names, std::int32_t device_instance);
+// The names of the four command objects of the K310 and ESP32 tables: command_object_names
+// (comm/object_naming.hpp), which the EDE export shares.
+
 // Names of the command objects of the legacy table.
 std::array<std::string, 4> legacy_command_names();
 

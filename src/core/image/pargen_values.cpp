@@ -1,41 +1,16 @@
 #include "core/image/pargen_values.hpp"
 
-#include "core/comm/bacnet_type.hpp"
+#include "core/comm/pargen_schema.hpp"
 #include "core/common/encoding.hpp"
-#include "core/common/xml_document.hpp"
 
 namespace gw::update {
 
-std::int64_t ParGenValues::number(std::string_view name, std::int64_t fallback) const {
-    return xml::child_int_or(root_, name, fallback);
-}
+namespace el = pargen_schema;
 
-bool ParGenValues::flag(std::string_view name) const {
-    return xml::child_flag_or(root_, name, false);
-}
-
-std::string ParGenValues::text(std::string_view name, std::string_view fallback) const {
-    return xml::child_text_or(root_, name, fallback);
-}
-
-Octets ParGenValues::octets(std::string_view prefix, const Octets& fallback) const {
-    Octets out{};
-    std::string name(prefix);
-    name += '1';
-    for (std::size_t i = 0; i < 4; ++i) {
-        name.back() = static_cast<char>('1' + i);
-        out[i] = static_cast<std::uint8_t>(number(name, fallback[i]));
-    }
-    return out;
-}
-
-Octets ParGenValues::gateway(std::string_view prefix, std::string_view enable_name) const {
-    if (!flag(enable_name)) return {255, 255, 255, 255};
-    return octets(prefix, {192, 168, 0, 1});
-}
-
-int ParGenValues::bacnet_type() const {
-    return Get_Type_BACnet(root_);
+AddressBytes gateway(const ParGenReader& pargen, std::string_view stem, std::string_view enable_element,
+                     const AddressBytes& fallback) {
+    if (!pargen.flag(enable_element)) return pargen_defaults::image.gateway_off;
+    return pargen.octets(stem, fallback);
 }
 
 std::uint32_t mstp_baud_bps(std::int64_t index) {
@@ -48,12 +23,15 @@ std::uint32_t meter_baud_bps(std::int64_t index) {
     return index >= 0 && index < 8 ? bps[index] : 2400;
 }
 
-MBusLine read_mbus_line(const ParGenValues& pargen) {
+MBusLine read_mbus_line(const ParGenReader& pargen) {
+    const auto& defaults = pargen_defaults::image;
     MBusLine line;
-    line.Meter_Baud = static_cast<std::uint8_t>(pargen.number("Meter_Baud", 0));
-    line.Meter_Par = static_cast<std::uint8_t>(pargen.number("Meter_Par", 2));
-    line.Meter_Req_Delay = static_cast<std::uint32_t>(pargen.number("Meter_Req_Delay", 100));
-    line.Meter_NS_Error_Code = static_cast<std::uint8_t>(pargen.number("Meter_NS_Error_Code", 255));
+    line.Meter_Baud = static_cast<std::uint8_t>(pargen.number_or(el::Meter_Baud, defaults.Meter_Baud));
+    line.Meter_Par = static_cast<std::uint8_t>(pargen.number_or(el::Meter_Par, defaults.Meter_Par));
+    line.Meter_Req_Delay =
+        static_cast<std::uint32_t>(pargen.number_or(el::Meter_Req_Delay, defaults.Meter_Req_Delay));
+    line.Meter_NS_Error_Code =
+        static_cast<std::uint8_t>(pargen.number_or(el::Meter_NS_Error_Code, defaults.Meter_NS_Error_Code));
     return line;
 }
 

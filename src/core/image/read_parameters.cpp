@@ -2,28 +2,31 @@
 
 #include <string_view>
 
+#include "core/comm/object_naming.hpp"
 #include "core/comm/pargen.hpp"
+#include "core/comm/pargen_defaults.hpp"
+#include "core/comm/pargen_schema.hpp"
 
 namespace gw::update {
 
 namespace {
 
 namespace param = parameter_block;
+namespace el = pargen_schema;
 
-constexpr std::string_view DefaultDeviceName = "devicename1";
-
-void put_octets(ParameterRecord& r, const Field& field, const Octets& o) {
+void put_octets(ParameterRecord& r, const Field& field, const AddressBytes& o) {
     r.put_bytes(field, std::string_view(reinterpret_cast<const char*>(o.data()), o.size()));
 }
 
-void put_device_name(ParameterRecord& r, const ParGenValues& pargen, std::string_view element) {
-    r.put_bytes(param::DeviceName,
-                image_text(pargen.text(element, DefaultDeviceName), param::DeviceName.size));
+void put_device_name(ParameterRecord& r, const ParGenReader& pargen, std::string_view element,
+                     std::string_view fallback) {
+    r.put_bytes(param::DeviceName, image_text(pargen.text_or(element, fallback), param::DeviceName.size));
 }
 
 } // namespace
 
-ParameterReading ReadParameters(ParameterRecord& r, const ParGenValues& pargen, bool esp32_copy) {
+ParameterReading ReadParameters(ParameterRecord& r, const ParGenReader& pargen, bool esp32_copy) {
+    const auto& defaults = pargen_defaults::image;
     ParameterReading out;
     r.put(param::Fixed59, 32);
     r.put(param::Fixed54, 10001);
@@ -32,58 +35,61 @@ ParameterReading ReadParameters(ParameterRecord& r, const ParGenValues& pargen, 
     out.document = true;
 
     const int type = pargen.bacnet_type();
-    out.object_limit = pargen.flag("BACnet_Desc_Chars_Limit");
+    const ObjectNaming naming = object_naming(pargen);
+    out.object_limit = naming.long_names;
+    out.device_instance = naming.device_instance;
 
-    const Octets ip = pargen.octets("BACnet_IP", {192, 168, 0, 5});
-    const Octets mask = pargen.octets("BACnet_SM", {255, 255, 255, 0});
-    const Octets gateway = pargen.gateway("BACnet_GAT", "BACnet_EN_GAT");
+    const AddressBytes ip = pargen.octets(el::BACnet_IP, defaults.BACnet_IP);
+    const AddressBytes mask = pargen.octets(el::BACnet_SM, defaults.BACnet_SM);
+    const AddressBytes gate = gateway(pargen, el::BACnet_GAT, el::BACnet_EN_GAT, defaults.BACnet_GAT);
     put_octets(r, param::IpAddress, ip);
     put_octets(r, param::SubnetMask, mask);
-    put_octets(r, param::Gateway, gateway);
+    put_octets(r, param::Gateway, gate);
     if (esp32_copy) {
         put_octets(r, param::Esp32IpAddress, ip);
         put_octets(r, param::Esp32SubnetMask, mask);
-        put_octets(r, param::Esp32Gateway, gateway);
+        put_octets(r, param::Esp32Gateway, gate);
     }
 
     if (type == TypeBACnetIP) {
-        r.put(param::BacnetPort, pargen.number("BACnet_PORT", 47808));
-        put_device_name(r, pargen, "BACnet_NAME_STA");
-        const std::int64_t instance = pargen.number("BACnet_DEV_IDE", 1);
-        r.put(param::DeviceInstance, instance);
-        out.device_instance = static_cast<std::int32_t>(instance);
-        if (pargen.flag("BACnet_EN_BBMD")) r.put(param::Flags, r.get(param::Flags) | 1);
+        r.put(param::BacnetPort, pargen.number_or(el::BACnet_PORT, defaults.BACnet_PORT));
+        put_device_name(r, pargen, el::BACnet_NAME_STA, defaults.BACnet_NAME_STA);
+        r.put(param::DeviceInstance, pargen.number_or(el::BACnet_DEV_IDE, defaults.BACnet_DEV_IDE));
+        if (pargen.flag(el::BACnet_EN_BBMD)) r.put(param::Flags, r.get(param::Flags) | 1);
     } else if (type == TypeMSTP || type == TypeMSTPEth2) {
-        const std::uint32_t baud = mstp_baud_bps(pargen.number("BACnet_Ser_Baudrate", 0));
+        const std::uint32_t baud =
+            mstp_baud_bps(pargen.number_or(el::BACnet_Ser_Baudrate, defaults.BACnet_Ser_Baudrate));
         r.put(param::MsTpBaud, baud);
         r.put(param::MsTpBaudAgain, baud);
-        const std::int64_t parity = pargen.number("BACnet_Ser_Parity", 0);
+        const std::int64_t parity = pargen.number_or(el::BACnet_Ser_Parity, defaults.BACnet_Ser_Parity);
         r.put(param::MsTpParity, parity);
         r.put(param::MsTpParityLow, parity);
         r.put_byte(param::Fixed532To539, 0, 8);
-        r.put(param::MsTpMac, pargen.number("BACnet_Ser_ID", 0));
-        r.put(param::MsTpMaxMaster, pargen.number("BACnet_Ser_Max_Master", 1));
-        r.put(param::MsTpMaxInfoFrames, pargen.number("BACnet_Ser_Max_Info_Frames", 1));
-        const std::int64_t instance = pargen.number("BACnet_Ser_DEV_IDE", 0);
-        r.put(param::MsTpDeviceInstance, instance);
-        out.device_instance = static_cast<std::int32_t>(instance);
-        r.put(param::MsTpNetwork, pargen.number("BACnet_Ser_Network", 1));
-        put_device_name(r, pargen, "BACnet_Ser_NAME_STA");
+        r.put(param::MsTpMac, pargen.number_or(el::BACnet_Ser_ID, defaults.BACnet_Ser_ID));
+        r.put(param::MsTpMaxMaster,
+              pargen.number_or(el::BACnet_Ser_Max_Master, defaults.BACnet_Ser_Max_Master));
+        r.put(param::MsTpMaxInfoFrames,
+              pargen.number_or(el::BACnet_Ser_Max_Info_Frames, defaults.BACnet_Ser_Max_Info_Frames));
+        r.put(param::MsTpDeviceInstance,
+              pargen.number_or(el::BACnet_Ser_DEV_IDE, defaults.BACnet_Ser_DEV_IDE));
+        r.put(param::MsTpNetwork, pargen.number_or(el::BACnet_Ser_Network, defaults.BACnet_Ser_Network));
+        put_device_name(r, pargen, el::BACnet_Ser_NAME_STA, defaults.BACnet_Ser_NAME_STA);
         // The converter's second Ethernet interface takes the address fields.
-        put_octets(r, param::IpAddress, pargen.octets("Eth2_IP", {192, 168, 0, 5}));
-        put_octets(r, param::SubnetMask, pargen.octets("Eth2_SM", {255, 255, 255, 0}));
-        put_octets(r, param::Gateway, pargen.gateway("Eth2_GAT", "Eth2_EN_GAT"));
+        put_octets(r, param::IpAddress, pargen.octets(el::Eth2_IP, defaults.Eth2_IP));
+        put_octets(r, param::SubnetMask, pargen.octets(el::Eth2_SM, defaults.Eth2_SM));
+        put_octets(r, param::Gateway, gateway(pargen, el::Eth2_GAT, el::Eth2_EN_GAT, defaults.Eth2_GAT));
     }
 
-    r.put(param::MBusBaud, meter_baud_bps(pargen.number("Meter_Baud", 0)));
-    r.put(param::MBusParity, pargen.number("Meter_Par", 2));
+    r.put(param::MBusBaud, meter_baud_bps(pargen.number_or(el::Meter_Baud, defaults.Meter_Baud)));
+    r.put(param::MBusParity, pargen.number_or(el::Meter_Par, defaults.Meter_Par));
     r.put(param::Fixed529, 0);
     r.put_byte(param::Fixed532To539, 3, 8);
-    std::uint32_t c_field = pargen.flag("Enable_Use_Fix_C_Field") ? 0x80 : 0;
-    c_field += pargen.number("Use_Fix_C_Field_Value", 0) == 0 ? 0x5B : 0x7B;
+    std::uint32_t c_field = pargen.flag(el::Enable_Use_Fix_C_Field) ? 0x80 : 0;
+    c_field += pargen.number_or(el::Use_Fix_C_Field_Value, defaults.Use_Fix_C_Field_Value) == 0 ? 0x5B : 0x7B;
     r.put(param::FixCField, c_field);
-    r.put(param::MBusExtensionTimeout, pargen.number("Meter_Extention_TimeOut", 0));
-    r.put(param::Reset24H, pargen.flag("Reset_24H") ? 1 : 0);
+    r.put(param::MBusExtensionTimeout,
+          pargen.number_or(el::Meter_Extention_TimeOut, defaults.Meter_Extention_TimeOut));
+    r.put(param::Reset24H, pargen.flag(el::Reset_24H) ? 1 : 0);
     return out;
 }
 

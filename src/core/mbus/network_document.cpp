@@ -16,8 +16,6 @@ namespace gw {
 
 namespace {
 
-constexpr const char* root_name = "M-Bus_Network";
-
 using N = NodeAttribute;
 using V = VariableAttribute;
 
@@ -236,60 +234,41 @@ Loaded<NetworkDocument> read_document(const Loaded<xml::Document>& doc, std::str
     return Loaded<NetworkDocument>::read(std::move(r));
 }
 
-// The document is written as text rather than through a DOM: a site of thousands of variables is saved
-// several times faster, and the bytes are exactly pugixml's serialisation of the same document (the
-// tests and the fuzz target parse and re-serialise the output to hold it to that).
-class Writer {
+// The window's save: its own attributes as they stood where the record still holds what was read from
+// them, then the attributes it does not edit.
+class DocumentWriter : public NetworkTextWriter {
 public:
-    std::string out;
-
-    void open(std::string_view name) {
-        out += '<';
-        out += name;
-    }
-    void text(std::string_view name, std::string_view value) {
-        begin(name);
-        xml::append_attribute_value(out, value);
-        out += '"';
-    }
-
     // The record whose attributes follow; what it kept from the document.
     void record(const KeptFromDocument& kept) { kept_ = &kept; }
 
     // The window's own attributes, `key` giving each one's place among them.
-    template <typename Key> void flag(Key key, bool value) {
-        if (!as_read(key, value)) text(attribute_name(key), value ? "1" : "0");
+    template <AttributeKey Key> void flag(Key key, bool value) {
+        if (!as_read(key, value)) NetworkTextWriter::flag(key, value);
     }
-    template <typename Key, typename T> void number(Key key, T value) {
-        if (as_read(key, static_cast<std::int64_t>(value))) return;
-        begin(attribute_name(key));
-        char buf[24];
-        const auto r = std::to_chars(buf, buf + sizeof buf, value);
-        out.append(buf, r.ptr);
-        out += '"';
+    template <AttributeKey Key, typename T> void number(Key key, T value) {
+        if (!as_read(key, static_cast<std::int64_t>(value))) NetworkTextWriter::number(key, value);
     }
     // Then the attributes the window does not edit.
     void kept_attributes() {
         for (const auto& [name, value] : kept_->attributes)
+            kept_attribute(name, value);
+    }
+    // An attribute the document held, under a name that may hold what a document cannot (bytes that are
+    // not UTF-8): such a name is written as its stand-in.
+    void kept_attribute(std::string_view name, std::string_view value) {
+        if (xml::is_legal_text(name))
             text(name, value);
+        else
+            text(xml::legal_text(name), value);
     }
 
 private:
-    void begin(std::string_view name) {
-        out += ' ';
-        // Only a kept attribute's name can hold what a document cannot (bytes that are not UTF-8).
-        if (xml::is_legal_text(name))
-            out += name;
-        else
-            out += xml::legal_text(name);
-        out += "=\"";
-    }
     // An attribute whose field still holds the value read from it stands as it stood.
     template <typename Key> bool as_read(Key key, std::int64_t value) {
         if (kept_->own_texts.empty()) return false;
         const KeptFromDocument::OwnText* o = kept_->own_text(static_cast<std::size_t>(key));
         if (!o || o->value != value) return false;
-        text(attribute_name(key), o->text);
+        text(key, o->text);
         return true;
     }
 
@@ -297,7 +276,7 @@ private:
 };
 
 std::string build(const std::vector<TNodo>& nodes, const xml::RecordFrame& frame) {
-    Writer w;
+    DocumentWriter w;
     std::size_t vars = 0;
     for (const TNodo& n : nodes)
         vars += n.Var_List.size();
@@ -305,20 +284,20 @@ std::string build(const std::vector<TNodo>& nodes, const xml::RecordFrame& frame
 
     const std::string after_nodes = frame.after(nodes.size());
     w.out += frame.before_root;
-    w.open(root_name);
+    w.open(NetworkRootName);
     for (const auto& [name, value] : frame.root_attributes)
-        w.text(name, value);
+        w.kept_attribute(name, value);
     const bool empty = nodes.empty() && after_nodes.empty();
     w.out += empty ? "/>" : ">";
     for (std::size_t k = 0; k < nodes.size(); ++k) {
         const TNodo& node = nodes[k];
         w.out += frame.before(k);
-        w.open("Nodo");
+        w.open(NodeElementName);
         w.record(node.kept);
         w.flag(N::Enable_Node, node.Enable);
         w.number(N::ID_Primary, node.Node_ID_Primary);
         w.number(N::ID_Secondary, node.Node_ID_Secondary);
-        w.text(attribute_name(N::Descrizione), node.Description);
+        w.text(N::Descrizione, node.Description);
         w.number(N::Send_SND_NKE, unsigned{node.Send_SNK});
         w.number(N::Reset_App, unsigned{node.Reset_App});
         w.number(N::Node_State, unsigned{node.Node_State});
@@ -337,10 +316,10 @@ std::string build(const std::vector<TNodo>& nodes, const xml::RecordFrame& frame
         }
         w.out += '>';
         for (const TVariabile& var : node.Var_List) {
-            w.open("Variabile");
+            w.open(VariableElementName);
             w.record(var.kept);
             w.flag(V::Enable, var.Enable);
-            w.text(attribute_name(V::Desc), var.Description);
+            w.text(V::Desc, var.Description);
             w.number(V::Type, var.Type_Of_Data);
             w.number(V::Fun_Field, var.Function_Field);
             w.number(V::Dim, var.Dimension);
@@ -349,7 +328,7 @@ std::string build(const std::vector<TNodo>& nodes, const xml::RecordFrame& frame
             w.number(V::Tariff, var.Tariff);
             w.number(V::VIFE, unsigned{var.VIFE});
             w.number(V::BCDtoINT, unsigned{var.BCDtoINT});
-            w.text(attribute_name(V::VIF_ASCII), var.VIF_ASCII);
+            w.text(V::VIF_ASCII, var.VIF_ASCII);
             w.number(V::Length, var.Length);
             w.number(V::Position, unsigned{var.Position});
             w.number(V::BACnet_EngUnits, unsigned{var.BACnet_EngUnit});
@@ -362,14 +341,18 @@ std::string build(const std::vector<TNodo>& nodes, const xml::RecordFrame& frame
             }
             w.out += '>';
             w.out += var.kept.content;
-            w.out += "</Variabile>";
+            w.out += "</";
+            w.out += VariableElementName;
+            w.out += '>';
         }
-        w.out += "</Nodo>";
+        w.out += "</";
+        w.out += NodeElementName;
+        w.out += '>';
     }
     if (!empty) {
         w.out += after_nodes;
         w.out += "</";
-        w.out += root_name;
+        w.out += NetworkRootName;
         w.out += '>';
     }
     w.out += frame.before_version;
@@ -381,6 +364,12 @@ std::string build(const std::vector<TNodo>& nodes, const xml::RecordFrame& frame
 }
 
 } // namespace
+
+void NetworkTextWriter::text(std::string_view name, std::string_view value) {
+    begin(name);
+    xml::append_attribute_value(out, value);
+    out += '"';
+}
 
 Loaded<NetworkDocument> read_network(const std::filesystem::path& file) {
     return read_document(xml::Document::load(file), path_utf8(file));

@@ -10,20 +10,6 @@ namespace gw {
 
 namespace {
 
-constexpr std::array<std::string_view, NodeAttributeCount> node_names = {
-    "Enable_Node",  "ID_Primary",   "ID_Secondary",  "Descrizione",  "Send_SND_NKE", "Reset_App",
-    "Node_State",   "Ident_Num",    "BCDtoINT_IN",   "Swap_IN",      "Node_ID_Type", "Var_List_Type",
-    "Cut_After",    "NS_VarType",   "IN_VarType",    "ID",           "MBus_Type",    "wMBus_ManID",
-    "wMBus_Add",    "wMBus_Ver",    "wMBus_DevType", "wMBus_En_Key", "wMBus_Key_1",  "wMBus_Key_2",
-    "wMBus_Key_3",  "wMBus_Key_4",  "wMBus_Key_5",   "wMBus_Key_6",  "wMBus_Key_7",  "wMBus_Key_8",
-    "wMBus_Key_9",  "wMBus_Key_10", "wMBus_Key_11",  "wMBus_Key_12", "wMBus_Key_13", "wMBus_Key_14",
-    "wMBus_Key_15", "wMBus_Key_16"};
-
-constexpr std::array<std::string_view, VariableAttributeCount> variable_names = {
-    "Enable",          "Desc",          "Type",     "Fun_Field", "Dim",    "Unit",     "StoNumber",
-    "Tariff",          "VIFE",          "BCDtoINT", "VIF_ASCII", "Length", "Position", "BACnet_EngUnits",
-    "BACnet_DataType", "Post_Operation"};
-
 // A name to look for, held as its length and two words of it (the first and the last 8, 4, 2 or 1 bytes,
 // overlapping in names of up to 16), so that comparing it with a parsed name of known length takes two
 // loads of fixed width.
@@ -83,11 +69,11 @@ template <std::size_t N> std::array<Name, N> names_to_find(const std::array<std:
 }
 
 const std::array<Name, NodeAttributeCount>& names_of(NodeAttribute) {
-    static const auto names = names_to_find(node_names);
+    static const auto names = names_to_find(NodeAttributeNames);
     return names;
 }
 const std::array<Name, VariableAttributeCount>& names_of(VariableAttribute) {
-    static const auto names = names_to_find(variable_names);
+    static const auto names = names_to_find(VariableAttributeNames);
     return names;
 }
 
@@ -126,10 +112,10 @@ std::optional<std::int64_t> attribute_number(const char* text) {
 }
 
 std::string_view attribute_name(NodeAttribute a) {
-    return node_names[static_cast<std::size_t>(a)];
+    return NodeAttributeNames[static_cast<std::size_t>(a)];
 }
 std::string_view attribute_name(VariableAttribute a) {
-    return variable_names[static_cast<std::size_t>(a)];
+    return VariableAttributeNames[static_cast<std::size_t>(a)];
 }
 
 template <typename Key, std::size_t N> std::vector<AttributeRead> ElementSource<Key, N>::attributes() const {

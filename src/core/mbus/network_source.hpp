@@ -16,6 +16,11 @@ namespace gw {
 // variable, whatever their names. Each attribute gives its text and its number by one rule; of a repeated
 // name the first counts. The views point into the parsed document, which must outlive the source.
 
+// The document's element names: the root's, and those the writers give nodes and variables.
+inline constexpr std::string_view NetworkRootName = "M-Bus_Network";
+inline constexpr std::string_view NodeElementName = "Nodo";
+inline constexpr std::string_view VariableElementName = "Variabile";
+
 // The number of an attribute's text: parse_int's rule (blanks, sign, "$" or "0x" hexadecimal; anything
 // else is no number).
 std::optional<std::int64_t> attribute_number(const char* text);
@@ -70,8 +75,29 @@ enum class VariableAttribute : std::uint8_t {
 inline constexpr std::size_t VariableAttributeCount =
     static_cast<std::size_t>(VariableAttribute::Post_Operation) + 1;
 
+// The attributes' names, in the order of their keys.
+inline constexpr std::array<std::string_view, NodeAttributeCount> NodeAttributeNames = {
+    "Enable_Node",  "ID_Primary",   "ID_Secondary",  "Descrizione",  "Send_SND_NKE", "Reset_App",
+    "Node_State",   "Ident_Num",    "BCDtoINT_IN",   "Swap_IN",      "Node_ID_Type", "Var_List_Type",
+    "Cut_After",    "NS_VarType",   "IN_VarType",    "ID",           "MBus_Type",    "wMBus_ManID",
+    "wMBus_Add",    "wMBus_Ver",    "wMBus_DevType", "wMBus_En_Key", "wMBus_Key_1",  "wMBus_Key_2",
+    "wMBus_Key_3",  "wMBus_Key_4",  "wMBus_Key_5",   "wMBus_Key_6",  "wMBus_Key_7",  "wMBus_Key_8",
+    "wMBus_Key_9",  "wMBus_Key_10", "wMBus_Key_11",  "wMBus_Key_12", "wMBus_Key_13", "wMBus_Key_14",
+    "wMBus_Key_15", "wMBus_Key_16"};
+
+inline constexpr std::array<std::string_view, VariableAttributeCount> VariableAttributeNames = {
+    "Enable",          "Desc",          "Type",     "Fun_Field", "Dim",    "Unit",     "StoNumber",
+    "Tariff",          "VIFE",          "BCDtoINT", "VIF_ASCII", "Length", "Position", "BACnet_EngUnits",
+    "BACnet_DataType", "Post_Operation"};
+
 std::string_view attribute_name(NodeAttribute a);
 std::string_view attribute_name(VariableAttribute a);
+
+// Variable attributes only the scan's save writes. No reader here looks them up: the window keeps them as
+// attributes it does not edit.
+inline constexpr std::string_view ModRegAttributeName = "ModReg";
+inline constexpr std::string_view ModScaleAttributeName = "ModScale";
+inline constexpr std::string_view SwapAttributeName = "SWAP";
 
 inline NodeAttribute wireless_key(std::size_t k) { // k = 0..15
     return static_cast<NodeAttribute>(static_cast<std::size_t>(NodeAttribute::wMBus_Key_1) + k);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "core/comm/pargen_reader.hpp"
 #include "core/common/encoding.hpp"
 #include "core/common/xml_document.hpp"
-#include "core/lang/language_table.hpp"
 #include "core/image/image_layout.hpp"
 #include "core/image/network_reading.hpp"
 #include "core/image/node_lists.hpp"
@@ -13,6 +13,7 @@
 #include "core/image/parameter_record.hpp"
 #include "core/image/pargen_values.hpp"
 #include "core/image/read_parameters.hpp"
+#include "core/lang/language_table.hpp"
 
 namespace gw {
 
@@ -32,13 +33,13 @@ constexpr std::size_t NamesShown = 5;
 
 DeviceObjectNames device_object_names(pugi::xml_node network_root, pugi::xml_node pargen_root) {
     // The K310 and ESP32 tables, built the way the image builder builds them.
-    const update::ParGenValues pargen(pargen_root);
+    const ParGenReader pargen(pargen_root);
     update::ParameterRecord scratch;
     const update::ParameterReading reading = update::ReadParameters(scratch, pargen, false);
     const bool long_names = reading.document && reading.object_limit;
     const std::vector<update::SourceNode> network = update::read_network(network_root);
     const update::NodeLists lists = update::image_node_lists(network);
-    const auto commands = update::command_object_names(long_names, reading.device_instance);
+    const auto commands = command_object_names(long_names, reading.device_instance);
     const std::vector<update::ObjectEntry> entries =
         update::collect_objects(lists, update::ObjectRule::Image, &commands);
 

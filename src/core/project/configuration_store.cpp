@@ -2,6 +2,7 @@
 
 #include "core/common/paths.hpp"
 #include "core/common/text.hpp"
+#include "core/project/configuration_files.hpp"
 
 namespace gw {
 
@@ -37,7 +38,7 @@ CreateResult create_configuration(const fs::path& projects_dir, const std::strin
     std::error_code ec;
     if (fs::exists(dir, ec)) return CreateResult::AlreadyExists;
     if (!fs::create_directory(dir, ec) || ec) return CreateResult::CannotCreate;
-    fs::create_directories(dir / "bin", ec); // a failure here is not reported
+    fs::create_directories(dir / BankDirName, ec); // a failure here is not reported
     return CreateResult::Created;
 }
 

@@ -10,17 +10,16 @@
 #include "core/common/document_lock.hpp"
 #include "core/common/paths.hpp"
 #include "core/common/xml_document.hpp"
-#include "core/common/xml_text.hpp"
-#include "core/mbus/network_lists.hpp"
 #include "core/decoder/result_texts.hpp"
+#include "core/mbus/network_document.hpp"
+#include "core/mbus/network_lists.hpp"
+#include "core/mbus/network_source.hpp"
 
 namespace gw::scan {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::string_view network_root = "M-Bus_Network";
 
 // The "Dim" list position of a data field code; 255 for codes without one.
 int dimension_code(int data_field) {
@@ -58,36 +57,13 @@ int function_field_code(int function_field) {
     return function_field;
 }
 
-// The nodes are written as text, as pugixml would write them: a full line of meters that answer with every
-// record a telegram holds would otherwise take a DOM several times the size of the file.
-class NodeWriter {
-public:
-    std::string out;
-
-    void open(std::string_view element) {
-        out += '<';
-        out += element;
-    }
-    // Through the common writer: a meter's text that XML cannot hold is written as its stand-in.
-    void put(std::string_view name, std::string_view value) {
-        out += ' ';
-        out += name;
-        out += "=\"";
-        xml::append_attribute_value(out, value);
-        out += '"';
-    }
-    void put(std::string_view name, std::int64_t value) { put(name, std::to_string(value)); }
-    void put(std::string_view name, const char* value) { put(name, std::string_view(value)); }
-    void put(std::string_view name, const std::string& value) { put(name, std::string_view(value)); }
-};
-
-const char* flag(bool b) {
-    return b ? "1" : "0";
-}
-
+// The nodes are written as text through the network document's writer: a full line of meters that answer
+// with every record a telegram holds would otherwise take a DOM several times the size of the file.
 std::string nodes_text(const SlaveList& slaves, const std::vector<SlaveChecks>& checks,
                        const WiredSaveOptions& o, std::int64_t first_register) {
-    NodeWriter w;
+    using N = NodeAttribute;
+    using V = VariableAttribute;
+    NetworkTextWriter w;
     // The document keeps the frame count less one, within its range 0..249.
     const std::int64_t cut_after = o.Cut_After ? std::clamp<std::int64_t>(*o.Cut_After - 1, 0, 249) : 2;
     std::int64_t reg = first_register;
@@ -97,39 +73,46 @@ std::string nodes_text(const SlaveList& slaves, const std::vector<SlaveChecks>& 
         // A slave with only some values ticked is polled for those: its unticked values are disabled.
         const bool slave_enabled = !check || !check->slave || *check->slave != NodeCheck::Unchecked;
 
-        w.open("Nodo");
-        w.put("Enable_Node", flag(slave_enabled));
-        w.put("ID_Primary", slave.Primary_Addresss);
-        w.put("ID_Secondary", slave.Secondary_Addresss);
-        w.put("Node_ID_Type", o.Node_ID_Type);
-        w.put("Descrizione", slave.descManufacture);
-        w.put("Send_SND_NKE", flag(o.Send_SND_NKE));
-        w.put("Reset_App", flag(o.Reset_App));
-        w.put("Cut_After", cut_after);
+        w.open(NodeElementName);
+        w.flag(N::Enable_Node, slave_enabled);
+        w.number(N::ID_Primary, slave.Primary_Addresss);
+        w.text(N::ID_Secondary, slave.Secondary_Addresss);
+        w.number(N::Node_ID_Type, o.Node_ID_Type);
+        w.text(N::Descrizione, slave.descManufacture);
+        w.flag(N::Send_SND_NKE, o.Send_SND_NKE);
+        w.flag(N::Reset_App, o.Reset_App);
+        w.number(N::Cut_After, cut_after);
 
         for (std::size_t v = 0; v < slave.List_Var.size(); ++v) {
             const TVariable_MBus& var = slave.List_Var[v];
             const bool enabled = !check || v >= check->variables.size() || check->variables[v];
-            w.out += v == 0 ? "><Variabile" : "/><Variabile";
-            w.put("Enable", flag(enabled));
-            w.put("Position", static_cast<std::int64_t>(v + 1));
-            w.put("Desc", variable_description(var));
-            w.put("Type", static_cast<std::uint16_t>(var.type_data));
-            w.put("VIF_ASCII", var.type_data == list_code::TypeVifAscii ? var.VIF_ASCII : std::string());
-            w.put("Fun_Field", function_field_code(var.function_fild));
-            w.put("Length", var.dimension == 13 ? var.nbyte : 0);
-            w.put("ModReg", reg);
-            w.put("Dim", dimension_code(var.dimension));
-            w.put("Unit", var.device);
-            w.put("StoNumber", var.storage_number);
-            w.put("Tariff", var.tarif);
-            w.put("VIFE", var.Type_Data_Vife);
-            w.put("ModScale", "0");
-            w.put("BCDtoINT", flag(var.Is_BCD && o.Check_BCD_to_Int));
-            w.put("SWAP", "0");
+            w.out += v == 0 ? ">" : "/>";
+            w.open(VariableElementName);
+            w.flag(V::Enable, enabled);
+            w.number(V::Position, v + 1);
+            w.text(V::Desc, variable_description(var));
+            w.number(V::Type, static_cast<std::uint16_t>(var.type_data));
+            w.text(V::VIF_ASCII, var.type_data == list_code::TypeVifAscii ? var.VIF_ASCII : std::string());
+            w.number(V::Fun_Field, function_field_code(var.function_fild));
+            w.number(V::Length, var.dimension == 13 ? var.nbyte : 0);
+            w.number(ModRegAttributeName, reg);
+            w.number(V::Dim, dimension_code(var.dimension));
+            w.number(V::Unit, var.device);
+            w.number(V::StoNumber, var.storage_number);
+            w.number(V::Tariff, var.tarif);
+            w.number(V::VIFE, var.Type_Data_Vife);
+            w.text(ModScaleAttributeName, "0");
+            w.flag(V::BCDtoINT, var.Is_BCD && o.Check_BCD_to_Int);
+            w.text(SwapAttributeName, "0");
             reg += register_count(var);
         }
-        w.out += slave.List_Var.empty() ? "/>" : "/></Nodo>";
+        if (slave.List_Var.empty()) {
+            w.out += "/>";
+        } else {
+            w.out += "/></";
+            w.out += NodeElementName;
+            w.out += '>';
+        }
     }
     return std::move(w.out);
 }
@@ -216,9 +199,8 @@ WiredDocument wired_network_document(const SlaveList& slaves, const std::vector<
     WiredDocument result;
     const std::string nodes = nodes_text(slaves, checks, options, first_register);
     if (!existing) {
-        result.text = nodes.empty() ? "<" + std::string(network_root) + "/>"
-                                    : "<" + std::string(network_root) + ">" + nodes + "</" +
-                                          std::string(network_root) + ">";
+        const std::string root(NetworkRootName);
+        result.text = nodes.empty() ? "<" + root + "/>" : "<" + root + ">" + nodes + "</" + root + ">";
         return result;
     }
 
@@ -253,16 +235,17 @@ WiredDocument wired_network_document(const SlaveList& slaves, const std::vector<
         }
     }
     pugi::xml_node root = doc.document_element();
-    if (!root || network_root != root.name()) {
+    if (!root || NetworkRootName != root.name()) {
         result.error = in_quotes(name) + " is not an M-Bus network: its root element is " +
-                       (root ? "<" + std::string(root.name()) + ">" : std::string("missing")) +
-                       ", not <M-Bus_Network>";
+                       (root ? "<" + std::string(root.name()) + ">" : std::string("missing")) + ", not <" +
+                       std::string(NetworkRootName) + ">";
         return result;
     }
 
     auto spliced = splice_into_root(text, root, nodes);
     if (!spliced) {
-        result.error = in_quotes(name) + ": the end of the root element <M-Bus_Network> cannot be found";
+        result.error = in_quotes(name) + ": the end of the root element <" + std::string(NetworkRootName) +
+                       "> cannot be found";
         return result;
     }
     result.text = std::move(*spliced);
@@ -302,7 +285,7 @@ Loaded<std::size_t> existing_meter_count(const fs::path& file) {
     const Loaded<xml::Document> doc = xml::Document::load(file);
     if (!doc.found()) return Loaded<std::size_t>::unread(doc);
     const pugi::xml_node root = doc->root();
-    if (!root || network_root != root.name())
+    if (!root || NetworkRootName != root.name())
         return Loaded<std::size_t>::failure(in_quotes(path_utf8(file)) + " is not an M-Bus network");
     std::size_t meters = 0;
     for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling())

@@ -1,6 +1,7 @@
 #include "core/state/app_state.hpp"
 
 #include "core/common/paths.hpp"
+#include "core/project/configuration_files.hpp"
 
 namespace gw {
 
@@ -19,9 +20,9 @@ void AppState::Set_Files() {
         BdtFile.clear();
         return;
     }
-    ParGenFile = ProjectDir / "ParGen.xml";
-    MBusFile = ProjectDir / "M_Bus.xml";
-    BdtFile = ProjectDir / "BACnet_BDT.xml";
+    ParGenFile = ProjectDir / ParGenFileName;
+    MBusFile = ProjectDir / MBusFileName;
+    BdtFile = ProjectDir / BdtFileName;
 }
 
 void AppState::open_project(const std::string& name) {

@@ -7,6 +7,7 @@
 #include "core/common/paths.hpp"
 #include "core/common/xml_document.hpp"
 #include "core/image/bank_placement.hpp"
+#include "core/project/configuration_files.hpp"
 
 namespace gw::update {
 
@@ -83,7 +84,7 @@ void append_operation(pugi::xml_node operations, const Operation& op) {
 std::string ethernet_update_xml(const UpdateOptions& opt, std::string_view ip_address,
                                 const UpdateSources& src) {
     const fs::path& master = src.MasterDir;
-    const fs::path bin = src.ProjectDir / "bin";
+    const fs::path bin = src.ProjectDir / BankDirName;
     const bool F = opt.Read_Firm;
     const bool C = opt.Read_Conf;
     // After the firmware the converter returns to its application only when no configuration follows.
@@ -101,15 +102,15 @@ std::string ethernet_update_xml(const UpdateOptions& opt, std::string_view ip_ad
     }
     if (opt.Conf) {
         main_ops.push_back(
-            {"0x85", bin / "bank1.bin", start_of("bank1.bin"), "2", C, "0", "0x50100", MainData, false});
+            {"0x85", bin / Bank1FileName, start_of(Bank1FileName), "2", C, "0", "0x50100", MainData, false});
         main_ops.push_back(
-            {"0x85", bin / "bank2.bin", start_of("bank2.bin"), "2", C, "0", "0x50100", MainData, true});
-        main_ops.push_back({"0x198, 0x199", bin / "bank3.bin", start_of("bank3.bin"), "2", C, "0", "0x50100",
-                            MainData, true});
-        esp32_ops.push_back({"", bin / "bank1_ESP32.bin", start_of("bank1_ESP32.bin"), "2", C, "0", "0x50100",
-                             Esp32Data, false});
-        esp32_ops.push_back({"", bin / "bank2_ESP32.bin", start_of("bank2_ESP32.bin"), "2", C, "0", "0x50100",
-                             Esp32Data, true});
+            {"0x85", bin / Bank2FileName, start_of(Bank2FileName), "2", C, "0", "0x50100", MainData, true});
+        main_ops.push_back({"0x198, 0x199", bin / Bank3FileName, start_of(Bank3FileName), "2", C, "0",
+                            "0x50100", MainData, true});
+        esp32_ops.push_back({"", bin / Esp32Bank1FileName, start_of(Esp32Bank1FileName), "2", C, "0",
+                             "0x50100", Esp32Data, false});
+        esp32_ops.push_back({"", bin / Esp32Bank2FileName, start_of(Esp32Bank2FileName), "2", C, "0",
+                             "0x50100", Esp32Data, true});
     }
 
     pugi::xml_document doc;

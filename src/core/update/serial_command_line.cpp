@@ -4,6 +4,7 @@
 
 #include "core/common/encoding.hpp"
 #include "core/common/paths.hpp"
+#include "core/project/configuration_files.hpp"
 
 namespace gw::update {
 
@@ -59,7 +60,7 @@ SerialCommandLine serial_command_line(std::string_view port_path, const UpdateOp
                                       const UpdateSources& src) {
     const std::string firmware = absolute_text(src.MasterDir / "sim4011_Ser.sim");
     // The image builder writes bank1.bin; a file system that tells letter case apart needs that spelling.
-    const std::string configuration = absolute_text(src.ProjectDir / "bin" / "bank1.bin");
+    const std::string configuration = absolute_text(src.ProjectDir / BankDirName / Bank1FileName);
     if (!port_fits_command_line(port_path))
         return {{}, std::string(port_path.empty() ? std::string_view("\"\"") : port_path)};
     for (const std::string* path : {&firmware, &configuration})

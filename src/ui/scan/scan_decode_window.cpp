@@ -315,9 +315,9 @@ void TFScanDecode::read_configuration() {
     const Loaded<xml::Document> doc = xml::Document::load(file);
     // Unread, the address stays as it is and the window opens: the user may type it.
     if (!ctx_.prompts.report(doc) || !doc.found()) return;
+    const auto octets = converter_address_texts(doc->root());
     for (int i = 0; i < 4; ++i)
-        if (auto octet = xml::child_text(doc->root(), "BACnet_IP" + std::to_string(i + 1)))
-            E_IP[i]->setText(qs(*octet));
+        if (octets[i]) E_IP[i]->setText(qs(*octets[i]));
     // The scan starts at the line's settings the converter runs with.
     const Loaded<ParGen> pargen = read_pargen(file);
     if (!pargen.found()) return;

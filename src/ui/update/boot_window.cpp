@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "core/image/bank_set.hpp"
+#include "core/project/configuration_files.hpp"
 #include "ui/kit/window_kit.hpp"
 
 namespace gw {
@@ -28,7 +29,7 @@ QCheckBox* option_box(QWidget* parent, const char* name, int top) {
 } // namespace
 
 bool bank_set_sound(AppContext& ctx, const std::filesystem::path& project_dir) {
-    const update::BankSetCheck check = update::check_bank_set(project_dir / "bin");
+    const update::BankSetCheck check = update::check_bank_set(project_dir / BankDirName);
     if (check.sound()) return true;
     ctx.prompts.error(ctx.text(msg::BankSetMismatch) + check.file.string());
     return false;
