@@ -20,6 +20,7 @@
 #include "core/common/atomic_file.hpp"
 #include "core/common/paths.hpp"
 #include "core/lang/language_table.hpp"
+#include "core/lang/messages.hpp"
 #include "core/project/configuration_files.hpp"
 #include "core/scan/analyzer_exit_watch.hpp"
 #include "core/scan/device_list.hpp"
@@ -247,8 +248,8 @@ int run_scan(const ScanArgs& a) {
         std::cerr << "error: "
                   << (engine.transport_error().empty()
                           ? "the converter at " + ip +
-                                " did not confirm analyzer mode or the serial parameters (" + texts[1329] +
-                                ")"
+                                " did not confirm analyzer mode or the serial parameters (" +
+                                texts[msg::ScanAnalyzerNotFound] + ")"
                           : engine.transport_error())
                   << "\n";
         return 1;

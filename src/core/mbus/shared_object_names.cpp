@@ -14,18 +14,11 @@
 #include "core/image/pargen_values.hpp"
 #include "core/image/read_parameters.hpp"
 #include "core/lang/language_table.hpp"
+#include "core/lang/messages.hpp"
 
 namespace gw {
 
 namespace {
-
-// Texts of the warning.
-constexpr int SharedNamesLead = 2420;
-constexpr int SharedNamesObjects = 2421;
-constexpr int SharedNamesAnd = 2422;
-constexpr int SharedNamesMore = 2423;
-constexpr int SharedNamesCut = 2424;
-constexpr int SharedNamesCutEnd = 2425;
 
 constexpr std::size_t NamesShown = 5;
 
@@ -93,17 +86,18 @@ SharedObjectNames shared_object_names(const std::filesystem::path& network_file,
 
 std::string shared_names_warning(const SharedObjectNames& found, const LanguageTable& texts) {
     if (found.empty()) return {};
-    std::string out = texts[SharedNamesLead];
+    std::string out = texts[msg::SharedNamesLead];
     const std::size_t shown = std::min(found.shared.size(), NamesShown);
     for (std::size_t i = 0; i < shown; ++i) {
         const SharedObjectName& s = found.shared[i];
-        if (i > 0) out += i + 1 == shown && shown == found.shared.size() ? texts[SharedNamesAnd] : ", ";
+        if (i > 0) out += i + 1 == shown && shown == found.shared.size() ? texts[msg::SharedNamesAnd] : ", ";
         out += "\"" + utf8_from_latin1(s.name) + "\" (" + std::to_string(s.objects) + " " +
-               texts[SharedNamesObjects] + ")";
+               texts[msg::SharedNamesObjects] + ")";
     }
     if (shown < found.shared.size())
-        out += texts[SharedNamesAnd] + std::to_string(found.shared.size() - shown) + texts[SharedNamesMore];
-    out += texts[SharedNamesCut] + std::to_string(found.name_length) + texts[SharedNamesCutEnd];
+        out += texts[msg::SharedNamesAnd] + std::to_string(found.shared.size() - shown) +
+               texts[msg::SharedNamesMore];
+    out += texts[msg::SharedNamesCutTo] + std::to_string(found.name_length) + texts[msg::SharedNamesCutToEnd];
     return out;
 }
 

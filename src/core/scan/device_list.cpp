@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/lang/messages.hpp"
+
 namespace gw::scan {
 
 namespace {
@@ -14,7 +16,7 @@ std::optional<std::string> device_list_line(const ScanProgress& p, const Languag
     const bool secondary = p.scan_type == ScanType::Secondary;
     switch (p.event) {
     case ScanProgress::Event::Started:
-        if (secondary) return texts[1327];
+        if (secondary) return texts[msg::ScanSecondaryStarted];
         return std::nullopt;
     case ScanProgress::Event::SlavePolled:
         if (secondary) {
@@ -27,7 +29,7 @@ std::optional<std::string> device_list_line(const ScanProgress& p, const Languag
             return line;
         }
     case ScanProgress::Event::Finished:
-        if (secondary) return texts[1328];
+        if (secondary) return texts[msg::ScanSecondaryFinished];
         return std::nullopt;
     }
     return std::nullopt;

@@ -243,35 +243,35 @@ void TFScanDecode::build_buttons() {
 }
 
 void TFScanDecode::Set_Lang() {
-    setWindowTitle(qs(text(1300)));
-    set_label(L_SW_Code, text(1301));
+    setWindowTitle(qs(text(msg::ScanTitle)));
+    set_label(L_SW_Code, text(msg::ScanCode));
     L_SW_Code->adjustSize();
-    set_subject(text(1302));
+    set_subject(text(msg::ScanSubject));
 
-    set_label(L_ScanBy, text(1303));
-    set_items(CB_ScanBy, {text(1304), text(1305)});
-    set_label(L_HardwareType, text(1306));
-    set_items(CB_HardwareType, {text(1307), text(1308)});
-    set_label(L_IP, text(1309));
-    set_label(L_MBus_ParGen, text(1311));
-    set_label(L_MBus_Baud, text(1312));
-    set_label(L_MBus_Parity, text(1313));
-    set_label(L_Option_Scan, text(1314));
-    CB_Opt_App_Reset->setText(qs(text(1315)));
-    CB_Opt_SND_NKE->setText(qs(text(1316)));
-    set_label(L_Opt_Cut_After, text(1317));
-    CB_Opt_Use_Fix_C_Field->setText(qs(text(1340)));
-    CB_Opt_Check_BCD_to_Int->setText(qs(text(1341)));
-    CB_Opt_Enable_Remote_Scan->setText(qs(text(1342)));
+    set_label(L_ScanBy, text(msg::ScanBy));
+    set_items(CB_ScanBy, {text(msg::ScanByPrimary), text(msg::ScanBySecondary)});
+    set_label(L_HardwareType, text(msg::ScanHardwareType));
+    set_items(CB_HardwareType, {text(msg::ScanHardwareEthernet), text(msg::ScanHardwareSerial)});
+    set_label(L_IP, text(msg::ScanIpAddress));
+    set_label(L_MBus_ParGen, text(msg::ScanLineParameters));
+    set_label(L_MBus_Baud, text(msg::ScanBaudrate));
+    set_label(L_MBus_Parity, text(msg::ScanParity));
+    set_label(L_Option_Scan, text(msg::ScanOptions));
+    CB_Opt_App_Reset->setText(qs(text(msg::ScanSendAppReset)));
+    CB_Opt_SND_NKE->setText(qs(text(msg::ScanSendSndNke)));
+    set_label(L_Opt_Cut_After, text(msg::ScanCutAfter));
+    CB_Opt_Use_Fix_C_Field->setText(qs(text(msg::ScanUseFixedCField)));
+    CB_Opt_Check_BCD_to_Int->setText(qs(text(msg::ScanCheckBcd)));
+    CB_Opt_Enable_Remote_Scan->setText(qs(text(msg::ScanRemote)));
 
-    set_label(L_ScanProgress, text(view_ == View::Finished ? 1319 : 1318));
-    set_label(L_AvailableDevice, text(1320));
-    Btn_StartScan->setText(qs(text(1321)));
-    Btn_StopScan->setText(qs(text(1322)));
-    Btn_AbortScan->setText(qs(text(1323)));
-    Btn_NewScan->setText(qs(text(1324)));
-    Btn_SaveConf->setText(qs(text(1325)));
-    Btn_SaveConfManual->setText(qs(text(1339)));
+    set_label(L_ScanProgress, text(view_ == View::Finished ? msg::ScanSlaveCount : msg::ScanInProgress));
+    set_label(L_AvailableDevice, text(msg::ScanDeviceList));
+    Btn_StartScan->setText(qs(text(msg::ScanStart)));
+    Btn_StopScan->setText(qs(text(msg::ScanStop)));
+    Btn_AbortScan->setText(qs(text(msg::ScanAbort)));
+    Btn_NewScan->setText(qs(text(msg::ScanNew)));
+    Btn_SaveConf->setText(qs(text(msg::ScanSave)));
+    Btn_SaveConfManual->setText(qs(text(msg::ScanSaveNodeAddresses)));
 
     for (QLabel* l : {L_ScanBy, L_HardwareType, L_IP, L_MBus_ParGen, L_MBus_Baud, L_MBus_Parity,
                       L_Option_Scan, L_Opt_Cut_After, L_ScanProgress, L_AvailableDevice})
@@ -296,7 +296,7 @@ void TFScanDecode::set_view(View v) {
     LB_AvailableDevice->setVisible(scanning);
     L_Num_Slave->setVisible(v == View::Finished);
     TV_ScanResult->setVisible(v == View::Finished);
-    set_label(L_ScanProgress, text(v == View::Finished ? 1319 : 1318));
+    set_label(L_ScanProgress, text(v == View::Finished ? msg::ScanSlaveCount : msg::ScanInProgress));
     L_ScanProgress->adjustSize();
 }
 
@@ -388,7 +388,7 @@ scan::ScanFields TFScanDecode::scan_fields() const {
 
 void TFScanDecode::Btn_StartScanClick() {
     if (engine_.scanning()) {
-        ctx_.prompts.error(text(1326));
+        ctx_.prompts.error(text(msg::ScanAnotherInProgress));
         return;
     }
     clear_result();
@@ -429,7 +429,8 @@ void TFScanDecode::T_InScanTimer() {
     if (engine_.scanning()) return;
     T_InScan->stop();
     if (engine_.result() == scan::ScanEngine::Failed) {
-        std::string message = text(1329) + "\n\n" + text(2460) + scan_address_;
+        std::string message =
+            text(msg::ScanAnalyzerNotFound) + "\n\n" + text(msg::ScanConverterAddress) + scan_address_;
         // An address that is not one, or a socket the system refused: say which.
         if (!engine_.transport_error().empty()) message += "\n\n" + engine_.transport_error();
         ctx_.prompts.error(message);
@@ -466,8 +467,10 @@ void TFScanDecode::Btn_NewScanClick() {
 bool TFScanDecode::replacing_confirmed() {
     const Loaded<std::size_t> meters = scan::existing_meter_count(FileName_MBus);
     if (meters.absent() || (meters.found() && meters.value() == 0)) return true; // nothing to lose
-    const std::string question =
-        meters.found() ? text(2461) + std::to_string(meters.value()) + text(2462) : text(2463);
+    const std::string question = meters.found()
+                                     ? text(msg::ScanReplaceNetwork) + std::to_string(meters.value()) +
+                                           text(msg::ScanReplaceNetworkEnd)
+                                     : text(msg::ScanReplaceUnreadable);
     return ctx_.prompts.warning_yes_no(question, Answer::No);
 }
 
@@ -479,7 +482,7 @@ void TFScanDecode::Btn_SaveConfClick() {
     scan::SaveMode mode = scan::SaveMode::Replace;
     std::error_code ec;
     if (std::filesystem::exists(FileName_MBus, ec)) {
-        const Answer a = ctx_.prompts.confirm_yes_no_cancel(text(1337));
+        const Answer a = ctx_.prompts.confirm_yes_no_cancel(text(msg::ScanAddToFile));
         if (a == Answer::Cancel) return;
         if (a == Answer::Yes)
             mode = scan::SaveMode::Append;
@@ -490,7 +493,7 @@ void TFScanDecode::Btn_SaveConfClick() {
     if (!ctx_.prompts.report(scan::Save_XML_Conf_Wired(FileName_MBus, mode, slaves_, model_->checks(),
                                                        scan::save_options(scan_fields()))))
         return;
-    ctx_.prompts.information(text(1330));
+    ctx_.prompts.information(text(msg::ScanSaved));
 }
 
 } // namespace gw
