@@ -21,12 +21,12 @@
 
 namespace {
 
-using gw::scan::SlaveList;
-using gw::scan::TVariable_MBus;
+using gw::scan::DecodedValue;
+using gw::scan::ScannedMeterList;
 
 // Texts that the window and the CLI show or write must be valid UTF-8, and the data text must match
 // the byte count.
-void check(const TVariable_MBus& v) {
+void check(const DecodedValue& v) {
     if (v.totdati.size() != 2 * static_cast<std::size_t>(v.nbyte)) std::abort();
     if (v.DIFE.size() > 40 || v.VIFE.size() > 40 || v.VIF_ASCII.size() > 2 * 192) std::abort();
     for (std::string_view text :
@@ -39,7 +39,7 @@ void check(const TVariable_MBus& v) {
 using Json = gw::test::LibraryJson;
 using gw::test::library_json;
 
-void check_outputs(const gw::scan::TSlave_MBus& s, bool complete) {
+void check_outputs(const gw::scan::ScannedMeter& s, bool complete) {
     gw::scan::OutputBuffer streamed;
     gw::scan::TelegramListJson list(streamed);
     list.begin();
@@ -62,7 +62,7 @@ void check_outputs(const gw::scan::TSlave_MBus& s, bool complete) {
     if (tree.view() != lines) std::abort();
 }
 
-void check(const SlaveList& slaves) {
+void check(const ScannedMeterList& slaves) {
     for (const auto& s : slaves) {
         for (const auto& v : s.List_Var)
             check(v);
@@ -83,10 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> input(data, size);
 
     // As a whole reply: the frame check, then the first and a later telegram of one slave.
-    SlaveList slaves;
+    ScannedMeterList slaves;
     if (gw::scan::is_valid_telegram(input)) {
-        gw::scan::Decode_Slave_Telegram(slaves, input, true, ".");
-        gw::scan::Decode_Slave_Telegram(slaves, input, false, ",");
+        gw::scan::decode_slave_telegram(slaves, input, true, ".");
+        gw::scan::decode_slave_telegram(slaves, input, false, ",");
         if (slaves.size() != 1) std::abort();
     }
 
@@ -97,12 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto exact = exact_copy(frame);
     const std::span<const std::uint8_t> telegram(exact.get(), frame.size());
     if (gw::scan::is_valid_telegram(telegram) != (frame.size() > 21)) std::abort();
-    gw::scan::Decode_Slave_Telegram(slaves, telegram, true, ".");
+    gw::scan::decode_slave_telegram(slaves, telegram, true, ".");
     check(slaves);
 
     // As the data area itself, ending exactly where the input ends.
-    std::vector<TVariable_MBus> vars;
-    gw::scan::Decode_Data_Records(vars, input, "\xD9\xAB");
+    std::vector<DecodedValue> vars;
+    gw::scan::decode_data_records(vars, input, "\xD9\xAB");
     for (const auto& v : vars)
         check(v);
     return 0;

@@ -45,7 +45,7 @@ enum class Format { Text, Json, JsonLibrary };
 
 // The element of a telegram as the JSON library builds and writes it: the floor that the streaming
 // writer is measured against (what the CLI did before it streamed, less the whole document in memory).
-void append_with_library(gw::scan::OutputBuffer& out, const gw::scan::TSlave_MBus& s, bool complete) {
+void append_with_library(gw::scan::OutputBuffer& out, const gw::scan::ScannedMeter& s, bool complete) {
     out.append(gw::test::library_json(s, complete).dump(2));
 }
 
@@ -53,14 +53,14 @@ constexpr std::size_t batch = 256;
 constexpr std::size_t output_block = 64 * 1024;
 
 // One batch of replies, decoded as the CLI does; with output when `format` is given. Returns the seconds.
-double run_batch(const Format* format, gw::scan::SlaveList& slaves, gw::scan::OutputBuffer& buffer) {
+double run_batch(const Format* format, gw::scan::ScannedMeterList& slaves, gw::scan::OutputBuffer& buffer) {
     gw::scan::TelegramListJson list(buffer);
     const double start = thread_seconds();
     for (std::size_t i = 0; i < batch; ++i) {
         const Bytes& t = replies()[i % replies().size()];
         if (!gw::scan::is_valid_telegram(t)) continue;
         slaves.clear();
-        const auto r = gw::scan::Decode_Slave_Telegram(slaves, t, true, ".");
+        const auto r = gw::scan::decode_slave_telegram(slaves, t, true, ".");
         if (format == nullptr) {
             benchmark::DoNotOptimize(slaves.data());
             continue;
@@ -87,7 +87,7 @@ double median(std::vector<double> v) {
 }
 
 void paired(benchmark::State& state, Format format) {
-    gw::scan::SlaveList slaves;
+    gw::scan::ScannedMeterList slaves;
     gw::scan::OutputBuffer buffer(2 * output_block);
     std::vector<double> alone, with_output, cost, ratio;
     bool output_first = false;

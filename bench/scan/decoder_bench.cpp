@@ -60,10 +60,10 @@ constexpr int replies_per_scan = 250;
 void scan(benchmark::State& state, const std::vector<const Bytes*>& replies) {
     std::size_t variables = 0;
     for (auto _ : state) {
-        gw::scan::SlaveList slaves;
+        gw::scan::ScannedMeterList slaves;
         for (int i = 0; i < replies_per_scan; ++i) {
             const Bytes& t = *replies[static_cast<std::size_t>(i) % replies.size()];
-            if (gw::scan::is_valid_telegram(t)) gw::scan::Decode_Slave_Telegram(slaves, t, true, ".");
+            if (gw::scan::is_valid_telegram(t)) gw::scan::decode_slave_telegram(slaves, t, true, ".");
         }
         variables = 0;
         for (const auto& s : slaves)
@@ -101,8 +101,8 @@ void BM_MixedScan(benchmark::State& state) {
 void BM_SingleHeatMeter(benchmark::State& state) {
     const Bytes& t = telegrams()[0];
     for (auto _ : state) {
-        gw::scan::SlaveList slaves;
-        if (gw::scan::is_valid_telegram(t)) gw::scan::Decode_Slave_Telegram(slaves, t, true, ".");
+        gw::scan::ScannedMeterList slaves;
+        if (gw::scan::is_valid_telegram(t)) gw::scan::decode_slave_telegram(slaves, t, true, ".");
         benchmark::DoNotOptimize(slaves);
     }
     state.SetItemsProcessed(state.iterations());

@@ -32,7 +32,7 @@ bool start(scan::ScanEngine& engine, bool secondary) {
 
 // The engine waits for the converter's reply: the clock does not move, so the wait never ends.
 void waiting_steps(benchmark::State& state, scan::Transport& transport) {
-    scan::SlaveList slaves;
+    scan::ScannedMeterList slaves;
     scan::VirtualClock clock;
     scan::ScanEngine engine(slaves, transport, clock);
     start(engine, false);
@@ -89,7 +89,7 @@ void scan_in_virtual_time(benchmark::State& state, const sim::LineDescription& l
         scan::VirtualClock clock;
         sim::SimConverter sim(line, options);
         sim::VirtualTransport transport(clock, converter, sim::converter_responder(sim));
-        scan::SlaveList slaves;
+        scan::ScannedMeterList slaves;
         scan::ScanEngine engine(slaves, transport, clock);
         start(engine, secondary);
         while (engine.scanning())

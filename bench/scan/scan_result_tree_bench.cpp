@@ -63,13 +63,13 @@ std::vector<std::uint8_t> telegram(std::uint8_t address, std::uint32_t id, bool 
     return gw::scan::make_long_frame(0x08, address, 0x72, user);
 }
 
-gw::scan::SlaveList full_line() {
-    gw::scan::SlaveList list;
+gw::scan::ScannedMeterList full_line() {
+    gw::scan::ScannedMeterList list;
     for (int s = 0; s < Slaves; ++s) {
         const auto address = static_cast<std::uint8_t>(s + 1);
         const std::uint32_t id = 0x10000000u + static_cast<std::uint32_t>(s);
-        gw::scan::Decode_Slave_Telegram(list, telegram(address, id, true), true);
-        gw::scan::Decode_Slave_Telegram(list, telegram(address, id, false), false);
+        gw::scan::decode_slave_telegram(list, telegram(address, id, true), true);
+        gw::scan::decode_slave_telegram(list, telegram(address, id, false), false);
     }
     return list;
 }
@@ -87,7 +87,7 @@ struct Rig {
     NoLauncher launcher;
     NoUrls urls;
     gw::AppContext ctx{st, prompts, launcher, urls};
-    gw::scan::SlaveList line = full_line();
+    gw::scan::ScannedMeterList line = full_line();
     gw::TFScanDecode w{ctx};
     QTreeView* tree = result_tree(w);
 

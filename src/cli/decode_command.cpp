@@ -153,8 +153,8 @@ public:
             }
         } else {
             slaves_.clear();
-            const auto r = scan::Decode_Slave_Telegram(slaves_, t, true, decimal_separator);
-            const scan::TSlave_MBus& s = slaves_[r.slave_index];
+            const auto r = scan::decode_slave_telegram(slaves_, t, true, decimal_separator);
+            const scan::ScannedMeter& s = slaves_[r.slave_index];
             if (json_)
                 list_.decoded_telegram(s, r.last_telegram);
             else
@@ -182,7 +182,7 @@ private:
     std::size_t count_ = 0;
     scan::OutputBuffer buffer_{2 * output_block};
     scan::TelegramListJson list_;
-    scan::SlaveList slaves_;
+    scan::ScannedMeterList slaves_;
 };
 
 int decode_arguments(const std::vector<std::string>& args, bool json) {

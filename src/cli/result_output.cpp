@@ -35,28 +35,29 @@ private:
 
 } // namespace
 
-void write_slave_trees(std::ostream& out, const scan::SlaveList& slaves) {
+void write_slave_trees(std::ostream& out, const scan::ScannedMeterList& slaves) {
     BlockOutput o(out);
-    for (const scan::TSlave_MBus& s : slaves) {
+    for (const scan::ScannedMeter& s : slaves) {
         scan::append_result_tree(o.buffer(), s);
         o.block_written();
     }
 }
 
-void write_scan_json(std::ostream& stream, const scan::SlaveList& slaves, const ScanJsonSummary& summary) {
+void write_scan_json(std::ostream& stream, const scan::ScannedMeterList& slaves,
+                     const ScanJsonSummary& summary) {
     BlockOutput out(stream);
     out.append("{\n  \"scan\": ");
     scan::append_json_string(out.buffer(), summary.scan);
     out.append(summary.interrupted ? ",\n  \"interrupted\": true,\n  \"slaves\": ["
                                    : ",\n  \"interrupted\": false,\n  \"slaves\": [");
     bool first_slave = true;
-    for (const scan::TSlave_MBus& s : slaves) {
+    for (const scan::ScannedMeter& s : slaves) {
         out.append(first_slave ? "\n    {\n      \"slave\": " : ",\n    {\n      \"slave\": ");
         first_slave = false;
         scan::append_slave_json(out.buffer(), s, 3);
         out.append(",\n      \"variables\": [");
         bool first_var = true;
-        for (const scan::TVariable_MBus& v : s.List_Var) {
+        for (const scan::DecodedValue& v : s.List_Var) {
             out.append(first_var ? "\n        " : ",\n        ");
             first_var = false;
             scan::append_variable_json(out.buffer(), v, 4);

@@ -21,10 +21,10 @@ struct ScanJsonSummary {
 // that answer with every record they can hold would otherwise need its output in memory beside it.
 
 // The Scan & Decode result tree of each slave, as `decode` prints it.
-void write_slave_trees(std::ostream& out, const scan::SlaveList& slaves);
+void write_slave_trees(std::ostream& out, const scan::ScannedMeterList& slaves);
 
 // The document `scan --json` prints: {"scan", "interrupted", "slaves": [{"slave", "variables"}],
 // "collisions", "ignored_datagrams"}, with slaves and variables written as `decode --json` writes them.
-void write_scan_json(std::ostream& out, const scan::SlaveList& slaves, const ScanJsonSummary& summary);
+void write_scan_json(std::ostream& out, const scan::ScannedMeterList& slaves, const ScanJsonSummary& summary);
 
 } // namespace gw::cli

@@ -199,7 +199,7 @@ int run_scan(const ScanArgs& a) {
     const LanguageTable texts;
     std::vector<std::uint32_t> collisions;
 
-    scan::SlaveList slaves;
+    scan::ScannedMeterList slaves;
     platform::UdpTransport udp;
     scan::AnalyzerExitWatch transport(udp);
     scan::SteadyClock clock(scan::sim_time_scale(ip));

@@ -11,9 +11,9 @@
 namespace gw::scan {
 namespace {
 
-std::vector<TVariable_MBus> decode(const std::string& records, bool* complete = nullptr) {
-    std::vector<TVariable_MBus> vars;
-    const bool c = Decode_Data_Records(vars, test::hex(records), ".");
+std::vector<DecodedValue> decode(const std::string& records, bool* complete = nullptr) {
+    std::vector<DecodedValue> vars;
+    const bool c = decode_data_records(vars, test::hex(records), ".");
     if (complete) *complete = c;
     return vars;
 }
@@ -43,7 +43,7 @@ struct RecordCase {
     const char* function = "Istantaneous value";
 };
 
-// One record each; every field the record loop and Decode_Quantity fill.
+// One record each; every field the record loop and decode_quantity fill.
 const RecordCase record_cases[] = {
     {"02 13 39 30", "16 Bit Integer", "Volume m3", "12.345", 2, 0, "$02", "", "", "3930", "(U0S0T0)", 2,
      false},
@@ -102,7 +102,7 @@ TEST(DataRecords, OneRecordFillsEveryField) {
         SCOPED_TRACE(c.records);
         const auto vars = decode(c.records);
         ASSERT_EQ(vars.size(), 1u);
-        const TVariable_MBus& v = vars[0];
+        const DecodedValue& v = vars[0];
         EXPECT_EQ(v.DataFieldStr, c.data_field);
         EXPECT_EQ(v.Desc_Type_Data, c.desc);
         EXPECT_EQ(v.ValueStr, c.value);

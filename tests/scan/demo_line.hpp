@@ -19,7 +19,7 @@ inline sim::LineDescription demo_line() {
 }
 
 // The texts of a slave's tree: its line and its variables' lines.
-inline std::vector<std::string> tree(const scan::TSlave_MBus& s) {
+inline std::vector<std::string> tree(const scan::ScannedMeter& s) {
     std::vector<std::string> out{scan::slave_line(s)};
     for (const auto& v : s.List_Var)
         out.push_back(scan::variable_line(v));
@@ -27,12 +27,12 @@ inline std::vector<std::string> tree(const scan::TSlave_MBus& s) {
 }
 
 // What reading each meter of the line (up to three telegrams) gives, by identification number.
-inline std::map<std::string, scan::TSlave_MBus> expected_slaves(const sim::LineDescription& line) {
-    std::map<std::string, scan::TSlave_MBus> out;
+inline std::map<std::string, scan::ScannedMeter> expected_slaves(const sim::LineDescription& line) {
+    std::map<std::string, scan::ScannedMeter> out;
     for (const auto& slave : line.slaves) {
-        scan::SlaveList list;
+        scan::ScannedMeterList list;
         for (std::size_t t = 0; t < slave.telegrams.size() && t < 3; ++t)
-            scan::Decode_Slave_Telegram(list, slave.telegrams[t], t == 0);
+            scan::decode_slave_telegram(list, slave.telegrams[t], t == 0);
         out[list.front().Secondary_Addresss] = list.front();
     }
     return out;

@@ -158,8 +158,8 @@ TEST(MeterTelegrams, DecodeToTheExpectedTreeLinesAndCodes) {
         const auto frame = fixture_telegram(m.fixture);
         ASSERT_TRUE(is_valid_telegram(frame));
 
-        SlaveList slaves;
-        const TelegramResult r = Decode_Slave_Telegram(slaves, frame, true);
+        ScannedMeterList slaves;
+        const TelegramResult r = decode_slave_telegram(slaves, frame, true);
         ASSERT_EQ(slaves.size(), 1u);
         EXPECT_EQ(r.slave_index, 0u);
         EXPECT_TRUE(r.last_telegram);
@@ -179,8 +179,8 @@ TEST(MeterTelegrams, DecodeToTheExpectedTreeLinesAndCodes) {
 
 TEST(MeterTelegrams, DetailLinesOfOneVariable) {
     const auto frame = fixture_telegram("scan/electricity_meter.hex");
-    SlaveList slaves;
-    Decode_Slave_Telegram(slaves, frame, true);
+    ScannedMeterList slaves;
+    decode_slave_telegram(slaves, frame, true);
     ASSERT_GE(slaves[0].List_Var.size(), 5u);
     const auto details = variable_details(slaves[0].List_Var[4]); // phase L1 voltage, 02 FD C8 FC 01 E6 08
     const std::array<std::string, 12> expected = {
@@ -206,8 +206,8 @@ TEST(MeterTelegrams, CutRecordsKeepTheVariablesBefore) {
     for (const MeterCase& m : meters()) {
         SCOPED_TRACE(m.fixture);
         const auto frame = fixture_telegram(m.fixture);
-        SlaveList full;
-        Decode_Slave_Telegram(full, frame, true);
+        ScannedMeterList full;
+        decode_slave_telegram(full, frame, true);
         const auto& all = full[0].List_Var;
 
         const std::span<const std::uint8_t> records(frame.data() + offset_records,
@@ -216,8 +216,8 @@ TEST(MeterTelegrams, CutRecordsKeepTheVariablesBefore) {
         for (std::size_t n = 0; n <= records.size(); ++n) {
             const std::vector<std::uint8_t> cut(records.begin(),
                                                 records.begin() + static_cast<std::ptrdiff_t>(n));
-            std::vector<TVariable_MBus> vars;
-            EXPECT_TRUE(Decode_Data_Records(vars, cut, "."));
+            std::vector<DecodedValue> vars;
+            EXPECT_TRUE(decode_data_records(vars, cut, "."));
             ASSERT_LE(vars.size(), all.size());
             EXPECT_GE(vars.size(), previous);
             previous = vars.size();

@@ -11,11 +11,11 @@
 namespace gw::scan {
 namespace {
 
-TVariable_MBus decode_one(const std::string& records) {
-    std::vector<TVariable_MBus> vars;
-    Decode_Data_Records(vars, test::hex(records), ".");
+DecodedValue decode_one(const std::string& records) {
+    std::vector<DecodedValue> vars;
+    decode_data_records(vars, test::hex(records), ".");
     EXPECT_EQ(vars.size(), 1u) << records;
-    return vars.empty() ? TVariable_MBus{} : vars[0];
+    return vars.empty() ? DecodedValue{} : vars[0];
 }
 
 struct QuantityCase {
@@ -28,7 +28,7 @@ struct QuantityCase {
 void check(const std::vector<QuantityCase>& cases, int type) {
     for (const QuantityCase& c : cases) {
         SCOPED_TRACE(c.records);
-        const TVariable_MBus v = decode_one(c.records);
+        const DecodedValue v = decode_one(c.records);
         SCOPED_TRACE(testing::PrintToString(v));
         EXPECT_EQ(v.Desc_Type_Data, c.desc);
         EXPECT_EQ(v.Type_Data_Vife, c.vife_code);
@@ -192,7 +192,7 @@ TEST(Quantity, DateAndTimeTexts) {
     };
     for (const DateCase& c : cases) {
         SCOPED_TRACE(c.records);
-        const TVariable_MBus v = decode_one(c.records);
+        const DecodedValue v = decode_one(c.records);
         SCOPED_TRACE(testing::PrintToString(v));
         EXPECT_EQ(v.Desc_Type_Data, c.desc);
         EXPECT_EQ(v.ValueStr, c.value);
@@ -202,7 +202,7 @@ TEST(Quantity, DateAndTimeTexts) {
 
 TEST(Quantity, PlainTextUnitWithVifes) {
     // 0xFC: the unit text comes first, then the VIFEs
-    const TVariable_MBus v = decode_one("04 FC 03 68 2F 6D 3B 10 27 00 00");
+    const DecodedValue v = decode_one("04 FC 03 68 2F 6D 3B 10 27 00 00");
     EXPECT_EQ(v.VIF_ASCII, "m/h");
     EXPECT_EQ(v.type_data, 21);
     EXPECT_EQ(
@@ -213,7 +213,7 @@ TEST(Quantity, PlainTextUnitWithVifes) {
     EXPECT_EQ(v.VIFE, "$3B ");
 
     // Bytes above 0x7F are Latin-1 characters, kept as UTF-8 so the text stays valid.
-    const TVariable_MBus text = decode_one("0D 7C 02 43 B0 02 B5 41");
+    const DecodedValue text = decode_one("0D 7C 02 43 B0 02 B5 41");
     EXPECT_EQ(text.VIF_ASCII, "\xC2\xB0"
                               "C");
     EXPECT_EQ(text.ValueStr, "\xC2\xB5"

@@ -52,14 +52,14 @@ using Kind = test::ScriptedPrompts::Kind;
 const fs::path demo_line = GW_DEMO_LINE;
 
 // The demo line's meters as a scan reads them (at most three telegrams each), by identification.
-std::map<std::string, scan::TSlave_MBus> demo_slaves() {
+std::map<std::string, scan::ScannedMeter> demo_slaves() {
     const auto load = sim::load_line(demo_line);
     if (load.failed()) throw std::runtime_error(load.message());
-    std::map<std::string, scan::TSlave_MBus> out;
+    std::map<std::string, scan::ScannedMeter> out;
     for (const auto& slave : load->slaves) {
-        scan::SlaveList list;
+        scan::ScannedMeterList list;
         for (std::size_t t = 0; t < slave.telegrams.size() && t < 3; ++t)
-            scan::Decode_Slave_Telegram(
+            scan::decode_slave_telegram(
                 list, sim::with_address(slave.telegrams[t], slave.primary, slave.identification), t == 0);
         out[list.front().Secondary_Addresss] = list.front();
     }
@@ -368,9 +368,9 @@ TEST_F(ScanWindow, PrimaryScanOfTheDemoLine) {
     const auto expected = demo_slaves();
     ASSERT_EQ(w->model().slave_count(), 6);
     for (int s = 0; s < 6; ++s) {
-        const scan::TSlave_MBus& found = w->slaves()[static_cast<std::size_t>(s)];
+        const scan::ScannedMeter& found = w->slaves()[static_cast<std::size_t>(s)];
         EXPECT_EQ(found.Primary_Addresss, s + 1);
-        const scan::TSlave_MBus& want = expected.at(found.Secondary_Addresss);
+        const scan::ScannedMeter& want = expected.at(found.Secondary_Addresss);
         EXPECT_EQ(shown(w->model().slave_index(s)), scan::slave_line(want));
         ASSERT_EQ(w->model().rowCount(w->model().slave_index(s)), static_cast<int>(want.List_Var.size()));
         for (int v = 0; v < static_cast<int>(want.List_Var.size()); ++v)
@@ -395,7 +395,7 @@ TEST_F(ScanWindow, SecondaryScanOfTheDemoLineAndSavingIt) {
     ASSERT_EQ(c<QLabel>("L_Num_Slave")->text(), "6");
     const auto expected = demo_slaves();
     for (int s = 0; s < 6; ++s) {
-        const scan::TSlave_MBus& found = w->slaves()[static_cast<std::size_t>(s)];
+        const scan::ScannedMeter& found = w->slaves()[static_cast<std::size_t>(s)];
         EXPECT_EQ(shown(w->model().slave_index(s)), scan::slave_line(expected.at(found.Secondary_Addresss)));
     }
 
@@ -479,7 +479,7 @@ TEST_F(ScanWindow, SecondaryScanOfTheDemoLineAndSavingIt) {
     const auto& nodes = network.model().nodes();
     ASSERT_EQ(nodes.size(), 6u);
     for (std::size_t n = 0; n < 6; ++n) {
-        const scan::TSlave_MBus& slave = w->slaves()[n];
+        const scan::ScannedMeter& slave = w->slaves()[n];
         EXPECT_TRUE(nodes[n].Enable);
         EXPECT_EQ(nodes[n].Node_ID_Primary, slave.Primary_Addresss);
         EXPECT_EQ(nodes[n].Description, slave.descManufacture);

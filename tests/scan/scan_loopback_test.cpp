@@ -18,7 +18,7 @@ using test::expected_slaves;
 using test::SimProcess;
 
 struct LoopbackScan {
-    scan::SlaveList slaves;
+    scan::ScannedMeterList slaves;
     platform::UdpTransport transport;
     scan::SteadyClock clock{25};
     scan::ScanEngine engine{slaves, transport, clock};
@@ -42,7 +42,7 @@ struct LoopbackScan {
     }
 };
 
-void expect_every_meter(const scan::SlaveList& found) {
+void expect_every_meter(const scan::ScannedMeterList& found) {
     const auto expected = expected_slaves(test::demo_line());
     ASSERT_EQ(found.size(), expected.size());
     for (const auto& s : found) {

@@ -57,16 +57,16 @@ TEST(DeviceList, LinesAreBlueAndAnAddressWithoutAnswerRedInTwoColumns) {
     EXPECT_EQ(list.verticalScrollBar()->value(), list.verticalScrollBar()->maximum());
 }
 
-scan::SlaveList two_slaves() {
-    scan::SlaveList list;
+scan::ScannedMeterList two_slaves() {
+    scan::ScannedMeterList list;
     const auto t = test::hex(register_meter);
-    scan::Decode_Slave_Telegram(list, t, true);
-    scan::Decode_Slave_Telegram(list, sim::with_address(t, 9, 0x87654321), true);
+    scan::decode_slave_telegram(list, t, true);
+    scan::decode_slave_telegram(list, sim::with_address(t, 9, 0x87654321), true);
     return list;
 }
 
 TEST(ScanResultTree, ChecksTextsAndImagesByDepth) {
-    const scan::SlaveList list = two_slaves();
+    const scan::ScannedMeterList list = two_slaves();
     ScanResultModel m;
     test::ModelChecks tester(&m);
     QPixmap p0(8, 8), p1(8, 8), p2(8, 8);
@@ -133,7 +133,7 @@ TEST(ScanResultTree, ChecksTextsAndImagesByDepth) {
 }
 
 TEST(ScanResultTree, AClickOnASlaveBoxTicksItsValues) {
-    const scan::SlaveList list = two_slaves();
+    const scan::ScannedMeterList list = two_slaves();
     ScanResultModel m;
     test::ModelChecks tester(&m);
     m.reset(&list);
@@ -163,8 +163,8 @@ TEST(ScanResultTree, AClickOnASlaveBoxTicksItsValues) {
 
 // Check boxes change through every path the window and a view use; a second scan replaces the first.
 TEST(ScanResultTree, ResetsAndCheckChangesKeepTheModelSound) {
-    const scan::SlaveList first = two_slaves();
-    scan::SlaveList second = two_slaves();
+    const scan::ScannedMeterList first = two_slaves();
+    scan::ScannedMeterList second = two_slaves();
     second.pop_back();
     ScanResultModel m;
     test::ModelChecks tester(&m);
@@ -185,7 +185,7 @@ TEST(ScanResultTree, ResetsAndCheckChangesKeepTheModelSound) {
     EXPECT_EQ(m.data(m.detail_index(0, 4, 11)).toString().toStdString(),
               scan::variable_details(second[0].List_Var[4])[11]);
 
-    const scan::SlaveList empty;
+    const scan::ScannedMeterList empty;
     m.reset(&empty);
     EXPECT_EQ(m.rowCount(), 0);
     m.reset(&first);
@@ -196,7 +196,7 @@ TEST(ScanResultTree, ResetsAndCheckChangesKeepTheModelSound) {
 // Qt keeps expanded and persistent indexes in hash tables keyed by row and internal id: ids that collide
 // across parents made expanding, collapsing and closing a large tree take minutes.
 TEST(ScanResultTree, IndexHashesDoNotCollideAcrossParents) {
-    scan::SlaveList line;
+    scan::ScannedMeterList line;
     for (int s = 0; s < 60; ++s) {
         const auto base = two_slaves();
         line.push_back(base[0]);

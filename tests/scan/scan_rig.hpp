@@ -54,7 +54,7 @@ struct ScanRig {
     sim::VirtualTransport::Responder respond;
     sim::VirtualTransport transport{clock, converter,
                                     [this](std::span<const std::uint8_t> r) { return respond(r); }};
-    scan::SlaveList slaves;
+    scan::ScannedMeterList slaves;
     scan::ScanEngine engine{slaves, transport, clock};
     std::vector<Note> notes;
     std::function<void(const Note&)> on_note; // called on each notification, after it is logged

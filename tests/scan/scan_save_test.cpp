@@ -16,14 +16,14 @@
 namespace gw {
 namespace {
 
+using scan::DecodedValue;
 using scan::NodeCheck;
+using scan::ScannedMeter;
 using scan::SlaveChecks;
-using scan::TSlave_MBus;
-using scan::TVariable_MBus;
 using scan::WiredSaveOptions;
 
-TVariable_MBus var(int dimension, std::string_view desc, int type, int function = 0, int nbyte = 0) {
-    TVariable_MBus v;
+DecodedValue var(int dimension, std::string_view desc, int type, int function = 0, int nbyte = 0) {
+    DecodedValue v;
     v.dimension = static_cast<std::uint8_t>(dimension);
     v.Desc_Type_Data = desc;
     v.type_data = static_cast<std::int16_t>(type);
@@ -33,8 +33,8 @@ TVariable_MBus var(int dimension, std::string_view desc, int type, int function 
     return v;
 }
 
-TSlave_MBus slave(std::int16_t primary, std::string id, std::vector<TVariable_MBus> vars) {
-    TSlave_MBus s;
+ScannedMeter slave(std::int16_t primary, std::string id, std::vector<DecodedValue> vars) {
+    ScannedMeter s;
     s.Primary_Addresss = primary;
     s.Secondary_Addresss = std::move(id);
     s.descManufacture = "GWR";
@@ -44,14 +44,14 @@ TSlave_MBus slave(std::int16_t primary, std::string id, std::vector<TVariable_MB
 
 // A heat meter (16-bit integer, 32-bit real maximum, 4 and 6 bytes of variable-length data, 4-digit
 // BCD minimum) and a water meter (32-bit integer).
-scan::SlaveList two_slaves() {
-    TVariable_MBus power = var(5, "Power W", 6, 1);
+scan::ScannedMeterList two_slaves() {
+    DecodedValue power = var(5, "Power W", 6, 1);
     power.device = 1;
     power.storage_number = 4294967295;
     power.tarif = 2;
-    TVariable_MBus unit_text = var(13, "VIF is in ASCII", 21, 0, 4);
+    DecodedValue unit_text = var(13, "VIF is in ASCII", 21, 0, 4);
     unit_text.VIF_ASCII = "lbs";
-    TVariable_MBus vife = var(13, "Error Flag", -1, 3, 6);
+    DecodedValue vife = var(13, "Error Flag", -1, 3, 6);
     vife.Type_Data_Vife = 126;
     vife.VIF_ASCII = "not written";
     return {slave(5, "12345678",
@@ -70,7 +70,7 @@ std::string attr(pugi::xml_node n, const char* name) {
 }
 
 TEST(ScanSave, NewDocumentHasEveryAttributeInItsOrder) {
-    scan::SlaveList slaves{slave(5, "12345678", {var(2, "Flow Temperature °C", 12)})};
+    scan::ScannedMeterList slaves{slave(5, "12345678", {var(2, "Flow Temperature °C", 12)})};
     WiredSaveOptions o;
     o.Node_ID_Type = 1;
     o.Send_SND_NKE = true;
@@ -127,9 +127,9 @@ TEST(ScanSave, RegisterCountByDataField) {
 }
 
 TEST(ScanSave, CheckStatesAndOptions) {
-    const scan::SlaveList slaves = {slave(1, "1", {var(2, "A", 0), var(2, "B", 0)}),
-                                    slave(2, "2", {var(2, "C", 0)}),
-                                    slave(3, "3", {var(2, "D", 0), var(2, "E", 0)})};
+    const scan::ScannedMeterList slaves = {slave(1, "1", {var(2, "A", 0), var(2, "B", 0)}),
+                                           slave(2, "2", {var(2, "C", 0)}),
+                                           slave(3, "3", {var(2, "D", 0), var(2, "E", 0)})};
     // A mixed slave (one variable unchecked) stays polled for its ticked values; an unchecked slave; one
     // without tree nodes.
     const std::vector<SlaveChecks> checks = {{NodeCheck::Mixed, {true, false}},
@@ -158,9 +158,9 @@ TEST(ScanSave, CheckStatesAndOptions) {
 }
 
 TEST(ScanSave, AMetersControlBytesAreSavedAsVisibleStandIns) {
-    TVariable_MBus unit = var(13, "VIF is in ASCII", 21, 0, 4);
+    DecodedValue unit = var(13, "VIF is in ASCII", 21, 0, 4);
     unit.VIF_ASCII = std::string("k\x01W\0h", 5);
-    const scan::SlaveList slaves = {slave(1, "1", {unit})};
+    const scan::ScannedMeterList slaves = {slave(1, "1", {unit})};
     test::TempDir dir;
     const auto file = dir / "M_Bus.xml";
     for (auto mode : {scan::SaveMode::Replace, scan::SaveMode::Append}) {
@@ -182,7 +182,7 @@ TEST(ScanSave, AMetersControlBytesAreSavedAsVisibleStandIns) {
 }
 
 TEST(ScanSave, AppendingKeepsEveryOtherByteOfTheDocument) {
-    const scan::SlaveList slaves = {slave(7, "7", {var(2, "A", 0)})};
+    const scan::ScannedMeterList slaves = {slave(7, "7", {var(2, "A", 0)})};
     const std::string nodes = scan::wired_network_document(slaves, {}, {}, std::nullopt, "M_Bus.xml")
                                   .text.substr(15);               // after <M-Bus_Network>
     const std::string added = nodes.substr(0, nodes.size() - 16); // before </M-Bus_Network>
@@ -226,7 +226,7 @@ TEST(ScanSave, DocumentsThatCannotTakeNodesAreRefusedAndLeftAlone) {
         {std::string("<\0M\0-\0/\0>\0", 10), "is not UTF-8"}, // UTF-16 without a byte-order mark
         {std::string("\0<\0M\0/\0>", 8), "is not UTF-8"},
     };
-    const scan::SlaveList slaves = {slave(7, "7", {var(2, "A", 0)})};
+    const scan::ScannedMeterList slaves = {slave(7, "7", {var(2, "A", 0)})};
     for (const auto& c : cases) {
         test::write_file(file, c.content);
         const Status r = scan::Save_XML_Conf_Wired(file, scan::SaveMode::Append, slaves, {}, {});
@@ -261,7 +261,8 @@ TEST(ScanSave, ConcurrentAppendsKeepEverySlave) {
         savers.emplace_back([&, t] {
             for (int round = 0; round < Rounds; ++round) {
                 const auto primary = static_cast<std::int16_t>(t * Rounds + round);
-                const scan::SlaveList one = {slave(primary, std::to_string(primary), {var(2, "A", 0)})};
+                const scan::ScannedMeterList one = {
+                    slave(primary, std::to_string(primary), {var(2, "A", 0)})};
                 EXPECT_TRUE(
                     test::succeeded(scan::Save_XML_Conf_Wired(file, scan::SaveMode::Append, one, {}, {})));
             }

@@ -74,10 +74,10 @@ TEST(FixedHeader, FillsTheSlave) {
     h.version = 0x1A;
     h.medium = 0x07;
     h.status = 0x04;
-    SlaveList slaves;
-    Decode_Slave_Telegram(slaves, test::telegram("02 13 39 30", h), true);
+    ScannedMeterList slaves;
+    decode_slave_telegram(slaves, test::telegram("02 13 39 30", h), true);
     ASSERT_EQ(slaves.size(), 1u);
-    const TSlave_MBus& s = slaves[0];
+    const ScannedMeter& s = slaves[0];
     SCOPED_TRACE(testing::PrintToString(s));
     EXPECT_EQ(s.Primary_Addresss, 253);
     EXPECT_EQ(s.Secondary_Addresss, "12345");
@@ -96,11 +96,11 @@ TEST(FixedHeader, IdentificationAndManufacturerTexts) {
     EXPECT_EQ(identification_text(0x12345678), "12345678");
     EXPECT_EQ(identification_text(0xABCDEF01), "ABCDEF01");
 
-    EXPECT_EQ(Trova_Man(0x0442), "ABB");
-    EXPECT_EQ(Trova_Man(0x8442), "ABB"); // bit 15 is not a letter bit
-    EXPECT_EQ(Trova_Man(0x0000), "???");
-    EXPECT_EQ(Trova_Man(0x6B7A), "Z?Z"); // 26, 27, 26
-    EXPECT_EQ(Trova_Man(0x7FFF), "???");
+    EXPECT_EQ(manufacturer_letters(0x0442), "ABB");
+    EXPECT_EQ(manufacturer_letters(0x8442), "ABB"); // bit 15 is not a letter bit
+    EXPECT_EQ(manufacturer_letters(0x0000), "???");
+    EXPECT_EQ(manufacturer_letters(0x6B7A), "Z?Z"); // 26, 27, 26
+    EXPECT_EQ(manufacturer_letters(0x7FFF), "???");
 }
 
 TEST(SlaveTelegrams, LaterTelegramsGoToTheSameSlave) {
@@ -110,15 +110,15 @@ TEST(SlaveTelegrams, LaterTelegramsGoToTheSameSlave) {
     second.identification = 0x99999999; // a later telegram's header is not read again
     second.a_field = 4;
 
-    SlaveList slaves;
-    const auto r1 = Decode_Slave_Telegram(slaves, test::telegram("0C 13 12 34 56 00 1F 99 99", first), true);
+    ScannedMeterList slaves;
+    const auto r1 = decode_slave_telegram(slaves, test::telegram("0C 13 12 34 56 00 1F 99 99", first), true);
     EXPECT_EQ(r1.slave_index, 0u);
     EXPECT_FALSE(r1.last_telegram);
-    const auto r2 = Decode_Slave_Telegram(slaves, test::telegram("4C 13 00 30 56 00 1F", second), false);
+    const auto r2 = decode_slave_telegram(slaves, test::telegram("4C 13 00 30 56 00 1F", second), false);
     EXPECT_EQ(r2.slave_index, 0u);
     EXPECT_FALSE(r2.last_telegram);
     const auto r3 =
-        Decode_Slave_Telegram(slaves, test::telegram("8C 01 13 00 20 55 00 0F 01", second), false);
+        decode_slave_telegram(slaves, test::telegram("8C 01 13 00 20 55 00 0F 01", second), false);
     EXPECT_EQ(r3.slave_index, 0u);
     EXPECT_TRUE(r3.last_telegram);
 
@@ -133,7 +133,7 @@ TEST(SlaveTelegrams, LaterTelegramsGoToTheSameSlave) {
     EXPECT_EQ(slaves[0].List_Var[2].storage_number, 2);
 
     // The next slave's first telegram starts a new slave; earlier ones are untouched.
-    const auto r4 = Decode_Slave_Telegram(slaves, test::telegram("02 13 39 30", second), true);
+    const auto r4 = decode_slave_telegram(slaves, test::telegram("02 13 39 30", second), true);
     EXPECT_EQ(r4.slave_index, 1u);
     ASSERT_EQ(slaves.size(), 2u);
     EXPECT_EQ(slaves[1].Secondary_Addresss, "99999999");
@@ -142,8 +142,8 @@ TEST(SlaveTelegrams, LaterTelegramsGoToTheSameSlave) {
 
 TEST(SlaveTelegrams, UnexpectedInputStaysInside) {
     // A later telegram without an earlier slave starts one rather than touching an empty list.
-    SlaveList slaves;
-    EXPECT_EQ(Decode_Slave_Telegram(slaves, test::telegram("02 13 39 30"), false).slave_index, 0u);
+    ScannedMeterList slaves;
+    EXPECT_EQ(decode_slave_telegram(slaves, test::telegram("02 13 39 30"), false).slave_index, 0u);
     ASSERT_EQ(slaves.size(), 1u);
     EXPECT_EQ(slaves[0].Secondary_Addresss, "12345678");
 
@@ -152,8 +152,8 @@ TEST(SlaveTelegrams, UnexpectedInputStaysInside) {
     for (std::size_t n : {0u, 5u, 12u, 19u, 21u}) {
         // its own allocation, so a read past it is caught under ASan
         const Bytes own(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n));
-        SlaveList list;
-        const auto r = Decode_Slave_Telegram(list, own, true);
+        ScannedMeterList list;
+        const auto r = decode_slave_telegram(list, own, true);
         EXPECT_TRUE(r.last_telegram) << n;
         ASSERT_EQ(list.size(), 1u);
         EXPECT_TRUE(list[0].List_Var.empty()) << n;

@@ -113,8 +113,8 @@ TEST(ValueText, DecimalSeparatorIsTheCallers) {
                                                          "005");
     EXPECT_EQ(format_scaled_integer(-12345, -3, " point "), "-12 point 345");
 
-    std::vector<TVariable_MBus> vars;
-    Decode_Data_Records(vars, test::hex("02 13 39 30 05 2B 00 00 48 44"), "\xD9\xAB"); // Arabic separator
+    std::vector<DecodedValue> vars;
+    decode_data_records(vars, test::hex("02 13 39 30 05 2B 00 00 48 44"), "\xD9\xAB"); // Arabic separator
     ASSERT_EQ(vars.size(), 2u);
     EXPECT_EQ(vars[0].ValueStr, "12\xD9\xAB"
                                 "345");
@@ -123,8 +123,8 @@ TEST(ValueText, DecimalSeparatorIsTheCallers) {
 }
 
 TEST(ValueText, ScaledValueKeepsExtendedPrecision) {
-    std::vector<TVariable_MBus> vars;
-    Decode_Data_Records(vars, test::hex("02 13 39 30 05 FB 14 00 80 BB 44"), ".");
+    std::vector<DecodedValue> vars;
+    decode_data_records(vars, test::hex("02 13 39 30 05 FB 14 00 80 BB 44"), ".");
     ASSERT_EQ(vars.size(), 2u);
     EXPECT_EQ(vars[0].value, 12345.0L / 1000.0L);
     EXPECT_EQ(vars[1].value, 1.5L);
@@ -147,7 +147,7 @@ TEST(Bcd, DigitsSignAndOddNibbles) {
         {"FF FF FF FF FF FF FF FF FF", -(165LL * 101010101010101LL + 15LL * 10000000000000000LL)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Bcd_To_Int64(test::hex(c.bytes)), c.value) << c.bytes;
+        EXPECT_EQ(bcd_to_int64(test::hex(c.bytes)), c.value) << c.bytes;
 }
 
 } // namespace

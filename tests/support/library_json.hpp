@@ -11,7 +11,7 @@ namespace gw::test {
 
 using LibraryJson = nlohmann::ordered_json;
 
-inline LibraryJson library_json(const scan::TVariable_MBus& v) {
+inline LibraryJson library_json(const scan::DecodedValue& v) {
     LibraryJson value = nullptr;
     if (v.value_kind == scan::ValueKind::Number) value = static_cast<double>(v.value);
     return LibraryJson{{"dimension", v.dimension},
@@ -37,7 +37,7 @@ inline LibraryJson library_json(const scan::TVariable_MBus& v) {
 }
 
 // A decoded telegram: the slave and its variables; `complete` is false when more data follows.
-inline LibraryJson library_json(const scan::TSlave_MBus& s, bool complete) {
+inline LibraryJson library_json(const scan::ScannedMeter& s, bool complete) {
     LibraryJson vars = LibraryJson::array();
     for (const auto& v : s.List_Var)
         vars.push_back(library_json(v));

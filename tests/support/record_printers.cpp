@@ -171,7 +171,7 @@ namespace test {
 
 namespace scan {
 
-void PrintTo(const TVariable_MBus& v, std::ostream* os) {
+void PrintTo(const DecodedValue& v, std::ostream* os) {
     Fields(os, 0)
         .number("dimension", v.dimension)
         .number("VIF", v.VIF)
@@ -200,7 +200,7 @@ void PrintTo(const TVariable_MBus& v, std::ostream* os) {
         }());
 }
 
-void PrintTo(const TSlave_MBus& s, std::ostream* os) {
+void PrintTo(const ScannedMeter& s, std::ostream* os) {
     Fields(os, 0)
         .number("Primary_Addresss", s.Primary_Addresss)
         .add("Secondary_Addresss", s.Secondary_Addresss)

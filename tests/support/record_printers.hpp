@@ -21,8 +21,8 @@ void PrintTo(const TNodo& n, std::ostream* os);
 void PrintTo(const BdtTable& t, std::ostream* os);
 
 namespace scan {
-void PrintTo(const TVariable_MBus& v, std::ostream* os);
-void PrintTo(const TSlave_MBus& s, std::ostream* os);
+void PrintTo(const DecodedValue& v, std::ostream* os);
+void PrintTo(const ScannedMeter& s, std::ostream* os);
 } // namespace scan
 
 namespace test {

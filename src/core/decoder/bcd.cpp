@@ -17,7 +17,7 @@ constexpr std::array<std::uint8_t, 256> byte_values = [] {
 
 } // namespace
 
-std::int64_t Bcd_To_Int64(std::span<const std::uint8_t> bytes) {
+std::int64_t bcd_to_int64(std::span<const std::uint8_t> bytes) {
     // Nine bytes of 0xFF nibbles stay below 1.7e18; a longer field would overflow.
     const std::size_t n = std::min<std::size_t>(bytes.size(), 9);
     if (n == 0) return 0;

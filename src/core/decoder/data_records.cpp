@@ -111,7 +111,7 @@ Step next_record(Reader& in, RecordLayout& r) {
     return in.bytes(static_cast<std::size_t>(count), r.payload) ? Step::Record : Step::End;
 }
 
-void emit(const RecordLayout& r, TVariable_MBus& var, std::string_view decimal_separator) {
+void emit(const RecordLayout& r, DecodedValue& var, std::string_view decimal_separator) {
     const int df = r.dif & 0x0F;
     append_hex_run(var.totdati, r.payload);
     var.nbyte = static_cast<std::int32_t>(r.payload.size());
@@ -131,13 +131,13 @@ void emit(const RecordLayout& r, TVariable_MBus& var, std::string_view decimal_s
     if (!r.unit_text.empty()) append_reversed_characters(var.VIF_ASCII, r.unit_text);
     append_dollar_hex_list(var.VIFE, r.vifes);
 
-    Decode_Quantity(RecordBytes{r.vif, r.vifes, r.payload, df, r.lvar}, var, decimal_separator);
+    decode_quantity(RecordBytes{r.vif, r.vifes, r.payload, df, r.lvar}, var, decimal_separator);
     var.FunctionFieldStr = function_field_text(var.function_fild);
 }
 
 } // namespace
 
-bool Decode_Data_Records(std::vector<TVariable_MBus>& vars, std::span<const std::uint8_t> data,
+bool decode_data_records(std::vector<DecodedValue>& vars, std::span<const std::uint8_t> data,
                          std::string_view decimal_separator) {
     // The records are found first, so that the list grows once (moving the large records around
     // would cost more than decoding them) and each record is parsed once. A long frame holds at most

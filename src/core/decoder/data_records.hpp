@@ -24,7 +24,7 @@ inline constexpr std::size_t max_plain_text_unit = 192;
 // special functions 0x3F..0x7F, at a selection for readout, at VIF 0x7E/0xFE, and at any record that
 // claims more bytes than remain, has more than 10 DIFEs or VIFEs, a plain-text unit longer than 192
 // characters, or a reserved LVAR (0xFB..0xFF). Nothing outside `data` is ever read.
-bool Decode_Data_Records(std::vector<TVariable_MBus>& vars, std::span<const std::uint8_t> data,
+bool decode_data_records(std::vector<DecodedValue>& vars, std::span<const std::uint8_t> data,
                          std::string_view decimal_separator);
 
 } // namespace gw::scan

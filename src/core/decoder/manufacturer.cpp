@@ -2,7 +2,7 @@
 
 namespace gw::scan {
 
-std::string Trova_Man(std::uint16_t code) {
+std::string manufacturer_letters(std::uint16_t code) {
     auto letter = [](unsigned v) { return v >= 1 && v <= 26 ? static_cast<char>('@' + v) : '?'; };
     return {letter((code >> 10) & 0x1F), letter((code >> 5) & 0x1F), letter(code & 0x1F)};
 }

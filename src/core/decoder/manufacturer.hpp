@@ -7,6 +7,6 @@ namespace gw::scan {
 
 // Three-letter manufacturer text of a 16-bit manufacturer code, five bits per letter from "A" (1) to
 // "Z" (26); any other letter value shows as "?".
-std::string Trova_Man(std::uint16_t code);
+std::string manufacturer_letters(std::uint16_t code);
 
 } // namespace gw::scan

@@ -13,10 +13,10 @@ enum class ValueKind : std::uint8_t { Number, DateTime, Text };
 
 // One data record of a slave's reply. The window keeps its own tree nodes beside these records.
 // The numbers come first, ordered so that they leave no padding: a scan holds thousands of records.
-struct TVariable_MBus {
+struct DecodedValue {
     // Every member has its initialiser; an empty constructor keeps value-initialisation (as in
     // emplace_back()) from zeroing the whole record first.
-    TVariable_MBus() {}
+    DecodedValue() {}
 
     std::uint8_t dimension = 0; // data field code: DIF bits 0..3
     std::uint8_t VIF = 0;
@@ -49,7 +49,7 @@ struct TVariable_MBus {
 };
 
 // One slave found by a scan, with the variables of every telegram read from it.
-struct TSlave_MBus {
+struct ScannedMeter {
     std::int16_t Primary_Addresss = 0; // A field of the first telegram
     std::string Secondary_Addresss;    // identification number as hex text
     std::int32_t Manufacture = 0;
@@ -57,10 +57,10 @@ struct TSlave_MBus {
     std::int32_t Medium = 0;
     std::int32_t Status = 0;
     std::string descManufacture;
-    std::vector<TVariable_MBus> List_Var;
+    std::vector<DecodedValue> List_Var;
 };
 
 // The slaves of a scan in order of discovery (the list the Scan & Decode window shows).
-using SlaveList = std::vector<TSlave_MBus>;
+using ScannedMeterList = std::vector<ScannedMeter>;
 
 } // namespace gw::scan

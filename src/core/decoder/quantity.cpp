@@ -51,7 +51,7 @@ public:
         if (!suffix.empty() && count_ < suffixes_.size())
             suffixes_[count_++] = {suffix.data(), suffix.size()};
     }
-    void write(TVariable_MBus& var) const {
+    void write(DecodedValue& var) const {
         if (count_ == 0) {
             var.Desc_Type_Data = label_;
             var.Desc_Type_Data_Owner.reset();
@@ -89,7 +89,7 @@ std::size_t combinable_start(std::uint8_t vif, std::span<const std::uint8_t> vif
 
 } // namespace
 
-void Decode_Quantity(const RecordBytes& record, TVariable_MBus& var, std::string_view decimal_separator) {
+void decode_quantity(const RecordBytes& record, DecodedValue& var, std::string_view decimal_separator) {
     const std::uint8_t vif = record.vif;
     const int df = record.data_field;
     const auto vifes = record.vifes.first(std::min(record.vifes.size(), max_vifes));
@@ -171,11 +171,11 @@ void Decode_Quantity(const RecordBytes& record, TVariable_MBus& var, std::string
     case 11:
     case 12:
     case 14:
-        raw = Bcd_To_Int64(record.data);
+        raw = bcd_to_int64(record.data);
         break;
     case data_field_variable:
-        if (lvar.kind == LvarKind::PositiveBcd && lvar.bytes <= 9) raw = Bcd_To_Int64(record.data);
-        if (lvar.kind == LvarKind::NegativeBcd && lvar.bytes <= 9) raw = -Bcd_To_Int64(record.data);
+        if (lvar.kind == LvarKind::PositiveBcd && lvar.bytes <= 9) raw = bcd_to_int64(record.data);
+        if (lvar.kind == LvarKind::NegativeBcd && lvar.bytes <= 9) raw = -bcd_to_int64(record.data);
         break;
     default:
         break;

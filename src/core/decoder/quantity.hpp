@@ -18,6 +18,6 @@ struct RecordBytes {
 };
 
 // Fills type_data, Type_Data_Vife, Desc_Type_Data, ValueStr, value and value_kind of a variable.
-void Decode_Quantity(const RecordBytes& record, TVariable_MBus& var, std::string_view decimal_separator);
+void decode_quantity(const RecordBytes& record, DecodedValue& var, std::string_view decimal_separator);
 
 } // namespace gw::scan

@@ -211,12 +211,12 @@ private:
     bool first_ = true;
 };
 
-std::size_t slave_bound(const TSlave_MBus& s, std::size_t depth) {
+std::size_t slave_bound(const ScannedMeter& s, std::size_t depth) {
     return ObjectWriter::bound(depth, 7) + 120 + 5 * integer_bound + string_bound(s.Secondary_Addresss) +
            string_bound(s.descManufacture);
 }
 
-void write_slave(BoundedAppend& w, const TSlave_MBus& s, std::size_t depth) {
+void write_slave(BoundedAppend& w, const ScannedMeter& s, std::size_t depth) {
     ObjectWriter o(w, depth);
     o.key("\"Primary_Addresss\": ");
     w.integer(s.Primary_Addresss);
@@ -235,14 +235,14 @@ void write_slave(BoundedAppend& w, const TSlave_MBus& s, std::size_t depth) {
     o.close();
 }
 
-std::size_t variable_bound(const TVariable_MBus& v, std::size_t depth) {
+std::size_t variable_bound(const DecodedValue& v, std::size_t depth) {
     return ObjectWriter::bound(depth, 20) + 300 + 9 * integer_bound + 5 + number_bound +
            string_bound(v.VIFE) + string_bound(v.DIF) + string_bound(v.DIFE) + string_bound(v.totdati) +
            string_bound(v.VIF_ASCII) + string_bound(v.Desc_Type_Data) + string_bound(v.ValueStr) +
            string_bound(v.FunctionFieldStr) + string_bound(v.DataFieldStr);
 }
 
-void write_variable(BoundedAppend& w, const TVariable_MBus& v, std::size_t depth) {
+void write_variable(BoundedAppend& w, const DecodedValue& v, std::size_t depth) {
     ObjectWriter o(w, depth);
     o.key("\"dimension\": ");
     w.integer(v.dimension);
@@ -292,12 +292,12 @@ void write_variable(BoundedAppend& w, const TVariable_MBus& v, std::size_t depth
 
 } // namespace
 
-void append_slave_json(OutputBuffer& out, const TSlave_MBus& slave, std::size_t depth) {
+void append_slave_json(OutputBuffer& out, const ScannedMeter& slave, std::size_t depth) {
     BoundedAppend w(out, slave_bound(slave, depth));
     write_slave(w, slave, depth);
 }
 
-void append_variable_json(OutputBuffer& out, const TVariable_MBus& var, std::size_t depth) {
+void append_variable_json(OutputBuffer& out, const DecodedValue& var, std::size_t depth) {
     BoundedAppend w(out, variable_bound(var, depth));
     write_variable(w, var, depth);
 }
@@ -334,7 +334,7 @@ void TelegramListJson::invalid_telegram() {
                 "    }");
 }
 
-void TelegramListJson::decoded_telegram(const TSlave_MBus& slave, bool complete) {
+void TelegramListJson::decoded_telegram(const ScannedMeter& slave, bool complete) {
     next_element();
     out_.append(complete ? "{\n      \"valid\": true,\n      \"complete\": true,\n      \"slave\": "
                          : "{\n      \"valid\": true,\n      \"complete\": false,\n      \"slave\": ");
@@ -345,7 +345,7 @@ void TelegramListJson::decoded_telegram(const TSlave_MBus& slave, bool complete)
     }
     out_.append(",\n      \"variables\": [");
     bool first = true;
-    for (const TVariable_MBus& v : slave.List_Var) {
+    for (const DecodedValue& v : slave.List_Var) {
         out_.append(first ? "\n        " : ",\n        ");
         first = false;
         append_variable_json(out_, v, 4);

@@ -16,12 +16,12 @@ namespace gw::scan {
 // An object is written from its opening brace, which follows a key or a line break and indentation that
 // the caller wrote; `depth` is the nesting level of that brace (two blanks each).
 
-// A TSlave_MBus without its variables.
-void append_slave_json(OutputBuffer& out, const TSlave_MBus& slave, std::size_t depth);
+// A ScannedMeter without its variables.
+void append_slave_json(OutputBuffer& out, const ScannedMeter& slave, std::size_t depth);
 
-// A TVariable_MBus under its fields' own names, plus "value": the decoded value as a JSON number,
+// A DecodedValue under its fields' own names, plus "value": the decoded value as a JSON number,
 // null for date/time and text values and where it is not finite.
-void append_variable_json(OutputBuffer& out, const TVariable_MBus& var, std::size_t depth);
+void append_variable_json(OutputBuffer& out, const DecodedValue& var, std::size_t depth);
 
 // A JSON string, or a number (null where not finite). Throws std::runtime_error for text that is
 // not valid UTF-8, which the decoder never makes.
@@ -38,7 +38,7 @@ public:
     // A reply that failed the frame check.
     void invalid_telegram();
     // A decoded reply: the slave and the variables it holds; `complete` is false when more data follows.
-    void decoded_telegram(const TSlave_MBus& slave, bool complete);
+    void decoded_telegram(const ScannedMeter& slave, bool complete);
     void end();
 
 private:

@@ -12,11 +12,11 @@ namespace {
 
 constexpr std::size_t integer_bound = BoundedAppend::integer_bound;
 
-std::size_t slave_line_bound(const TSlave_MBus& s) {
+std::size_t slave_line_bound(const ScannedMeter& s) {
     return 100 + s.Secondary_Addresss.size() + s.descManufacture.size() + 5 * integer_bound;
 }
 
-void write_slave_line(BoundedAppend& w, const TSlave_MBus& s) {
+void write_slave_line(BoundedAppend& w, const ScannedMeter& s) {
     w.put("Primary Address = ");
     w.integer(s.Primary_Addresss);
     w.put(" - Secondary Address = ");
@@ -31,11 +31,11 @@ void write_slave_line(BoundedAppend& w, const TSlave_MBus& s) {
     w.integer(s.Medium);
 }
 
-std::size_t description_bound(const TVariable_MBus& v) {
+std::size_t description_bound(const DecodedValue& v) {
     return v.Desc_Type_Data.size() + 8 + 3 * integer_bound;
 }
 
-void write_description(BoundedAppend& w, const TVariable_MBus& v) {
+void write_description(BoundedAppend& w, const DecodedValue& v) {
     w.put(v.Desc_Type_Data);
     w.put(" (U");
     w.integer(v.device);
@@ -46,11 +46,11 @@ void write_description(BoundedAppend& w, const TVariable_MBus& v) {
     w.put(')');
 }
 
-std::size_t variable_line_bound(const TVariable_MBus& v) {
+std::size_t variable_line_bound(const DecodedValue& v) {
     return 20 + v.ValueStr.size() + description_bound(v);
 }
 
-void write_variable_line(BoundedAppend& w, const TVariable_MBus& v) {
+void write_variable_line(BoundedAppend& w, const DecodedValue& v) {
     w.put("Value = ");
     w.put(v.ValueStr);
     w.put(" - Type = ");
@@ -65,7 +65,7 @@ constexpr std::array<std::string_view, 12> detail_labels = {
 
 // Detail I's value and the most it can take; chosen when compiled, so that every label and field is
 // copied with its length known.
-template <std::size_t I> std::size_t detail_value_bound(const TVariable_MBus& v) {
+template <std::size_t I> std::size_t detail_value_bound(const DecodedValue& v) {
     if constexpr (I <= 2) return integer_bound;
     if constexpr (I == 3) return v.DataFieldStr.size();
     if constexpr (I == 4) return v.FunctionFieldStr.size();
@@ -78,7 +78,7 @@ template <std::size_t I> std::size_t detail_value_bound(const TVariable_MBus& v)
     if constexpr (I == 11) return v.totdati.size();
 }
 
-template <std::size_t I> void write_detail_value(BoundedAppend& w, const TVariable_MBus& v) {
+template <std::size_t I> void write_detail_value(BoundedAppend& w, const DecodedValue& v) {
     if constexpr (I == 0) w.integer(v.storage_number);
     if constexpr (I == 1) w.integer(v.tarif);
     if constexpr (I == 2) w.integer(v.device);
@@ -101,13 +101,12 @@ using DetailIndices = std::make_index_sequence<detail_labels.size()>;
 // The details as lines of the tree, four blanks deep, each ended by "\n".
 constexpr std::string_view detail_indent = "    ";
 
-template <std::size_t... I>
-std::size_t tree_details_bound(const TVariable_MBus& v, std::index_sequence<I...>) {
+template <std::size_t... I> std::size_t tree_details_bound(const DecodedValue& v, std::index_sequence<I...>) {
     return ((detail_indent.size() + detail_labels[I].size() + detail_value_bound<I>(v) + 1) + ...);
 }
 
 template <std::size_t... I>
-void write_tree_details(BoundedAppend& w, const TVariable_MBus& v, std::index_sequence<I...>) {
+void write_tree_details(BoundedAppend& w, const DecodedValue& v, std::index_sequence<I...>) {
     ((w.put(detail_indent), w.put(detail_labels[I]), write_detail_value<I>(w, v), w.put('\n')), ...);
 }
 
@@ -124,7 +123,7 @@ template <class Write> std::string text_of(std::size_t bound, Write write) {
 }
 
 template <std::size_t... I>
-std::array<std::string, sizeof...(I)> detail_texts(const TVariable_MBus& v, std::index_sequence<I...>) {
+std::array<std::string, sizeof...(I)> detail_texts(const DecodedValue& v, std::index_sequence<I...>) {
     return {text_of(detail_labels[I].size() + detail_value_bound<I>(v), [&](BoundedAppend& w) {
         w.put(detail_labels[I]);
         write_detail_value<I>(w, v);
@@ -133,29 +132,29 @@ std::array<std::string, sizeof...(I)> detail_texts(const TVariable_MBus& v, std:
 
 } // namespace
 
-std::string slave_line(const TSlave_MBus& s) {
+std::string slave_line(const ScannedMeter& s) {
     return text_of(slave_line_bound(s), [&](BoundedAppend& w) { write_slave_line(w, s); });
 }
 
-std::string variable_description(const TVariable_MBus& v) {
+std::string variable_description(const DecodedValue& v) {
     return text_of(description_bound(v), [&](BoundedAppend& w) { write_description(w, v); });
 }
 
-std::string variable_line(const TVariable_MBus& v) {
+std::string variable_line(const DecodedValue& v) {
     return text_of(variable_line_bound(v), [&](BoundedAppend& w) { write_variable_line(w, v); });
 }
 
-std::array<std::string, 12> variable_details(const TVariable_MBus& v) {
+std::array<std::string, 12> variable_details(const DecodedValue& v) {
     return detail_texts(v, DetailIndices{});
 }
 
-void append_result_tree(OutputBuffer& out, const TSlave_MBus& s) {
+void append_result_tree(OutputBuffer& out, const ScannedMeter& s) {
     {
         BoundedAppend w(out, slave_line_bound(s) + 1);
         write_slave_line(w, s);
         w.put('\n');
     }
-    for (const TVariable_MBus& v : s.List_Var) {
+    for (const DecodedValue& v : s.List_Var) {
         BoundedAppend w(out, 3 + variable_line_bound(v) + tree_details_bound(v, DetailIndices{}));
         w.put("  ");
         write_variable_line(w, v);

@@ -16,12 +16,12 @@ std::string identification_text(std::uint32_t identification) {
     return out;
 }
 
-TelegramResult Decode_Slave_Telegram(SlaveList& slaves, std::span<const std::uint8_t> telegram,
+TelegramResult decode_slave_telegram(ScannedMeterList& slaves, std::span<const std::uint8_t> telegram,
                                      bool first_of_slave, std::string_view decimal_separator) {
     auto at = [&](std::size_t i) -> std::uint32_t { return i < telegram.size() ? telegram[i] : 0; };
 
     if (first_of_slave || slaves.empty()) {
-        TSlave_MBus& slave = slaves.emplace_back();
+        ScannedMeter& slave = slaves.emplace_back();
         slave.Primary_Addresss = static_cast<std::int16_t>(at(offset_a_field));
         const std::size_t id = offset_identification;
         slave.Secondary_Addresss =
@@ -31,7 +31,7 @@ TelegramResult Decode_Slave_Telegram(SlaveList& slaves, std::span<const std::uin
         slave.Version = static_cast<std::int32_t>(at(offset_version));
         slave.Medium = static_cast<std::int32_t>(at(offset_medium));
         slave.Status = static_cast<std::int32_t>(at(offset_status));
-        slave.descManufacture = Trova_Man(static_cast<std::uint16_t>(slave.Manufacture));
+        slave.descManufacture = manufacturer_letters(static_cast<std::uint16_t>(slave.Manufacture));
     }
 
     TelegramResult result;
@@ -39,7 +39,7 @@ TelegramResult Decode_Slave_Telegram(SlaveList& slaves, std::span<const std::uin
     // The records run up to the byte before the checksum and the stop byte.
     if (telegram.size() > offset_records + 2) {
         const auto records = telegram.subspan(offset_records, telegram.size() - offset_records - 2);
-        result.last_telegram = Decode_Data_Records(slaves.back().List_Var, records, decimal_separator);
+        result.last_telegram = decode_data_records(slaves.back().List_Var, records, decimal_separator);
     }
     return result;
 }

@@ -26,7 +26,7 @@ struct TelegramResult {
 // Decodes one reply telegram. The first telegram of a slave appends a new slave, filled from the fixed
 // header, to `slaves`; a later one appends its variables to the slave of the previous call, the last
 // of the list (or starts a new slave when the list is empty). Never reads outside `telegram`.
-TelegramResult Decode_Slave_Telegram(SlaveList& slaves, std::span<const std::uint8_t> telegram,
+TelegramResult decode_slave_telegram(ScannedMeterList& slaves, std::span<const std::uint8_t> telegram,
                                      bool first_of_slave, std::string_view decimal_separator = ".");
 
 // Upper-case hexadecimal with at least two digits and no further zero padding.

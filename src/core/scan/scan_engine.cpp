@@ -70,7 +70,7 @@ std::uint32_t telegram_identification(std::span<const std::uint8_t> t) {
 
 } // namespace
 
-ScanEngine::ScanEngine(SlaveList& slaves, Transport& transport, Clock& clock)
+ScanEngine::ScanEngine(ScannedMeterList& slaves, Transport& transport, Clock& clock)
     : slaves_(slaves), transport_(transport), clock_(clock) {}
 
 ScanEngine::~ScanEngine() {
@@ -187,12 +187,12 @@ ScanEngine::Telegram ScanEngine::read_telegram() {
         return Telegram::ListFull;
     }
     if (first) reading_identification_ = telegram_identification(answer());
-    const TelegramResult r = Decode_Slave_Telegram(slaves_, answer(), first, request_.decimal_separator);
+    const TelegramResult r = decode_slave_telegram(slaves_, answer(), first, request_.decimal_separator);
     slave_index_ = static_cast<std::int32_t>(r.slave_index);
     ++telegrams_read_;
     bool done = r.last_telegram || telegrams_read_ >= request_.cut_after;
 
-    TSlave_MBus& slave = slaves_[r.slave_index];
+    ScannedMeter& slave = slaves_[r.slave_index];
     if (slave.List_Var.size() > max_variables_per_slave) {
         slave.List_Var.erase(slave.List_Var.begin() + max_variables_per_slave, slave.List_Var.end());
         note_limit({ScanLimit::Variables, max_variables_per_slave, slave.Secondary_Addresss,

@@ -47,7 +47,7 @@ public:
     // or a datagram could not be sent (transport_error() says why).
     enum Result : int { NotRun = -1, Ran = 1, Failed = 2 };
 
-    ScanEngine(SlaveList& slaves, Transport& transport, Clock& clock);
+    ScanEngine(ScannedMeterList& slaves, Transport& transport, Clock& clock);
     ~ScanEngine();
     ScanEngine(const ScanEngine&) = delete;
     ScanEngine& operator=(const ScanEngine&) = delete;
@@ -132,7 +132,7 @@ private:
     std::int32_t close_attempts_ = 0;
     bool notify_finished_ = false; // at the end of the scan
 
-    SlaveList& slaves_;
+    ScannedMeterList& slaves_;
     Transport& transport_;
     Clock& clock_;
     Endpoint converter_;

@@ -59,7 +59,7 @@ int function_field_code(int function_field) {
 
 // The nodes are written as text through the network document's writer: a full line of meters that answer
 // with every record a telegram holds would otherwise take a DOM several times the size of the file.
-std::string nodes_text(const SlaveList& slaves, const std::vector<SlaveChecks>& checks,
+std::string nodes_text(const ScannedMeterList& slaves, const std::vector<SlaveChecks>& checks,
                        const WiredSaveOptions& o, std::int64_t first_register) {
     using N = NodeAttribute;
     using V = VariableAttribute;
@@ -68,7 +68,7 @@ std::string nodes_text(const SlaveList& slaves, const std::vector<SlaveChecks>& 
     const std::int64_t cut_after = o.Cut_After ? std::clamp<std::int64_t>(*o.Cut_After - 1, 0, 249) : 2;
     std::int64_t reg = first_register;
     for (std::size_t s = 0; s < slaves.size(); ++s) {
-        const TSlave_MBus& slave = slaves[s];
+        const ScannedMeter& slave = slaves[s];
         const SlaveChecks* check = s < checks.size() ? &checks[s] : nullptr;
         // A slave with only some values ticked is polled for those: its unticked values are disabled.
         const bool slave_enabled = !check || !check->slave || *check->slave != NodeCheck::Unchecked;
@@ -84,7 +84,7 @@ std::string nodes_text(const SlaveList& slaves, const std::vector<SlaveChecks>& 
         w.number(N::Cut_After, cut_after);
 
         for (std::size_t v = 0; v < slave.List_Var.size(); ++v) {
-            const TVariable_MBus& var = slave.List_Var[v];
+            const DecodedValue& var = slave.List_Var[v];
             const bool enabled = !check || v >= check->variables.size() || check->variables[v];
             w.out += v == 0 ? ">" : "/>";
             w.open(VariableElementName);
@@ -162,7 +162,7 @@ std::string in_quotes(std::string_view name) {
 
 } // namespace
 
-std::int64_t register_count(const TVariable_MBus& var) {
+std::int64_t register_count(const DecodedValue& var) {
     switch (var.dimension) {
     case 1:
     case 2:
@@ -192,7 +192,7 @@ std::int64_t register_count(const TVariable_MBus& var) {
     }
 }
 
-WiredDocument wired_network_document(const SlaveList& slaves, const std::vector<SlaveChecks>& checks,
+WiredDocument wired_network_document(const ScannedMeterList& slaves, const std::vector<SlaveChecks>& checks,
                                      const WiredSaveOptions& options,
                                      std::optional<std::string_view> existing, std::string_view name,
                                      std::int64_t first_register) {
@@ -293,7 +293,7 @@ Loaded<std::size_t> existing_meter_count(const fs::path& file) {
     return Loaded<std::size_t>::read(meters);
 }
 
-Status Save_XML_Conf_Wired(const fs::path& file, SaveMode mode, const SlaveList& slaves,
+Status Save_XML_Conf_Wired(const fs::path& file, SaveMode mode, const ScannedMeterList& slaves,
                            const std::vector<SlaveChecks>& checks, const WiredSaveOptions& options,
                            std::int64_t first_register) {
     if (slaves.empty()) return {};

@@ -46,14 +46,14 @@ struct WiredDocument {
 // the nodes added at the end of its root and every other byte kept; a document that is not
 // well-formed, not UTF-8, or whose root is not an M-Bus network is refused with a message naming
 // `name`. The register numbers start at `first_register` and run across all slaves.
-WiredDocument wired_network_document(const SlaveList& slaves, const std::vector<SlaveChecks>& checks,
+WiredDocument wired_network_document(const ScannedMeterList& slaves, const std::vector<SlaveChecks>& checks,
                                      const WiredSaveOptions& options,
                                      std::optional<std::string_view> existing, std::string_view name,
                                      std::int64_t first_register = 1);
 
 // Writes the slaves into `file` atomically. Nothing is written for an empty list. Appending to a file
 // that does not exist creates it; appending to one that cannot take nodes writes nothing and fails.
-Status Save_XML_Conf_Wired(const std::filesystem::path& file, SaveMode mode, const SlaveList& slaves,
+Status Save_XML_Conf_Wired(const std::filesystem::path& file, SaveMode mode, const ScannedMeterList& slaves,
                            const std::vector<SlaveChecks>& checks, const WiredSaveOptions& options,
                            std::int64_t first_register = 1);
 
@@ -69,6 +69,6 @@ Loaded<std::size_t> existing_meter_count(const std::filesystem::path& file);
 
 // How many registers a variable takes, by its data field (variable length: its bytes halved, rounded
 // to the nearest, halves to the even neighbour).
-std::int64_t register_count(const TVariable_MBus& var);
+std::int64_t register_count(const DecodedValue& var);
 
 } // namespace gw::scan

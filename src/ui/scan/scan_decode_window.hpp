@@ -60,7 +60,7 @@ public:
     ScanResultModel& model() { return *model_; }
     const scan::ScanEngine& engine() const { return engine_; }
     // The slaves the last scan found (the engine fills the list while it scans).
-    scan::SlaveList& slaves() { return slaves_; }
+    scan::ScannedMeterList& slaves() { return slaves_; }
     // Whether the engine thread is running (it pauses while the window is closed).
     bool engine_running() const { return engine_running_; }
 
@@ -133,7 +133,7 @@ private:
     bool engine_running_ = false;
 
     // Declared last: the thread stops first, before the engine and what it works on go.
-    scan::SlaveList slaves_;
+    scan::ScannedMeterList slaves_;
     platform::UdpTransport transport_;
     scan::ScaledClock clock_;
     scan::ScanEngine engine_;

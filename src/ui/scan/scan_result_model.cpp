@@ -15,7 +15,7 @@ QString text(const std::string& s) {
 
 ScanResultModel::ScanResultModel(QObject* parent) : QAbstractItemModel(parent) {}
 
-void ScanResultModel::reset(const scan::SlaveList* slaves) {
+void ScanResultModel::reset(const scan::ScannedMeterList* slaves) {
     beginResetModel();
     slaves_ = slaves && !slaves->empty() ? slaves : nullptr;
     first_var_.assign(1, 0);
@@ -110,7 +110,7 @@ bool ScanResultModel::variable_checked(int slave, int var) const {
 QVariant ScanResultModel::data(const QModelIndex& index, int role) const {
     const Item it = item(index);
     if (it.depth < 0) return {};
-    const scan::TSlave_MBus& slave = (*slaves_)[static_cast<std::size_t>(it.slave)];
+    const scan::ScannedMeter& slave = (*slaves_)[static_cast<std::size_t>(it.slave)];
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:

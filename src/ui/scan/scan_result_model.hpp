@@ -25,7 +25,7 @@ public:
     explicit ScanResultModel(QObject* parent = nullptr);
 
     // Shows `slaves` with every check box checked; nothing for an empty tree.
-    void reset(const scan::SlaveList* slaves);
+    void reset(const scan::ScannedMeterList* slaves);
     void clear() { reset(nullptr); }
 
     int slave_count() const { return static_cast<int>(first_var_.size()) - 1; }
@@ -68,7 +68,7 @@ private:
     int var_count(int slave) const { return first_var_[slave + 1] - first_var_[slave]; }
     void emit_slave_changed(int slave);
 
-    const scan::SlaveList* slaves_ = nullptr;
+    const scan::ScannedMeterList* slaves_ = nullptr;
     std::vector<int> first_var_{0}; // flat index of each slave's first variable, and the total
     std::vector<int> slave_of_var_; // by flat index
     std::vector<std::uint8_t> var_checked_;
