@@ -544,7 +544,7 @@ TEST_F(NetworkWindow, PasteNodeAsksForAFreeAddress) {
                      control<QPushButton>(d, "Btn_OK")->click();
                  });
     ASSERT_EQ(w.model().nodes().size(), 4u);
-    TNodo expected = w.model().nodes()[0];
+    Meter expected = w.model().nodes()[0];
     expected.Node_ID_Primary = 7;
     EXPECT_EQ(w.model().nodes()[3], expected);
     EXPECT_EQ(labels().back(), "VAR - Energy");

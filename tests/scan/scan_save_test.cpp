@@ -174,7 +174,7 @@ TEST(ScanSave, AMetersControlBytesAreSavedAsVisibleStandIns) {
     ASSERT_TRUE(test::succeeded(read));
     ASSERT_EQ(read->nodes.size(), 2u);
     EXPECT_EQ(read->nodes[1].Var_List[0].VIF_ASCII, "k␁W␀h");
-    std::vector<TNodo> nodes = read->nodes;
+    std::vector<Meter> nodes = read->nodes;
     nodes[0].Description = "bad\x02name";
     const std::string rewritten = network_xml(nodes, read->frame);
     EXPECT_NE(rewritten.find("Descrizione=\"bad␂name\""), std::string::npos);

@@ -40,7 +40,7 @@ private:
     std::string indent_;
 };
 
-void print_variable(const TVariabile& v, std::ostream* os, int depth) {
+void print_variable(const MeterValue& v, std::ostream* os, int depth) {
     Fields(os, depth)
         .flag("Enable", v.Enable)
         .add("Description", v.Description)
@@ -103,11 +103,11 @@ void PrintTo(const KeptFromDocument& k, std::ostream* os) {
     Fields(os, 0).kept(k);
 }
 
-void PrintTo(const TVariabile& v, std::ostream* os) {
+void PrintTo(const MeterValue& v, std::ostream* os) {
     print_variable(v, os, 0);
 }
 
-void PrintTo(const TNodo& n, std::ostream* os) {
+void PrintTo(const Meter& n, std::ostream* os) {
     Fields(os, 0)
         .flag("Enable", n.Enable)
         .add("Description", n.Description)

@@ -53,7 +53,7 @@ std::uint64_t write_mbus_records(ByteWriter& out, const NodeLists& lists, std::s
     std::uint64_t variables = 0;
     std::uint64_t string_bytes = 0;
     for (std::size_t i = first; i < first + count; ++i)
-        for (const TMBus_Variabile& v : lists.node(i).Vars()) {
+        for (const IncludedValue& v : lists.node(i).Vars()) {
             ++variables;
             string_bytes += v.Len_VIF_ASCII;
         }
@@ -73,8 +73,8 @@ std::uint64_t write_mbus_records(ByteWriter& out, const NodeLists& lists, std::s
     std::uint64_t next_variable = variable_table;
     for (std::size_t i = first; i < first + count; ++i) {
         using namespace node_record;
-        const TMBus_Nodo& n = lists.node(i);
-        const TMBus_Add_Nodo& a = lists.adds[i];
+        const ListedMeter& n = lists.node(i);
+        const MeterValueAddresses& a = lists.adds[i];
         const std::span<std::uint8_t> r = next_record(Size);
         put_field(r, IdType, n.ID_Type);
         put_field(r, Id, n.ID);
@@ -96,9 +96,9 @@ std::uint64_t write_mbus_records(ByteWriter& out, const NodeLists& lists, std::s
     std::uint64_t next_string = strings;
     for (std::size_t i = first; i < first + count; ++i) {
         using namespace variable_record;
-        const TMBus_Nodo& n = lists.node(i);
+        const ListedMeter& n = lists.node(i);
         const std::uint32_t* offset = lists.value_offsets.data() + lists.first_value[i];
-        for (const TMBus_Variabile& v : n.Vars()) {
+        for (const IncludedValue& v : n.Vars()) {
             const std::span<std::uint8_t> r = next_record(Size);
             put_field(r, TypeOfData, v.Type_Of_Data);
             put_field(r, FunctionField, v.Function_Field);
@@ -121,7 +121,7 @@ std::uint64_t write_mbus_records(ByteWriter& out, const NodeLists& lists, std::s
     // Unit strings are stored one byte per character, last character first, without terminator. A text
     // of fewer characters than its count leaves the rest zero.
     for (std::size_t i = first; i < first + count; ++i)
-        for (const TMBus_Variabile& v : lists.node(i).Vars()) {
+        for (const IncludedValue& v : lists.node(i).Vars()) {
             if (v.Len_VIF_ASCII == 0) continue;
             const std::span<std::uint8_t> text = next_record(v.Len_VIF_ASCII);
             const std::string unit = image_text(v.VIF_ASCII);

@@ -115,7 +115,7 @@ void NetworkTreeModel::index_keys() {
         row_of_key_.emplace(keys_[i], static_cast<int>(i));
 }
 
-void NetworkTreeModel::reset(std::vector<TNodo> nodes) {
+void NetworkTreeModel::reset(std::vector<Meter> nodes) {
     beginResetModel();
     nodes_ = std::move(nodes);
     keys_.clear();
@@ -126,7 +126,7 @@ void NetworkTreeModel::reset(std::vector<TNodo> nodes) {
     endResetModel();
 }
 
-void NetworkTreeModel::append_node(TNodo node) {
+void NetworkTreeModel::append_node(Meter node) {
     const int row = static_cast<int>(nodes_.size());
     beginInsertRows(root_index(), row, row);
     nodes_.push_back(std::move(node));
@@ -144,12 +144,12 @@ void NetworkTreeModel::remove_node(int node) {
     endRemoveRows();
 }
 
-void NetworkTreeModel::set_node_fields(int node, const TNodo& fields) {
+void NetworkTreeModel::set_node_fields(int node, const Meter& fields) {
     const QModelIndex i = node_index(node);
     if (!i.isValid()) return;
-    TNodo& n = nodes_[node];
+    Meter& n = nodes_[node];
     const bool was_enabled = n.Enable;
-    std::vector<TVariabile> vars = std::move(n.Var_List);
+    std::vector<MeterValue> vars = std::move(n.Var_List);
     n = fields;
     n.Var_List = std::move(vars);
     emit dataChanged(i, i, {Qt::DisplayRole, Qt::ForegroundRole});
@@ -159,7 +159,7 @@ void NetworkTreeModel::set_node_fields(int node, const TNodo& fields) {
                          variable_index(node, static_cast<int>(n.Var_List.size()) - 1), {Qt::ForegroundRole});
 }
 
-void NetworkTreeModel::append_variable(int node, TVariabile var) {
+void NetworkTreeModel::append_variable(int node, MeterValue var) {
     const QModelIndex parent = node_index(node);
     if (!parent.isValid()) return;
     const int row = static_cast<int>(nodes_[node].Var_List.size());
@@ -168,7 +168,7 @@ void NetworkTreeModel::append_variable(int node, TVariabile var) {
     endInsertRows();
 }
 
-void NetworkTreeModel::set_variable(int node, int var, TVariabile value) {
+void NetworkTreeModel::set_variable(int node, int var, MeterValue value) {
     const QModelIndex i = variable_index(node, var);
     if (!i.isValid()) return;
     nodes_[node].Var_List[var] = std::move(value);
