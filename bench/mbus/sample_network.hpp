@@ -32,7 +32,7 @@ inline std::vector<Meter> sample_network(int nodes, int vars) {
             var.Position = static_cast<std::uint8_t>(v + 1);
             var.BACnet_EngUnit = static_cast<std::uint16_t>(v * 11);
             var.Post_Operation = static_cast<std::uint8_t>(v % 19);
-            node.Var_List.push_back(var);
+            node.values.push_back(var);
         }
         list.push_back(std::move(node));
     }

@@ -225,7 +225,7 @@ TEST(NetworkAgreement, HandEditedValuesMeanTheSameToTheWindowTheImagesAndTheEdeF
     for (const gw::Meter& n : window->nodes) {
         nodes_on.push_back(n.Enable);
         bool any = false;
-        for (const gw::MeterValue& v : n.Var_List) {
+        for (const gw::MeterValue& v : n.values) {
             variables_on.push_back(v.Enable);
             any = any || v.Enable;
         }

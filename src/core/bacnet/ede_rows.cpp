@@ -23,7 +23,7 @@ public:
         const std::string key = ede_node_key(node);
         add(key, std::string("NS_").append(node.Desc), node_value_kind(node.Node_State), NoUnits);
         add(key, std::string("IN_").append(node.Desc), node_value_kind(node.Ident_Num), NoUnits);
-        for (const IncludedValue& v : node.Vars) {
+        for (const IncludedValue& v : node.values) {
             const ObjectKind kind =
                 variable_object_kind(node.Var_Type, v.Dimension, v.Type_Of_Data, v.VIFE, v.BACnet_DataType);
             add(key, std::string(v.Desc), kind, std::to_string(v.BACnet_EngUnit));

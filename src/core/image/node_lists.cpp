@@ -47,7 +47,7 @@ void assign_value_memory(NodeLists& lists) {
         if (n.Ident_Num != 0) x += 4;
         a.Add_Start_Var = static_cast<std::uint32_t>(x);
         lists.first_value[i] = lists.value_offsets.size();
-        for (const IncludedValue& v : n.Vars()) {
+        for (const IncludedValue& v : n.values()) {
             lists.value_offsets.push_back(static_cast<std::uint32_t>(x));
             x += value_size(n.Var_Type, v);
         }

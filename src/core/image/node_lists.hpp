@@ -22,7 +22,7 @@ struct ListedMeter {
     std::uint8_t Cut_After = 0;
     const IncludedMeter* source = nullptr; // variables, description, wireless device
 
-    std::span<const IncludedValue> Vars() const { return source->Vars; }
+    std::span<const IncludedValue> values() const { return source->values; }
 };
 
 // Where a node's values lie in the converter's value memory.

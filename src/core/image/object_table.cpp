@@ -35,7 +35,7 @@ std::vector<ObjectEntry> collect_objects(const NodeLists& lists, ObjectRule rule
         const ListedMeter& n = lists.node(i);
         groups.push_back(node_object_group(n.Node_State));
         groups.push_back(node_object_group(n.Ident_Num));
-        for (const IncludedValue& v : n.Vars())
+        for (const IncludedValue& v : n.values())
             groups.push_back(object_group(n.Var_Type, v, rule));
     }
     for (const ObjectGroup g : groups)
@@ -53,7 +53,7 @@ std::vector<ObjectEntry> collect_objects(const NodeLists& lists, ObjectRule rule
             if (*g++ == group) out.push_back(entry(group, a.Add_NS, NoUnits, 4, 0, "NS_", desc));
             if (*g++ == group) out.push_back(entry(group, a.Add_IN, NoUnits, 4, 0, "IN_", desc));
             const std::uint32_t* offset = lists.value_offsets.data() + lists.first_value[i];
-            for (const IncludedValue& v : n.Vars()) {
+            for (const IncludedValue& v : n.values()) {
                 const std::uint32_t at = *offset++;
                 if (*g++ != group) continue;
                 const std::uint8_t size = group == ObjectGroup::DateTime ? 8

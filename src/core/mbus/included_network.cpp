@@ -26,7 +26,7 @@ IncludedValue read_variable(const ValueSource& v) {
     else if (out.Function_Field == list_code::FunctionFieldMaximum)
         out.Function_Field = list_code::FunctionFieldMinimum;
     out.Dimension = value_or<std::uint8_t>(v, V::Dim, 0);
-    out.Unita = value_or<std::uint8_t>(v, V::Unit, 0);
+    out.unit = value_or<std::uint8_t>(v, V::Unit, 0);
     out.Storage_Num = value_or<std::uint32_t>(v, V::StoNumber, 0);
     out.Tarif = value_or<std::uint32_t>(v, V::Tariff, 0);
     out.VIFE = value_or<std::uint8_t>(v, V::VIFE, 0);
@@ -134,9 +134,9 @@ std::vector<IncludedMeter> included_network(const NetworkSource& source) {
     for (const MeterSource& n : source.nodes()) {
         if (!node_included(n)) continue;
         IncludedMeter& node = nodes.emplace_back(read_node(n));
-        node.Vars.reserve(n.variables().size());
+        node.values.reserve(n.variables().size());
         for (const ValueSource& v : n.variables())
-            if (variable_enabled(v)) node.Vars.push_back(read_variable(v));
+            if (variable_enabled(v)) node.values.push_back(read_variable(v));
     }
     return nodes;
 }

@@ -60,7 +60,7 @@ struct IncludedValue {
     std::uint8_t Type_Of_Data = 0;
     std::uint8_t Function_Field = 0; // the M-Bus function field: list F with minimum and maximum exchanged
     std::uint8_t Dimension = 0;
-    std::uint8_t Unita = 0;
+    std::uint8_t unit = 0;
     std::uint32_t Storage_Num = 0;
     std::uint32_t Tarif = 0;
     std::uint8_t VIFE = 0;
@@ -112,7 +112,7 @@ struct IncludedMeter {
     std::uint8_t Var_Type = 0; // list L: anything but 0 is "By Position"
     std::string_view Desc;
 
-    std::vector<IncludedValue> Vars; // the enabled variables, in order
+    std::vector<IncludedValue> values; // the enabled variables, in order
 
     bool operator==(const IncludedMeter&) const = default;
 

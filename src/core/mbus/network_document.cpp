@@ -159,7 +159,7 @@ MeterValue read_variable(const ValueSource& s, const Place& place) {
     v.Type_Of_Data = f.required_code(V::Type);
     v.Function_Field = f.required_code(V::Fun_Field);
     v.Dimension = f.required_code(V::Dim);
-    v.Unita = f.number<std::uint8_t>(V::Unit, 0);
+    v.unit = f.number<std::uint8_t>(V::Unit, 0);
     v.Storage_Number = f.number<std::uint32_t>(V::StoNumber, 0);
     v.Tariff = f.number<std::int32_t>(V::Tariff, 0);
     v.VIFE = f.number<std::uint8_t>(V::VIFE, 0);
@@ -213,7 +213,7 @@ Meter read_node(const MeterSource& s, std::size_t position) {
     for (const ValueSource& v : s.variables()) {
         place.var = v.element();
         ++place.var_position;
-        node.Var_List.push_back(read_variable(v, place));
+        node.values.push_back(read_variable(v, place));
     }
     return node;
 }
@@ -279,7 +279,7 @@ std::string build(const std::vector<Meter>& nodes, const xml::RecordFrame& frame
     DocumentWriter w;
     std::size_t vars = 0;
     for (const Meter& n : nodes)
-        vars += n.Var_List.size();
+        vars += n.values.size();
     w.out.reserve(64 + nodes.size() * 360 + vars * 300);
 
     const std::string after_nodes = frame.after(nodes.size());
@@ -310,12 +310,12 @@ std::string build(const std::vector<Meter>& nodes, const xml::RecordFrame& frame
         w.number(N::NS_VarType, node.NS_VarType);
         w.number(N::IN_VarType, 0);
         w.kept_attributes();
-        if (node.Var_List.empty()) {
+        if (node.values.empty()) {
             w.out += "/>";
             continue;
         }
         w.out += '>';
-        for (const MeterValue& var : node.Var_List) {
+        for (const MeterValue& var : node.values) {
             w.open(VariableElementName);
             w.record(var.kept);
             w.flag(V::Enable, var.Enable);
@@ -323,7 +323,7 @@ std::string build(const std::vector<Meter>& nodes, const xml::RecordFrame& frame
             w.number(V::Type, var.Type_Of_Data);
             w.number(V::Fun_Field, var.Function_Field);
             w.number(V::Dim, var.Dimension);
-            w.number(V::Unit, var.Unita);
+            w.number(V::Unit, var.unit);
             w.number(V::StoNumber, var.Storage_Number);
             w.number(V::Tariff, var.Tariff);
             w.number(V::VIFE, unsigned{var.VIFE});

@@ -48,7 +48,7 @@ struct MeterValue {
     std::int32_t Type_Of_Data = 0;   // list T
     std::int32_t Function_Field = 0; // list F
     std::int32_t Dimension = 0;      // list D
-    std::int32_t Unita = 0;          // list U
+    std::int32_t unit = 0;           // list U
     std::uint32_t Storage_Number = 0;
     std::int32_t Tariff = 0;
     std::uint8_t VIFE = 0;     // list V; Scan & Decode also writes 126..151
@@ -72,7 +72,7 @@ struct Meter {
     std::int32_t Node_ID_Secondary = 1;
     std::uint8_t Send_SNK = 0;
     std::uint8_t Reset_App = 0;
-    std::vector<MeterValue> Var_List;
+    std::vector<MeterValue> values;
     std::uint8_t Node_State = 0;
     std::uint8_t Ident_Num = 0;
     std::uint8_t BCDtoINT_IN = 0;

@@ -82,7 +82,7 @@ void TFMeter_Bus::MI_DeleteClick() {
 void TFMeter_Bus::MI_Copy_VarClick() {
     if (Sel_Node < 0) return ctx_.prompts.error(text(msg::NetworkSelectVariableOfNode));
     if (Sel_Var < 0) return ctx_.prompts.error(text(msg::NetworkSelectVariable));
-    Copy_Var = model_->nodes()[Sel_Node].Var_List[Sel_Var];
+    Copy_Var = model_->nodes()[Sel_Node].values[Sel_Var];
     update_paste_items();
 }
 

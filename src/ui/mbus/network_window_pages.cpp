@@ -71,7 +71,7 @@ void TFMeter_Bus::tree_selection_changed() {
         Sel_Node = it.node;
         Sel_Var = it.var;
         show_node(node);
-        show_variable(node.Var_List[it.var]);
+        show_variable(node.values[it.var]);
         node_modify_ = false;
         var_modify_ = true;
         set_arrangement(node.by_position());
@@ -119,7 +119,7 @@ void TFMeter_Bus::show_variable(const MeterValue& v) {
     set_index(CB_Fun_Field, v.Function_Field);
     set_index(CB_Dimension, v.Dimension);
     E_Length->setText(number(v.Length));
-    set_index(CB_Unit, v.Unita);
+    set_index(CB_Unit, v.unit);
     E_Sto_Number->setText(number(v.Storage_Number));
     E_Tariff->setText(number(v.Tariff));
     set_index(CB_VIFE, v.VIFE);
@@ -215,7 +215,7 @@ void TFMeter_Bus::update_field_enabling() {
 
 Meter TFMeter_Bus::node_from_page(const Meter& base) const {
     Meter n = base;
-    n.Var_List.clear();
+    n.values.clear();
     n.Enable = CB_Enable_Node->isChecked();
     n.Description = ss(E_Node_Desc->text());
     n.Node_ID_Type = RB_Secondary->isChecked() ? 1 : 0;
@@ -242,7 +242,7 @@ MeterValue TFMeter_Bus::variable_from_page(const MeterValue& base) const {
     v.Type_Of_Data = index_or(CB_Type_Data, base.Type_Of_Data);
     v.Function_Field = index_or(CB_Fun_Field, base.Function_Field);
     v.Dimension = index_or(CB_Dimension, base.Dimension);
-    v.Unita = index_or(CB_Unit, base.Unita);
+    v.unit = index_or(CB_Unit, base.unit);
     take_number(E_Sto_Number, v.Storage_Number);
     take_number(E_Tariff, v.Tariff);
     v.VIFE = index_or(CB_VIFE, base.VIFE);
@@ -260,7 +260,7 @@ MeterValue TFMeter_Bus::variable_from_page(const MeterValue& base) const {
 }
 
 MeterValue TFMeter_Bus::page_base() const {
-    return Sel_Var >= 0 ? model_->nodes()[Sel_Node].Var_List[Sel_Var] : MeterValue{};
+    return Sel_Var >= 0 ? model_->nodes()[Sel_Node].values[Sel_Var] : MeterValue{};
 }
 
 CheckResult TFMeter_Bus::check_node(bool modify) const {
