@@ -130,15 +130,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!r->nodes.empty()) std::abort(); // nothing half-read is handed on
         return 0;
     }
-    for (const gw::TNodo& n : r->nodes) {
+    for (const gw::Meter& n : r->nodes) {
         (void)gw::node_label(n);
-        for (const gw::TVariabile& v : n.Var_List)
+        for (const gw::MeterValue& v : n.values)
             (void)gw::variable_label(v);
     }
     // Texts holding a NUL character cannot be attribute values; such input is not a network a writer made.
-    for (const gw::TNodo& n : r->nodes) {
+    for (const gw::Meter& n : r->nodes) {
         if (has_nul(n.Description) || holds_nul(n.kept)) return 0;
-        for (const gw::TVariabile& v : n.Var_List)
+        for (const gw::MeterValue& v : n.values)
             if (has_nul(v.Description) || has_nul(v.VIF_ASCII) || holds_nul(v.kept)) return 0;
     }
     const std::string written = gw::network_xml(r->nodes, r->frame);

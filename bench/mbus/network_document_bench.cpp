@@ -91,7 +91,7 @@ void BM_NetworkRead(benchmark::State& state) {
 
 void BM_NetworkWrite(benchmark::State& state) {
     const SampleFile& f = sample();
-    const std::vector<gw::TNodo> nodes = gw::read_network(f.in)->nodes;
+    const std::vector<gw::Meter> nodes = gw::read_network(f.in)->nodes;
     for (auto _ : state)
         if (gw::write_network(f.out, nodes).failed()) state.SkipWithError("write failed");
 }

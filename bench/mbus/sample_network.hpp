@@ -8,11 +8,11 @@
 namespace gw::bench {
 
 // A large site: `nodes` meters with `vars` values each, every attribute with a non-default value.
-inline std::vector<TNodo> sample_network(int nodes, int vars) {
-    std::vector<TNodo> list;
+inline std::vector<Meter> sample_network(int nodes, int vars) {
+    std::vector<Meter> list;
     list.reserve(nodes);
     for (int n = 0; n < nodes; ++n) {
-        TNodo node;
+        Meter node;
         node.Description = "Heat meter staircase " + std::to_string(n);
         node.Node_ID_Type = n % 2;
         node.Node_ID_Primary = n % 251;
@@ -22,7 +22,7 @@ inline std::vector<TNodo> sample_network(int nodes, int vars) {
         node.Var_List_Type = n % 3 == 0;
         node.Cut_After = 3;
         for (int v = 0; v < vars; ++v) {
-            TVariabile var;
+            MeterValue var;
             var.Description = "Value " + std::to_string(v) + " of meter " + std::to_string(n);
             var.Type_Of_Data = v % 26;
             var.Dimension = v % 8;
@@ -32,7 +32,7 @@ inline std::vector<TNodo> sample_network(int nodes, int vars) {
             var.Position = static_cast<std::uint8_t>(v + 1);
             var.BACnet_EngUnit = static_cast<std::uint16_t>(v * 11);
             var.Post_Operation = static_cast<std::uint8_t>(v % 19);
-            node.Var_List.push_back(var);
+            node.values.push_back(var);
         }
         list.push_back(std::move(node));
     }

@@ -43,7 +43,7 @@ std::string node(const std::string& attrs, const std::string& variables) {
     return "<Nodo " + attrs + ">" + variables + "</Nodo>";
 }
 
-std::vector<gw::TBACnet_EDE_Obj> rows_of(const std::string& pargen_xml, const std::string& nodes_xml) {
+std::vector<gw::EdeObject> rows_of(const std::string& pargen_xml, const std::string& nodes_xml) {
     auto params = gw::parse_ede_parameters(pargen_xml);
     auto network = gw::parse_ede_network("<M-Bus_Network>" + nodes_xml + "</M-Bus_Network>");
     EXPECT_TRUE(gw::test::succeeded(params));
@@ -51,7 +51,7 @@ std::vector<gw::TBACnet_EDE_Obj> rows_of(const std::string& pargen_xml, const st
     return gw::build_ede_rows(params.value(), network.value());
 }
 
-std::vector<std::string> keynames(const std::vector<gw::TBACnet_EDE_Obj>& rows) {
+std::vector<std::string> keynames(const std::vector<gw::EdeObject>& rows) {
     std::vector<std::string> out;
     for (const auto& r : rows)
         out.push_back(r.Keyname);

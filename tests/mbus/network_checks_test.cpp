@@ -5,8 +5,8 @@
 namespace gw {
 namespace {
 
-TNodo node(int type, int primary, int secondary, bool enabled = true) {
-    TNodo n;
+Meter node(int type, int primary, int secondary, bool enabled = true) {
+    Meter n;
     n.Enable = enabled;
     n.Node_ID_Type = static_cast<std::uint8_t>(type);
     n.Node_ID_Primary = primary;
@@ -122,7 +122,7 @@ TEST(NetworkChecks, VariableCheckStopsAtTheFirstFailingRule) {
 
 TEST(NetworkChecks, NodeAddressRangesAndClashes) {
     // Node 0 polled by primary 5, node 1 by secondary 7 (its primary 9 is not in use), node 2 disabled.
-    const std::vector<TNodo> nodes = {node(0, 5, 1), node(1, 9, 7), node(0, 12, 1, false)};
+    const std::vector<Meter> nodes = {node(0, 5, 1), node(1, 9, 7), node(0, 12, 1, false)};
     struct Case {
         const char* what;
         NodeInput in;
@@ -152,7 +152,7 @@ TEST(NetworkChecks, NodeAddressRangesAndClashes) {
 }
 
 TEST(NetworkChecks, NewNodeIdComparesOnlyTheSameKindOfAddressing) {
-    const std::vector<TNodo> nodes = {node(0, 5, 1), node(1, 9, 7), node(0, 12, 1, false)};
+    const std::vector<Meter> nodes = {node(0, 5, 1), node(1, 9, 7), node(0, 12, 1, false)};
     EXPECT_EQ(new_node_id_check(false, "5", "1", nodes), CheckResult::fails(338));
     EXPECT_EQ(new_node_id_check(false, "12", "1", nodes), CheckResult::fails(338)); // disabled nodes count
     EXPECT_EQ(new_node_id_check(false, "7", "1", nodes), CheckResult{}); // 7 is a secondary address

@@ -29,7 +29,7 @@ TEST(NetworkDocument, EveryAttributeSurvivesAReadAndAWriteByteForByte) {
     ASSERT_TRUE(gw::test::succeeded(r));
     ASSERT_EQ(r->nodes.size(), 3u);
 
-    const TNodo& n = r->nodes[0];
+    const Meter& n = r->nodes[0];
     EXPECT_FALSE(n.Enable);
     EXPECT_EQ(n.Description, "Heat & <flow> \"A\" \u00b0C");
     EXPECT_EQ(n.Node_ID_Primary, 250);
@@ -44,15 +44,15 @@ TEST(NetworkDocument, EveryAttributeSurvivesAReadAndAWriteByteForByte) {
     EXPECT_EQ(n.Var_List_Type, 0);
     EXPECT_EQ(n.Cut_After, 249);
     EXPECT_EQ(n.NS_VarType, 1);
-    ASSERT_EQ(n.Var_List.size(), 2u);
+    ASSERT_EQ(n.values.size(), 2u);
 
-    const TVariabile& v = n.Var_List[0];
+    const MeterValue& v = n.values[0];
     EXPECT_TRUE(v.Enable);
     EXPECT_EQ(v.Description, "Energy");
     EXPECT_EQ(v.Type_Of_Data, 19);
     EXPECT_EQ(v.Function_Field, 3);
     EXPECT_EQ(v.Dimension, 7);
-    EXPECT_EQ(v.Unita, 10);
+    EXPECT_EQ(v.unit, 10);
     EXPECT_EQ(v.Storage_Number, 4294967295u);
     EXPECT_EQ(v.Tariff, 1048575);
     EXPECT_EQ(v.VIFE, 151);
@@ -63,10 +63,10 @@ TEST(NetworkDocument, EveryAttributeSurvivesAReadAndAWriteByteForByte) {
     EXPECT_EQ(v.BACnet_EngUnit, 65535);
     EXPECT_EQ(v.BACnet_DataType, 3);
     EXPECT_EQ(v.Post_Operation, 18);
-    EXPECT_EQ(n.Var_List[1].Description, "");
-    EXPECT_EQ(n.Var_List[1].BACnet_EngUnit, 0); // stored 0 is not "missing"
-    EXPECT_EQ(r->nodes[1].Var_List[0].VIFE, 255);
-    EXPECT_EQ(r->nodes[1].Var_List[0].Storage_Number, 2147483648u);
+    EXPECT_EQ(n.values[1].Description, "");
+    EXPECT_EQ(n.values[1].BACnet_EngUnit, 0); // stored 0 is not "missing"
+    EXPECT_EQ(r->nodes[1].values[0].VIFE, 255);
+    EXPECT_EQ(r->nodes[1].values[0].Storage_Number, 2147483648u);
 
     EXPECT_EQ(network_xml(r->nodes), read_file(file));
 }
@@ -86,19 +86,19 @@ TEST(NetworkDocument, WrittenTwiceKeepsOneVersionCommentAfterTheRoot) {
 
 TEST(NetworkDocument, WrittenTextIsPugixmlsOwnSerialisation) {
     // The writer emits text directly; parsing it and serialising the DOM again must give the same bytes.
-    TNodo odd;
+    Meter odd;
     odd.Description = "quote\" apos' amp& lt< gt> tab\t nl\n cr\r bell\x07 \xC3\xA9 bad\xFF";
-    TVariabile v;
+    MeterValue v;
     v.Description = "";
     v.VIF_ASCII = "m\xC2\xB3/h &amp;";
     v.Type_Of_Data = 255; // codes are read as the images hold them: one byte
     v.Tariff = -2147483647 - 1;
     v.Storage_Number = 4294967295u;
-    odd.Var_List = {v, v};
+    odd.values = {v, v};
     // An attribute another tool wrote, its name not UTF-8, is kept under its name's stand-in.
     odd.kept.attributes = {{"M\x91g", "1"}};
-    const std::vector<std::vector<TNodo>> networks = {
-        {}, {TNodo{}}, {odd, TNodo{}, odd}, read_network(fixture("mbus/every_attribute.xml"))->nodes};
+    const std::vector<std::vector<Meter>> networks = {
+        {}, {Meter{}}, {odd, Meter{}, odd}, read_network(fixture("mbus/every_attribute.xml"))->nodes};
     for (const auto& nodes : networks) {
         const std::string text = network_xml(nodes);
         const Loaded<xml::Document> doc = xml::Document::parse(text);
@@ -107,8 +107,8 @@ TEST(NetworkDocument, WrittenTextIsPugixmlsOwnSerialisation) {
         const Loaded<NetworkDocument> back = read_network_text(text, "M_Bus.xml");
         ASSERT_TRUE(gw::test::succeeded(back));
         // What XML cannot hold (the bell, a byte that is not UTF-8) comes back as its stand-in.
-        std::vector<TNodo> shown = nodes;
-        for (TNodo& n : shown) {
+        std::vector<Meter> shown = nodes;
+        for (Meter& n : shown) {
             n.Description = xml::legal_text(n.Description);
             for (auto& [name, value] : n.kept.attributes)
                 name = xml::legal_text(name);
@@ -122,10 +122,10 @@ TEST(NetworkDocument, BareElementsTakeTheirDefaults) {
         parse("<Nodo Descrizione=\"n\"><Variabile Desc=\"v\" Type=\"2\" Fun_Field=\"0\" Dim=\"0\"/>"
               "<Variabile Desc=\"w\" Type=\"19\" Fun_Field=\"0\" Dim=\"0\" VIFE=\"39\"/></Nodo>");
     ASSERT_TRUE(gw::test::succeeded(r));
-    const TNodo& n = r->nodes.at(0);
-    TNodo expected_node;
+    const Meter& n = r->nodes.at(0);
+    Meter expected_node;
     expected_node.Description = "n";
-    expected_node.Var_List = n.Var_List;
+    expected_node.values = n.values;
     expected_node.kept = n.kept;
     expected_node.Cut_After = 249; // 250 frames, as the images read it
     EXPECT_EQ(n, expected_node);   // enabled, both addresses 1, every other code 0
@@ -146,9 +146,9 @@ TEST(NetworkDocument, BareElementsTakeTheirDefaults) {
         "Position=\"1\" BACnet_EngUnits=\"3\" BACnet_DataType=\"0\" Post_Operation=\"0\"/></Nodo>"
         "</M-Bus_Network><!--SW_VERSION = 1.612-->");
 
-    const TVariabile& v = n.Var_List.at(0);
+    const MeterValue& v = n.values.at(0);
     EXPECT_FALSE(v.Enable); // only "1" enables a variable
-    EXPECT_EQ(v.Unita, 0);
+    EXPECT_EQ(v.unit, 0);
     EXPECT_EQ(v.Storage_Number, 0u);
     EXPECT_EQ(v.Tariff, 0);
     EXPECT_EQ(v.VIFE, 0);
@@ -159,7 +159,7 @@ TEST(NetworkDocument, BareElementsTakeTheirDefaults) {
     EXPECT_EQ(v.BACnet_EngUnit, 80); // default unit of type 2
     EXPECT_EQ(v.BACnet_DataType, 0);
     EXPECT_EQ(v.Post_Operation, 0);
-    EXPECT_EQ(n.Var_List.at(1).BACnet_EngUnit, 3); // type 19 with VIFE 39
+    EXPECT_EQ(n.values.at(1).BACnet_EngUnit, 3); // type 19 with VIFE 39
 }
 
 // Numbers are read as the images read them: the low bits that fit the field. A number that cannot be read
@@ -186,7 +186,7 @@ TEST(NetworkDocument, FlagsAndHandEditedNumbers) {
     EXPECT_EQ(r->nodes[3].NS_VarType, 0);      // only 1 makes the node state an analog input
     EXPECT_EQ(r->nodes[3].Swap_Ident, 1);
 
-    const TVariabile& v = r->nodes[0].Var_List[0];
+    const MeterValue& v = r->nodes[0].values[0];
     EXPECT_EQ(v.Type_Of_Data, 19);
     EXPECT_FALSE(v.Enable); // only "1" enables a variable
     EXPECT_EQ(v.BCDtoINT, 1);
@@ -195,7 +195,7 @@ TEST(NetworkDocument, FlagsAndHandEditedNumbers) {
     EXPECT_EQ(v.Tariff, -1); // kept as read; the window's check catches it on the next edit
     EXPECT_EQ(v.Position, 0);
     EXPECT_EQ(v.BACnet_EngUnit, 70000 & 0xFFFF);
-    const TVariabile& w = r->nodes[0].Var_List[1];
+    const MeterValue& w = r->nodes[0].values[1];
     EXPECT_FALSE(w.Enable);
     EXPECT_EQ(w.Storage_Number, 4294967295u);
     EXPECT_EQ(w.VIFE, 255);
@@ -227,25 +227,25 @@ TEST(NetworkDocument, WhatTheWindowDoesNotEditGoesBackInItsPlace) {
     EXPECT_EQ(network_xml(r->nodes), document);
 
     // Made in the window: none of it. Copied: all of it, whatever the window changes.
-    std::vector<TNodo> nodes = r->nodes;
-    TNodo copy = nodes[0];
+    std::vector<Meter> nodes = r->nodes;
+    Meter copy = nodes[0];
     copy.Node_ID_Primary = 8;
     copy.Description = "Copy";
     nodes.push_back(copy);
-    TNodo fresh;
+    Meter fresh;
     fresh.Description = "New";
-    fresh.Var_List.push_back(TVariabile{});
+    fresh.values.push_back(MeterValue{});
     nodes.push_back(fresh);
-    nodes[0].Var_List.push_back(TVariabile{});
+    nodes[0].values.push_back(MeterValue{});
     const Loaded<NetworkDocument> again = read_network_text(network_xml(nodes), "M_Bus.xml");
     ASSERT_TRUE(gw::test::succeeded(again));
     ASSERT_EQ(again->nodes.size(), 3u);
     EXPECT_EQ(again->nodes[0], nodes[0]);
     EXPECT_EQ(again->nodes[1].kept.attributes, nodes[0].kept.attributes);
-    EXPECT_EQ(again->nodes[1].Var_List[0].kept, nodes[0].Var_List[0].kept);
+    EXPECT_EQ(again->nodes[1].values[0].kept, nodes[0].values[0].kept);
     EXPECT_TRUE(again->nodes[2].kept.empty());
-    EXPECT_TRUE(again->nodes[2].Var_List[0].kept.empty());
-    EXPECT_TRUE(again->nodes[0].Var_List[1].kept.empty());
+    EXPECT_TRUE(again->nodes[2].values[0].kept.empty());
+    EXPECT_TRUE(again->nodes[0].values[1].kept.empty());
 }
 
 // Around the nodes: the root's attributes, comments, processing instructions and text beside the nodes and
@@ -264,7 +264,7 @@ TEST(NetworkDocument, WhatLiesAroundTheNodesGoesBackInItsPlace) {
     ASSERT_TRUE(gw::test::succeeded(r));
     EXPECT_EQ(network_xml(r->nodes, r->frame), document);
 
-    std::vector<TNodo> first_gone(r->nodes.begin() + 1, r->nodes.end());
+    std::vector<Meter> first_gone(r->nodes.begin() + 1, r->nodes.end());
     EXPECT_EQ(network_xml(first_gone, r->frame),
               "<!--made by hand--><M-Bus_Network Site=\"N &amp; S\" Rev=\"3\"><?tool 2?>" + node +
                   "<!--two-->x &lt; y<!--last--></M-Bus_Network><!--note--><!--SW_VERSION = 1.612--><?end?>");
@@ -296,12 +296,12 @@ TEST(NetworkDocument, OwnAttributesHeldOtherwiseStandUntilChanged) {
     ASSERT_TRUE(gw::test::succeeded(r));
     EXPECT_EQ(network_xml(r->nodes), document("yes", "0x05", "0", "01", "4294967295"));
 
-    TNodo& n = r->nodes[0];
+    Meter& n = r->nodes[0];
     EXPECT_EQ(n.Node_ID_Primary, 5);
     n.Node_ID_Primary = 6;
     n.Cut_After = 4;
     n.Enable = false;
-    TVariabile& v = n.Var_List[0];
+    MeterValue& v = n.values[0];
     EXPECT_EQ(v.Type_Of_Data, 2);
     EXPECT_EQ(v.Tariff, -1);
     v.Enable = true;
@@ -353,8 +353,8 @@ TEST(NetworkDocument, LegacyIdAndHandEditedLayout) {
     ASSERT_EQ(r->nodes.size(), 3u); // comments and blanks are no nodes; element names do not matter
     EXPECT_EQ(r->nodes[0].Node_ID_Secondary, 12345678);
     EXPECT_EQ(r->nodes[0].Node_ID_Primary, 1);
-    ASSERT_EQ(r->nodes[0].Var_List.size(), 2u);
-    EXPECT_EQ(r->nodes[0].Var_List[1].BACnet_EngUnit, 3);
+    ASSERT_EQ(r->nodes[0].values.size(), 2u);
+    EXPECT_EQ(r->nodes[0].values[1].BACnet_EngUnit, 3);
     EXPECT_EQ(r->nodes[1].Node_ID_Primary, 17); // ID wins over ID_Primary
     EXPECT_EQ(r->nodes[1].Node_ID_Secondary, 1);
     EXPECT_EQ(r->nodes[2].Node_ID_Primary, 23); // an ID that is no number is ignored

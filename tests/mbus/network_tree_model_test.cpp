@@ -13,14 +13,14 @@
 namespace gw {
 namespace {
 
-TNodo node(int primary, const std::string& description, int variables) {
-    TNodo n;
+Meter node(int primary, const std::string& description, int variables) {
+    Meter n;
     n.Node_ID_Primary = primary;
     n.Description = description;
     for (int v = 0; v < variables; ++v) {
-        TVariabile var;
+        MeterValue var;
         var.Description = description + " " + std::to_string(v);
-        n.Var_List.push_back(var);
+        n.values.push_back(var);
     }
     return n;
 }
@@ -55,17 +55,17 @@ TEST(NetworkTreeModel, EveryChangeKeepsTheTreeSoundAndInStepWithTheList) {
                                                    "ID 9 - Water", "ID 12 - Gas", "VAR - Gas 0"}));
 
     m.append_node(node(20, "New", 0));
-    m.append_variable(3, node(0, "Added", 1).Var_List[0]);
-    m.append_variable(1, node(0, "Water", 1).Var_List[0]);
-    TVariabile renamed = m.nodes()[0].Var_List[1];
+    m.append_variable(3, node(0, "Added", 1).values[0]);
+    m.append_variable(1, node(0, "Water", 1).values[0]);
+    MeterValue renamed = m.nodes()[0].values[1];
     renamed.Description = "Renamed";
     m.set_variable(0, 1, renamed);
-    TNodo fields = node(6, "Heat pump", 0);
+    Meter fields = node(6, "Heat pump", 0);
     m.set_node_fields(0, fields);
     EXPECT_EQ(labels(m), (std::vector<std::string>{"ID 6 - Heat pump", "VAR - Heat 0", "VAR - Renamed",
                                                    "ID 9 - Water", "VAR - Water 0", "ID 12 - Gas",
                                                    "VAR - Gas 0", "ID 20 - New", "VAR - Added 0"}));
-    EXPECT_EQ(m.nodes()[0].Var_List.size(), 2u); // the node's fields, not its variables
+    EXPECT_EQ(m.nodes()[0].values.size(), 2u); // the node's fields, not its variables
 
     m.remove_variable(0, 0);
     m.remove_node(1);
@@ -75,7 +75,7 @@ TEST(NetworkTreeModel, EveryChangeKeepsTheTreeSoundAndInStepWithTheList) {
     // Out of range: nothing changes.
     m.remove_node(3);
     m.remove_variable(0, 1);
-    m.append_variable(-1, TVariabile{});
+    m.append_variable(-1, MeterValue{});
     EXPECT_EQ(m.nodes().size(), 3u);
 
     m.clear();
@@ -120,9 +120,9 @@ TEST(NetworkTreeModel, WhatTheDeviceDoesNotGetIsGreyed) {
     test::ModelChecks checks(&m);
     const QBrush grey(Qt::gray);
     m.set_off_brush(grey);
-    TNodo on = node(1, "On", 2);
-    on.Var_List[1].Enable = false;
-    TNodo off = node(2, "Off", 2);
+    Meter on = node(1, "On", 2);
+    on.values[1].Enable = false;
+    Meter off = node(2, "Off", 2);
     off.Enable = false;
     m.reset({on, off});
     auto greyed = [](const QModelIndex& i) {
@@ -150,7 +150,7 @@ TEST(NetworkTreeModel, WhatTheDeviceDoesNotGetIsGreyed) {
                                                   args[2].value<QList<int>>().contains(Qt::ForegroundRole));
     EXPECT_TRUE(variables_redrawn);
 
-    TVariabile v = m.nodes()[0].Var_List[1];
+    MeterValue v = m.nodes()[0].values[1];
     v.Enable = true;
     m.set_variable(0, 1, v);
     EXPECT_FALSE(greyed(m.variable_index(0, 1)));

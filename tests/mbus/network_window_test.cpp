@@ -222,7 +222,7 @@ TEST_F(NetworkWindow, OkThatCannotWriteShowsTheErrorAndStaysOpen) {
     ASSERT_EQ(prompts.errors().size(), 1u);
     EXPECT_NE(prompts.errors()[0].find("M_Bus.xml"), std::string::npos) << prompts.errors()[0];
     EXPECT_EQ(w.result(), -1);
-    EXPECT_EQ(w.model().nodes()[2].Var_List.size(), 1u) << "the edits are still there";
+    EXPECT_EQ(w.model().nodes()[2].values.size(), 1u) << "the edits are still there";
 }
 
 TEST_F(NetworkWindow, AnUnreadableDocumentIsReportedAndTheWindowDoesNotOpen) {
@@ -344,7 +344,7 @@ TEST_F(NetworkWindow, NodeAddressesClashWhateverTheKindOfAddressing) {
     click("Btn_Add_Node");
     EXPECT_TRUE(prompts.errors().empty());
     EXPECT_EQ(labels()[3], "ID 7 - Cold water");
-    EXPECT_EQ(w.model().nodes()[1].Var_List.size(), 1u) << "its variables are kept";
+    EXPECT_EQ(w.model().nodes()[1].values.size(), 1u) << "its variables are kept";
     type("E_ID_Secondary", "5");
     click("Btn_Add_Node");
     EXPECT_EQ(prompts.errors(), std::vector<std::string>{already_used});
@@ -383,7 +383,7 @@ TEST_F(NetworkWindow, PostOperationRules) {
     for (const Case& k : cases) {
         prompts.clear();
         select_node(k.node);
-        const std::size_t vars = w.model().nodes()[k.node].Var_List.size();
+        const std::size_t vars = w.model().nodes()[k.node].values.size();
         type("E_Var_Desc", k.what);
         c<QComboBox>("CB_Type_Data")->setCurrentIndex(k.type_of_data);
         c<QComboBox>("CB_VIFE")->setCurrentIndex(k.vife);
@@ -392,11 +392,11 @@ TEST_F(NetworkWindow, PostOperationRules) {
         click("Btn_Add_Var");
         if (k.error.empty()) {
             EXPECT_TRUE(prompts.errors().empty()) << k.what;
-            ASSERT_EQ(w.model().nodes()[k.node].Var_List.size(), vars + 1) << k.what;
-            EXPECT_EQ(w.model().nodes()[k.node].Var_List.back().Post_Operation, k.post);
+            ASSERT_EQ(w.model().nodes()[k.node].values.size(), vars + 1) << k.what;
+            EXPECT_EQ(w.model().nodes()[k.node].values.back().Post_Operation, k.post);
         } else {
             EXPECT_EQ(prompts.errors(), std::vector<std::string>{k.error}) << k.what;
-            EXPECT_EQ(w.model().nodes()[k.node].Var_List.size(), vars) << k.what;
+            EXPECT_EQ(w.model().nodes()[k.node].values.size(), vars) << k.what;
         }
     }
 }
@@ -408,7 +408,7 @@ TEST_F(NetworkWindow, StorageNumberBoundsAndTheLargestSurvives) {
     click("Btn_Add_Var");
     EXPECT_EQ(prompts.errors(),
               std::vector<std::string>{"Error!! Storage Number must be between 0x00000000 and 0xFFFFFFFF "});
-    EXPECT_EQ(w.model().nodes()[0].Var_List[0].Storage_Number, 0u);
+    EXPECT_EQ(w.model().nodes()[0].values[0].Storage_Number, 0u);
 
     type("E_Sto_Number", "4294967295");
     click("Btn_Add_Var");
@@ -520,8 +520,8 @@ TEST_F(NetworkWindow, CopyAndPasteVariables) {
 
     select_variable(1, 0); // pastes into the parent of the selected variable
     menu("MI_Paste_Var");
-    ASSERT_EQ(w.model().nodes()[1].Var_List.size(), 2u);
-    EXPECT_EQ(w.model().nodes()[1].Var_List[1], w.model().nodes()[0].Var_List[0]);
+    ASSERT_EQ(w.model().nodes()[1].values.size(), 2u);
+    EXPECT_EQ(w.model().nodes()[1].values[1], w.model().nodes()[0].values[0]);
     EXPECT_TRUE(w.Is_Change);
 }
 
@@ -544,7 +544,7 @@ TEST_F(NetworkWindow, PasteNodeAsksForAFreeAddress) {
                      control<QPushButton>(d, "Btn_OK")->click();
                  });
     ASSERT_EQ(w.model().nodes().size(), 4u);
-    TNodo expected = w.model().nodes()[0];
+    Meter expected = w.model().nodes()[0];
     expected.Node_ID_Primary = 7;
     EXPECT_EQ(w.model().nodes()[3], expected);
     EXPECT_EQ(labels().back(), "VAR - Energy");
@@ -571,7 +571,7 @@ TEST_F(NetworkWindow, CopyBuffersOutliveTheShowingAndTheConfiguration) {
                  [](QWidget* m) { control<QPushButton>(m, "Btn_OK")->click(); });
     ASSERT_EQ(w.model().nodes().size(), 1u);
     EXPECT_EQ(w.model().nodes()[0].Description, "Water");
-    EXPECT_EQ(w.model().nodes()[0].Var_List.size(), 1u);
+    EXPECT_EQ(w.model().nodes()[0].values.size(), 1u);
 }
 
 TEST_F(NetworkWindow, DeleteAsksFirst) {
@@ -579,10 +579,10 @@ TEST_F(NetworkWindow, DeleteAsksFirst) {
     select_variable(1, 0);
     prompts.answers = {Answer::No, Answer::Yes};
     menu("MI_Delete");
-    EXPECT_EQ(w.model().nodes()[1].Var_List.size(), 1u);
+    EXPECT_EQ(w.model().nodes()[1].values.size(), 1u);
     EXPECT_FALSE(w.Is_Change);
     menu("MI_Delete");
-    EXPECT_TRUE(w.model().nodes()[1].Var_List.empty());
+    EXPECT_TRUE(w.model().nodes()[1].values.empty());
     EXPECT_EQ(w.Sel_Node, -1);
 
     select_node(0);

@@ -81,7 +81,7 @@ TEST(CliScan, SecondaryScanPrintsTheDeviceListThenTheTreeAndSaves) {
     ASSERT_EQ(network->nodes.size(), 6u);
     EXPECT_EQ(network->nodes[3].Node_ID_Secondary, 31000042);
     EXPECT_EQ(network->nodes[3].Node_ID_Type, 1);
-    EXPECT_EQ(network->nodes[3].Var_List.size(), 13u); // three telegrams
+    EXPECT_EQ(network->nodes[3].values.size(), 13u); // three telegrams
 }
 
 TEST(CliScan, PrimaryScanTakesTheAddressFromTheConfigurationAndAppendsAsJson) {

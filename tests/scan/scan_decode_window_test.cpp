@@ -483,10 +483,10 @@ TEST_F(ScanWindow, SecondaryScanOfTheDemoLineAndSavingIt) {
         EXPECT_TRUE(nodes[n].Enable);
         EXPECT_EQ(nodes[n].Node_ID_Primary, slave.Primary_Addresss);
         EXPECT_EQ(nodes[n].Description, slave.descManufacture);
-        ASSERT_EQ(nodes[n].Var_List.size(), slave.List_Var.size());
+        ASSERT_EQ(nodes[n].values.size(), slave.List_Var.size());
         for (std::size_t v = 0; v < slave.List_Var.size(); ++v) {
-            EXPECT_EQ(nodes[n].Var_List[v].Description, scan::variable_description(slave.List_Var[v]));
-            EXPECT_EQ(nodes[n].Var_List[v].Enable, !(n == 0 && v == 1));
+            EXPECT_EQ(nodes[n].values[v].Description, scan::variable_description(slave.List_Var[v]));
+            EXPECT_EQ(nodes[n].values[v].Enable, !(n == 0 && v == 1));
         }
     }
 }

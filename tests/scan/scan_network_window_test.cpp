@@ -53,7 +53,7 @@ TEST_F(ScanIntoNetwork, NewConfiguration) {
     EXPECT_EQ(node_labels(),
               (std::vector<std::string>{"ID 12345678 - GWR", "ID 12349876 - GWR", "ID 12349877 - GWR",
                                         "ID 31000042 - GWR", "ID 50120007 - GWR", "ID 71110245 - GWR"}));
-    EXPECT_EQ(w.model().nodes()[3].Var_List.size(), 13u);
+    EXPECT_EQ(w.model().nodes()[3].values.size(), 13u);
     EXPECT_TRUE(prompts.errors().empty());
 }
 

@@ -173,8 +173,8 @@ TEST(ScanSave, AMetersControlBytesAreSavedAsVisibleStandIns) {
     const Loaded<NetworkDocument> read = read_network(file);
     ASSERT_TRUE(test::succeeded(read));
     ASSERT_EQ(read->nodes.size(), 2u);
-    EXPECT_EQ(read->nodes[1].Var_List[0].VIF_ASCII, "k␁W␀h");
-    std::vector<TNodo> nodes = read->nodes;
+    EXPECT_EQ(read->nodes[1].values[0].VIF_ASCII, "k␁W␀h");
+    std::vector<Meter> nodes = read->nodes;
     nodes[0].Description = "bad\x02name";
     const std::string rewritten = network_xml(nodes, read->frame);
     EXPECT_NE(rewritten.find("Descrizione=\"bad␂name\""), std::string::npos);
@@ -298,11 +298,11 @@ TEST(ScanSave, ReplaceThenAppendTwiceReadsBackAsTheNetwork) {
         EXPECT_EQ(read->nodes[n].Node_ID_Primary, 5);
         EXPECT_EQ(read->nodes[n].Node_ID_Secondary, 12345678);
         EXPECT_EQ(read->nodes[n].Cut_After, 2);
-        ASSERT_EQ(read->nodes[n].Var_List.size(), 5u);
-        EXPECT_EQ(read->nodes[n].Var_List[2].VIF_ASCII, "lbs");
-        EXPECT_EQ(read->nodes[n].Var_List[3].Length, 6);
-        EXPECT_EQ(read->nodes[n].Var_List[3].VIFE, 126);
-        EXPECT_EQ(read->nodes[n].Var_List[1].Storage_Number, 4294967295u);
+        ASSERT_EQ(read->nodes[n].values.size(), 5u);
+        EXPECT_EQ(read->nodes[n].values[2].VIF_ASCII, "lbs");
+        EXPECT_EQ(read->nodes[n].values[3].Length, 6);
+        EXPECT_EQ(read->nodes[n].values[3].VIFE, 126);
+        EXPECT_EQ(read->nodes[n].values[1].Storage_Number, 4294967295u);
     }
     const auto dom = parse(test::read_file(file));
     EXPECT_EQ(attr(dom.child("M-Bus_Network")

@@ -40,14 +40,14 @@ private:
     std::string indent_;
 };
 
-void print_variable(const TVariabile& v, std::ostream* os, int depth) {
+void print_variable(const MeterValue& v, std::ostream* os, int depth) {
     Fields(os, depth)
         .flag("Enable", v.Enable)
         .add("Description", v.Description)
         .number("Type_Of_Data", v.Type_Of_Data)
         .number("Function_Field", v.Function_Field)
         .number("Dimension", v.Dimension)
-        .number("Unita", v.Unita)
+        .number("Unita", v.unit)
         .number("Storage_Number", v.Storage_Number)
         .number("Tariff", v.Tariff)
         .number("VIFE", v.VIFE)
@@ -103,11 +103,11 @@ void PrintTo(const KeptFromDocument& k, std::ostream* os) {
     Fields(os, 0).kept(k);
 }
 
-void PrintTo(const TVariabile& v, std::ostream* os) {
+void PrintTo(const MeterValue& v, std::ostream* os) {
     print_variable(v, os, 0);
 }
 
-void PrintTo(const TNodo& n, std::ostream* os) {
+void PrintTo(const Meter& n, std::ostream* os) {
     Fields(os, 0)
         .flag("Enable", n.Enable)
         .add("Description", n.Description)
@@ -125,10 +125,10 @@ void PrintTo(const TNodo& n, std::ostream* os) {
         .number("NS_VarType", n.NS_VarType)
         .number("IN_VarType", n.IN_VarType)
         .kept(n.kept)
-        .number("Var_List size", n.Var_List.size());
-    for (std::size_t i = 0; i < n.Var_List.size(); ++i) {
+        .number("Var_List size", n.values.size());
+    for (std::size_t i = 0; i < n.values.size(); ++i) {
         *os << "\n  Var_List[" << i << "]:";
-        print_variable(n.Var_List[i], os, 1);
+        print_variable(n.values[i], os, 1);
     }
 }
 

@@ -16,8 +16,8 @@ namespace gw {
 
 void PrintTo(const ParGen& p, std::ostream* os);
 void PrintTo(const KeptFromDocument& k, std::ostream* os);
-void PrintTo(const TVariabile& v, std::ostream* os);
-void PrintTo(const TNodo& n, std::ostream* os);
+void PrintTo(const MeterValue& v, std::ostream* os);
+void PrintTo(const Meter& n, std::ostream* os);
 void PrintTo(const BdtTable& t, std::ostream* os);
 
 namespace scan {

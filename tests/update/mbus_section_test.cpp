@@ -120,7 +120,7 @@ TEST(MBusSection, ValueSizeRule) {
         {0, 19, 7, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        gw::update::TMBus_Variabile v;
+        gw::IncludedValue v;
         v.Type_Of_Data = c.type;
         v.Dimension = c.dim;
         v.VIFE = c.vife;
@@ -149,7 +149,7 @@ TEST(MBusSection, LegacyImagesReadTypeOfDataInVifeTheirOwnWay) {
         {147, ObjectGroup::None, ObjectGroup::None},
     };
     for (const Case& c : cases) {
-        gw::update::TMBus_Variabile v;
+        gw::IncludedValue v;
         v.Type_Of_Data = 19;
         v.Dimension = 2;
         v.VIFE = c.vife;

@@ -99,7 +99,7 @@ Device device_of(const Bytes& bank3) {
 }
 
 // The same from the rows of the EDE file: objects in table order (by type group, then instance).
-Device device_of(const std::vector<gw::TBACnet_EDE_Obj>& rows) {
+Device device_of(const std::vector<gw::EdeObject>& rows) {
     std::map<std::pair<int, long>, Object> ordered;
     const std::vector<std::string> group_order = {"0", "44", "48", "40", "14"};
     Device d;
@@ -119,7 +119,7 @@ Device device_of(const std::vector<gw::TBACnet_EDE_Obj>& rows) {
     return d;
 }
 
-std::vector<gw::TBACnet_EDE_Obj> ede_rows(const fs::path& dir) {
+std::vector<gw::EdeObject> ede_rows(const fs::path& dir) {
     const auto params = gw::read_ede_parameters(dir / "ParGen.xml");
     const auto network = gw::read_ede_network(dir / "M_Bus.xml");
     EXPECT_TRUE(gw::test::succeeded(params));
@@ -222,10 +222,10 @@ TEST(NetworkAgreement, HandEditedValuesMeanTheSameToTheWindowTheImagesAndTheEdeF
     ASSERT_TRUE(gw::test::succeeded(window));
     std::vector<bool> nodes_on, variables_on;
     std::size_t included = 0;
-    for (const gw::TNodo& n : window->nodes) {
+    for (const gw::Meter& n : window->nodes) {
         nodes_on.push_back(n.Enable);
         bool any = false;
-        for (const gw::TVariabile& v : n.Var_List) {
+        for (const gw::MeterValue& v : n.values) {
             variables_on.push_back(v.Enable);
             any = any || v.Enable;
         }
@@ -355,7 +355,7 @@ TEST(NetworkAgreement, AnOlderDocumentsSingleIdIsTheAddressEverywhere) {
     const gw::Loaded<gw::NetworkDocument> window = gw::read_network(p.dir() / "M_Bus.xml");
     ASSERT_TRUE(gw::test::succeeded(window));
     std::vector<std::string> window_keys;
-    for (const gw::TNodo& n : window->nodes)
+    for (const gw::Meter& n : window->nodes)
         window_keys.push_back((n.uses_secondary() ? "S-" : "P-") + std::to_string(n.address_in_use()));
 
     const Built b = p.build();

@@ -72,7 +72,7 @@ std::string ede_field(std::string_view text) {
     return out;
 }
 
-std::string ede_file_text(std::string_view project_name, const std::vector<TBACnet_EDE_Obj>& rows,
+std::string ede_file_text(std::string_view project_name, const std::vector<EdeObject>& rows,
                           const LocalTime& now) {
     const std::string host(product::MakerHost);
     std::string out;
@@ -91,7 +91,7 @@ std::string ede_file_text(std::string_view project_name, const std::vector<TBACn
     line("VERSION_OF_LAYOUT;2;;;;;;");
     line("# mandatory;mandatory;mandatory;mandatory;mandatory;optional;optional;");
     line("# keyname;device obj.-instance;object-name;object-type;object-instance;description;unit-code;");
-    for (const TBACnet_EDE_Obj& r : rows) {
+    for (const EdeObject& r : rows) {
         for (const std::string* f : {&r.Keyname, &r.DevObjInstance, &r.ObjectName, &r.ObjectType,
                                      &r.ObjectInstance, &r.Description, &r.UnitCode}) {
             append_field(out, *f);

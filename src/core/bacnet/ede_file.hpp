@@ -28,7 +28,7 @@ std::string ede_field(std::string_view text);
 
 // The whole file as written: the seven header lines, then one line per row, CR LF after every line,
 // Windows-1252 (a character that code page lacks becomes "?").
-std::string ede_file_text(std::string_view project_name, const std::vector<TBACnet_EDE_Obj>& rows,
+std::string ede_file_text(std::string_view project_name, const std::vector<EdeObject>& rows,
                           const LocalTime& now);
 
 // What export_ede writes, or the parser's message for a document that is not well-formed.

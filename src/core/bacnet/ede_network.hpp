@@ -17,7 +17,7 @@ namespace gw {
 // exactly the objects of the images. It keeps the document its texts are views of.
 struct EdeNetwork {
     std::shared_ptr<const xml::Document> document;
-    std::vector<IncludedNode> nodes;
+    std::vector<IncludedMeter> nodes;
 };
 
 // The values of ParGen.xml the export uses.

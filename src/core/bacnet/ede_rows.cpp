@@ -17,14 +17,13 @@ constexpr int MultiStateOutput = 14;
 
 class RowBuilder {
 public:
-    RowBuilder(const EdeParameters& params, std::vector<TBACnet_EDE_Obj>& rows)
-        : params_(params), rows_(rows) {}
+    RowBuilder(const EdeParameters& params, std::vector<EdeObject>& rows) : params_(params), rows_(rows) {}
 
-    void add_node(const IncludedNode& node) {
+    void add_node(const IncludedMeter& node) {
         const std::string key = ede_node_key(node);
         add(key, std::string("NS_").append(node.Desc), node_value_kind(node.Node_State), NoUnits);
         add(key, std::string("IN_").append(node.Desc), node_value_kind(node.Ident_Num), NoUnits);
-        for (const IncludedVariable& v : node.Vars) {
+        for (const IncludedValue& v : node.values) {
             const ObjectKind kind =
                 variable_object_kind(node.Var_Type, v.Dimension, v.Type_Of_Data, v.VIFE, v.BACnet_DataType);
             add(key, std::string(v.Desc), kind, std::to_string(v.BACnet_EngUnit));
@@ -75,13 +74,13 @@ private:
     }
 
     const EdeParameters& params_;
-    std::vector<TBACnet_EDE_Obj>& rows_;
+    std::vector<EdeObject>& rows_;
     std::array<long long, 4> counters_{}; // analog, string, date-time, integer
 };
 
 } // namespace
 
-std::string ede_node_key(const IncludedNode& node) {
+std::string ede_node_key(const IncludedMeter& node) {
     if (node.wireless) {
         char hex[9];
         std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(node.device.Add));
@@ -90,12 +89,11 @@ std::string ede_node_key(const IncludedNode& node) {
     return (node.ID_Type == 0 ? "P-" : "S-") + std::to_string(node.wired_address());
 }
 
-std::vector<TBACnet_EDE_Obj> build_ede_rows(const EdeParameters& params,
-                                            const std::vector<IncludedNode>& nodes) {
-    std::vector<TBACnet_EDE_Obj> rows;
+std::vector<EdeObject> build_ede_rows(const EdeParameters& params, const std::vector<IncludedMeter>& nodes) {
+    std::vector<EdeObject> rows;
     RowBuilder builder(params, rows);
     for (const bool wireless : {false, true}) // wired first, as the object table has them
-        for (const IncludedNode& node : nodes)
+        for (const IncludedMeter& node : nodes)
             if (node.wireless == wireless) builder.add_node(node);
     builder.add_device_rows();
     return rows;

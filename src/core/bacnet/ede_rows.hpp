@@ -8,7 +8,7 @@
 namespace gw {
 
 // One object of the EDE file, its seven fields in column order.
-struct TBACnet_EDE_Obj {
+struct EdeObject {
     std::string Keyname;
     std::string DevObjInstance;
     std::string ObjectName;
@@ -19,14 +19,13 @@ struct TBACnet_EDE_Obj {
 };
 
 // The node's part of the keynames: P-<primary>, S-<secondary> or W-<wireless address in 8 hex digits>.
-std::string ede_node_key(const IncludedNode& node);
+std::string ede_node_key(const IncludedMeter& node);
 
 // The object rows: the wired nodes, then the wireless ones, each in document order (node state,
 // identification number, then each variable, each only when it has an object), then the four device rows.
 // Instances count per object type over the whole list.
-std::vector<TBACnet_EDE_Obj> build_ede_rows(const EdeParameters& params,
-                                            const std::vector<IncludedNode>& nodes);
-inline std::vector<TBACnet_EDE_Obj> build_ede_rows(const EdeParameters& params, const EdeNetwork& network) {
+std::vector<EdeObject> build_ede_rows(const EdeParameters& params, const std::vector<IncludedMeter>& nodes);
+inline std::vector<EdeObject> build_ede_rows(const EdeParameters& params, const EdeNetwork& network) {
     return build_ede_rows(params, network.nodes);
 }
 

@@ -53,7 +53,7 @@ std::uint64_t write_mbus_records(ByteWriter& out, const NodeLists& lists, std::s
     std::uint64_t variables = 0;
     std::uint64_t string_bytes = 0;
     for (std::size_t i = first; i < first + count; ++i)
-        for (const TMBus_Variabile& v : lists.node(i).Vars()) {
+        for (const IncludedValue& v : lists.node(i).values()) {
             ++variables;
             string_bytes += v.Len_VIF_ASCII;
         }
@@ -73,12 +73,12 @@ std::uint64_t write_mbus_records(ByteWriter& out, const NodeLists& lists, std::s
     std::uint64_t next_variable = variable_table;
     for (std::size_t i = first; i < first + count; ++i) {
         using namespace node_record;
-        const TMBus_Nodo& n = lists.node(i);
-        const TMBus_Add_Nodo& a = lists.adds[i];
+        const ListedMeter& n = lists.node(i);
+        const MeterValueAddresses& a = lists.adds[i];
         const std::span<std::uint8_t> r = next_record(Size);
         put_field(r, IdType, n.ID_Type);
         put_field(r, Id, n.ID);
-        put_field(r, VariableCount, n.Vars().size());
+        put_field(r, VariableCount, n.values().size());
         put_field(r, FirstVariableAddress, next_variable);
         put_field(r, SendSndNke, n.SND_NKE);
         put_field(r, ResetApplication, n.Reset_App);
@@ -90,21 +90,21 @@ std::uint64_t write_mbus_records(ByteWriter& out, const NodeLists& lists, std::s
         put_field(r, SwapIdentification, n.Swap_IN);
         put_field(r, VariableListKind, n.Var_Type);
         put_field(r, CutAfter, n.Cut_After);
-        next_variable += variable_record::Size * n.Vars().size();
+        next_variable += variable_record::Size * n.values().size();
     }
 
     std::uint64_t next_string = strings;
     for (std::size_t i = first; i < first + count; ++i) {
         using namespace variable_record;
-        const TMBus_Nodo& n = lists.node(i);
+        const ListedMeter& n = lists.node(i);
         const std::uint32_t* offset = lists.value_offsets.data() + lists.first_value[i];
-        for (const TMBus_Variabile& v : n.Vars()) {
+        for (const IncludedValue& v : n.values()) {
             const std::span<std::uint8_t> r = next_record(Size);
             put_field(r, TypeOfData, v.Type_Of_Data);
             put_field(r, FunctionField, v.Function_Field);
             put_field(r, DataFieldCode, data_field_code(v.Dimension));
             put_field(r, ValueOffset, *offset++);
-            put_field(r, Unit, v.Unita);
+            put_field(r, Unit, v.unit);
             put_field(r, StorageNumber, v.Storage_Num);
             put_field(r, Tariff, v.Tarif);
             put_field(r, Vife, v.VIFE);
@@ -121,7 +121,7 @@ std::uint64_t write_mbus_records(ByteWriter& out, const NodeLists& lists, std::s
     // Unit strings are stored one byte per character, last character first, without terminator. A text
     // of fewer characters than its count leaves the rest zero.
     for (std::size_t i = first; i < first + count; ++i)
-        for (const TMBus_Variabile& v : lists.node(i).Vars()) {
+        for (const IncludedValue& v : lists.node(i).values()) {
             if (v.Len_VIF_ASCII == 0) continue;
             const std::span<std::uint8_t> text = next_record(v.Len_VIF_ASCII);
             const std::string unit = image_text(v.VIF_ASCII);

@@ -8,13 +8,11 @@
 
 namespace gw::update {
 
-// The images take M_Bus.xml through the reading every reader shares (mbus/included_network.hpp); these
-// are the names its records have here.
-using TMBus_Variabile = IncludedVariable;
-using SourceNode = IncludedNode;
+// The images take M_Bus.xml through the reading every reader shares (mbus/included_network.hpp) and use
+// its records.
 using gw::WirelessDevice;
 
 // The included nodes of M_Bus.xml in document order. A null root (no document) gives none.
-std::vector<SourceNode> read_network(pugi::xml_node root);
+std::vector<IncludedMeter> read_network(pugi::xml_node root);
 
 } // namespace gw::update

@@ -6,8 +6,8 @@ namespace gw::update {
 
 namespace {
 
-TMBus_Nodo as_wired(const SourceNode& s) {
-    TMBus_Nodo n;
+ListedMeter as_wired(const IncludedMeter& s) {
+    ListedMeter n;
     n.ID_Type = s.ID_Type;
     n.ID = s.ID_Type != 0 ? s.ID_Secondary : s.ID_Primary;
     n.SND_NKE = s.SND_NKE;
@@ -22,8 +22,8 @@ TMBus_Nodo as_wired(const SourceNode& s) {
     return n;
 }
 
-TMBus_Nodo as_wireless(const SourceNode& s) {
-    TMBus_Nodo n = as_wired(s);
+ListedMeter as_wireless(const IncludedMeter& s) {
+    ListedMeter n = as_wired(s);
     n.ID = s.device.Add;
     n.ID_Type = 0;
     n.SND_NKE = 0;
@@ -39,15 +39,15 @@ void assign_value_memory(NodeLists& lists) {
     lists.adds.resize(count);
     lists.first_value.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const TMBus_Nodo& n = lists.node(i);
-        TMBus_Add_Nodo& a = lists.adds[i];
+        const ListedMeter& n = lists.node(i);
+        MeterValueAddresses& a = lists.adds[i];
         a.Add_NS = static_cast<std::uint32_t>(x);
         if (n.Node_State != 0) x += 4;
         a.Add_IN = static_cast<std::uint32_t>(x);
         if (n.Ident_Num != 0) x += 4;
         a.Add_Start_Var = static_cast<std::uint32_t>(x);
         lists.first_value[i] = lists.value_offsets.size();
-        for (const TMBus_Variabile& v : n.Vars()) {
+        for (const IncludedValue& v : n.values()) {
             lists.value_offsets.push_back(static_cast<std::uint32_t>(x));
             x += value_size(n.Var_Type, v);
         }
@@ -56,9 +56,9 @@ void assign_value_memory(NodeLists& lists) {
 
 } // namespace
 
-NodeLists image_node_lists(const std::vector<SourceNode>& nodes) {
+NodeLists image_node_lists(const std::vector<IncludedMeter>& nodes) {
     NodeLists lists;
-    for (const SourceNode& s : nodes)
+    for (const IncludedMeter& s : nodes)
         if (s.wireless)
             lists.wireless.push_back(as_wireless(s));
         else
@@ -67,10 +67,10 @@ NodeLists image_node_lists(const std::vector<SourceNode>& nodes) {
     return lists;
 }
 
-NodeLists legacy_node_lists(const std::vector<SourceNode>& nodes) {
+NodeLists legacy_node_lists(const std::vector<IncludedMeter>& nodes) {
     NodeLists lists;
     lists.wired.reserve(nodes.size());
-    for (const SourceNode& s : nodes)
+    for (const IncludedMeter& s : nodes)
         lists.wired.push_back(as_wired(s));
     assign_value_memory(lists);
     return lists;

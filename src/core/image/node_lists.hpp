@@ -9,7 +9,7 @@
 namespace gw::update {
 
 // One node as an image pass lays it out: wired or wireless.
-struct TMBus_Nodo {
+struct ListedMeter {
     std::uint32_t ID = 0; // primary or secondary address; the wireless address
     std::uint8_t SND_NKE = 0;
     std::uint8_t Reset_App = 0;
@@ -20,13 +20,13 @@ struct TMBus_Nodo {
     std::uint8_t ID_Type = 0;
     std::uint8_t Var_Type = 0;
     std::uint8_t Cut_After = 0;
-    const SourceNode* source = nullptr; // variables, description, wireless device
+    const IncludedMeter* source = nullptr; // variables, description, wireless device
 
-    std::span<const TMBus_Variabile> Vars() const { return source->Vars; }
+    std::span<const IncludedValue> values() const { return source->values; }
 };
 
 // Where a node's values lie in the converter's value memory.
-struct TMBus_Add_Nodo {
+struct MeterValueAddresses {
     std::uint32_t Add_NS = 0;
     std::uint32_t Add_IN = 0;
     std::uint32_t Add_Start_Var = 0;
@@ -35,13 +35,13 @@ struct TMBus_Add_Nodo {
 // The nodes of one pass with their value memory: wired nodes first, then wireless ones; `adds` and
 // `value_offsets` (one per variable) follow the same order.
 struct NodeLists {
-    std::vector<TMBus_Nodo> wired;
-    std::vector<TMBus_Nodo> wireless;
-    std::vector<TMBus_Add_Nodo> adds;
+    std::vector<ListedMeter> wired;
+    std::vector<ListedMeter> wireless;
+    std::vector<MeterValueAddresses> adds;
     std::vector<std::uint32_t> value_offsets;
 
     std::size_t node_count() const { return wired.size() + wireless.size(); }
-    const TMBus_Nodo& node(std::size_t i) const {
+    const ListedMeter& node(std::size_t i) const {
         return i < wired.size() ? wired[i] : wireless[i - wired.size()];
     }
     // Index into value_offsets of the first variable of node i.
@@ -49,8 +49,8 @@ struct NodeLists {
 };
 
 // K310 and ESP32 passes: MBus_Type decides between the wired and the wireless list.
-NodeLists image_node_lists(const std::vector<SourceNode>& nodes);
+NodeLists image_node_lists(const std::vector<IncludedMeter>& nodes);
 // Legacy images: every node is wired.
-NodeLists legacy_node_lists(const std::vector<SourceNode>& nodes);
+NodeLists legacy_node_lists(const std::vector<IncludedMeter>& nodes);
 
 } // namespace gw::update

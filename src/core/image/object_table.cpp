@@ -32,10 +32,10 @@ std::vector<ObjectEntry> collect_objects(const NodeLists& lists, ObjectRule rule
     groups.reserve(lists.value_offsets.size() + 2 * lists.node_count());
     std::size_t objects = 0;
     for (std::size_t i = 0; i < lists.node_count(); ++i) {
-        const TMBus_Nodo& n = lists.node(i);
+        const ListedMeter& n = lists.node(i);
         groups.push_back(node_object_group(n.Node_State));
         groups.push_back(node_object_group(n.Ident_Num));
-        for (const TMBus_Variabile& v : n.Vars())
+        for (const IncludedValue& v : n.values())
             groups.push_back(object_group(n.Var_Type, v, rule));
     }
     for (const ObjectGroup g : groups)
@@ -47,13 +47,13 @@ std::vector<ObjectEntry> collect_objects(const NodeLists& lists, ObjectRule rule
                                     ObjectGroup::PositiveInteger, ObjectGroup::String}) {
         const ObjectGroup* g = groups.data();
         for (std::size_t i = 0; i < lists.node_count(); ++i) {
-            const TMBus_Nodo& n = lists.node(i);
-            const TMBus_Add_Nodo& a = lists.adds[i];
+            const ListedMeter& n = lists.node(i);
+            const MeterValueAddresses& a = lists.adds[i];
             const std::string_view desc = n.source->Desc;
             if (*g++ == group) out.push_back(entry(group, a.Add_NS, NoUnits, 4, 0, "NS_", desc));
             if (*g++ == group) out.push_back(entry(group, a.Add_IN, NoUnits, 4, 0, "IN_", desc));
             const std::uint32_t* offset = lists.value_offsets.data() + lists.first_value[i];
-            for (const TMBus_Variabile& v : n.Vars()) {
+            for (const IncludedValue& v : n.values()) {
                 const std::uint32_t at = *offset++;
                 if (*g++ != group) continue;
                 const std::uint8_t size = group == ObjectGroup::DateTime ? 8

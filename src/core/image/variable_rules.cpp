@@ -5,7 +5,7 @@
 
 namespace gw::update {
 
-std::uint32_t value_size(std::uint8_t var_type, const TMBus_Variabile& v) {
+std::uint32_t value_size(std::uint8_t var_type, const IncludedValue& v) {
     if (v.Dimension == list_code::DimVariableLength) return v.Length;
     if (var_type != list_code::VarListByType) {
         switch (v.BACnet_DataType) {
@@ -58,7 +58,7 @@ ObjectGroup legacy_vife_group(std::uint8_t vife) {
 
 } // namespace
 
-ObjectGroup object_group(std::uint8_t var_type, const TMBus_Variabile& v, ObjectRule rule) {
+ObjectGroup object_group(std::uint8_t var_type, const IncludedValue& v, ObjectRule rule) {
     if (rule == ObjectRule::Legacy && v.Dimension != list_code::DimVariableLength &&
         var_type == list_code::VarListByType && v.Type_Of_Data == list_code::TypeInVife)
         return legacy_vife_group(v.VIFE);

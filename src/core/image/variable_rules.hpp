@@ -7,7 +7,7 @@
 namespace gw::update {
 
 // Bytes a variable occupies in the converter's value memory.
-std::uint32_t value_size(std::uint8_t var_type, const TMBus_Variabile& v);
+std::uint32_t value_size(std::uint8_t var_type, const IncludedValue& v);
 
 // The group of the object table a variable's object falls in.
 enum class ObjectGroup { None, AnalogInput, DateTime, PositiveInteger, String };
@@ -16,7 +16,7 @@ enum class ObjectGroup { None, AnalogInput, DateTime, PositiveInteger, String };
 // reading of "Type of data in VIFE".
 enum class ObjectRule { Image, Legacy };
 
-ObjectGroup object_group(std::uint8_t var_type, const TMBus_Variabile& v, ObjectRule rule);
+ObjectGroup object_group(std::uint8_t var_type, const IncludedValue& v, ObjectRule rule);
 
 // The group of a node-state or identification-number object by its code (ObjectGroup::None: no object).
 ObjectGroup node_object_group(std::uint8_t code);

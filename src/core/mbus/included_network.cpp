@@ -17,8 +17,8 @@ template <typename T, typename Element, typename Key> T value_or(const Element& 
     return field_value<T>(e.number(k)).value_or(fallback);
 }
 
-IncludedVariable read_variable(const VariableSource& v) {
-    IncludedVariable out;
+IncludedValue read_variable(const ValueSource& v) {
+    IncludedValue out;
     out.Type_Of_Data = value_or<std::uint8_t>(v, V::Type, 0);
     out.Function_Field = value_or<std::uint8_t>(v, V::Fun_Field, 0);
     if (out.Function_Field == list_code::FunctionFieldMinimum)
@@ -26,7 +26,7 @@ IncludedVariable read_variable(const VariableSource& v) {
     else if (out.Function_Field == list_code::FunctionFieldMaximum)
         out.Function_Field = list_code::FunctionFieldMinimum;
     out.Dimension = value_or<std::uint8_t>(v, V::Dim, 0);
-    out.Unita = value_or<std::uint8_t>(v, V::Unit, 0);
+    out.unit = value_or<std::uint8_t>(v, V::Unit, 0);
     out.Storage_Num = value_or<std::uint32_t>(v, V::StoNumber, 0);
     out.Tarif = value_or<std::uint32_t>(v, V::Tariff, 0);
     out.VIFE = value_or<std::uint8_t>(v, V::VIFE, 0);
@@ -45,8 +45,8 @@ IncludedVariable read_variable(const VariableSource& v) {
     return out;
 }
 
-IncludedNode read_node(const NodeSource& n) {
-    IncludedNode out;
+IncludedMeter read_node(const MeterSource& n) {
+    IncludedMeter out;
     out.wireless = node_wireless(n);
 
     const NodeAddressing a = node_addressing(n);
@@ -80,29 +80,29 @@ IncludedNode read_node(const NodeSource& n) {
 
 } // namespace
 
-bool node_enabled(const NodeSource& node) {
+bool node_enabled(const MeterSource& node) {
     const auto e = node.number(N::Enable_Node);
     return !e || *e == 1;
 }
 
-bool variable_enabled(const VariableSource& var) {
+bool variable_enabled(const ValueSource& var) {
     const char* enable = var.raw(V::Enable);
     return enable && enable[0] == '1' && enable[1] == '\0';
 }
 
-bool node_included(const NodeSource& node) {
+bool node_included(const MeterSource& node) {
     if (!node_enabled(node)) return false;
-    for (const VariableSource& v : node.variables())
+    for (const ValueSource& v : node.variables())
         if (variable_enabled(v)) return true;
     return false;
 }
 
-bool node_wireless(const NodeSource& node) {
+bool node_wireless(const MeterSource& node) {
     const auto t = node.number(N::MBus_Type);
     return t && *t != list_code::MBusTypeWired;
 }
 
-NodeAddressing node_addressing(const NodeSource& node) {
+NodeAddressing node_addressing(const MeterSource& node) {
     NodeAddressing a;
     a.id_type = value_or<std::uint8_t>(node, N::Node_ID_Type, 0);
     if (const auto id = field_value<std::uint32_t>(node.number(N::ID))) {
@@ -116,7 +116,7 @@ NodeAddressing node_addressing(const NodeSource& node) {
     return a;
 }
 
-std::uint8_t node_state_code(const NodeSource& node) {
+std::uint8_t node_state_code(const MeterSource& node) {
     const std::uint8_t state = value_or<std::uint8_t>(node, N::Node_State, 0);
     if (state == NodeValuePositiveInteger && node.number(N::NS_VarType) == list_code::NodeStateAnalogInput)
         return NodeValueAnalogInput;
@@ -129,14 +129,14 @@ ObjectKind node_value_kind(std::uint8_t code) {
     return ObjectKind::None;
 }
 
-std::vector<IncludedNode> included_network(const NetworkSource& source) {
-    std::vector<IncludedNode> nodes;
-    for (const NodeSource& n : source.nodes()) {
+std::vector<IncludedMeter> included_network(const NetworkSource& source) {
+    std::vector<IncludedMeter> nodes;
+    for (const MeterSource& n : source.nodes()) {
         if (!node_included(n)) continue;
-        IncludedNode& node = nodes.emplace_back(read_node(n));
-        node.Vars.reserve(n.variables().size());
-        for (const VariableSource& v : n.variables())
-            if (variable_enabled(v)) node.Vars.push_back(read_variable(v));
+        IncludedMeter& node = nodes.emplace_back(read_node(n));
+        node.values.reserve(n.variables().size());
+        for (const ValueSource& v : n.variables())
+            if (variable_enabled(v)) node.values.push_back(read_variable(v));
     }
     return nodes;
 }

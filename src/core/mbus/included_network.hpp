@@ -25,14 +25,14 @@ template <typename T> std::optional<T> field_value(std::optional<std::int64_t> n
 }
 
 // A node is polled unless its Enable_Node reads as a number other than 1 (missing or no number: polled).
-bool node_enabled(const NodeSource& node);
+bool node_enabled(const MeterSource& node);
 // A variable is read and presented only when its Enable is exactly "1".
-bool variable_enabled(const VariableSource& var);
+bool variable_enabled(const ValueSource& var);
 // The device has a node when it is enabled and at least one of its variables is.
-bool node_included(const NodeSource& node);
+bool node_included(const MeterSource& node);
 // A node is a wireless meter when its MBus_Type reads as a number other than 1 (missing or no number:
 // wired). Meters of other products of the family carry it; this system's window keeps it as it stands.
-bool node_wireless(const NodeSource& node);
+bool node_wireless(const MeterSource& node);
 
 // The kind of addressing and the two addresses of a node.
 struct NodeAddressing {
@@ -43,11 +43,11 @@ struct NodeAddressing {
 
     bool uses_secondary() const { return id_type != 0; }
 };
-NodeAddressing node_addressing(const NodeSource& node);
+NodeAddressing node_addressing(const MeterSource& node);
 
 // The node-state code a node record carries: Node_State's low 8 bits, 0x81 when that is 1 and NS_VarType
 // reads as 1.
-std::uint8_t node_state_code(const NodeSource& node);
+std::uint8_t node_state_code(const MeterSource& node);
 
 // The object of a node-state or identification-number code: 0x81 an analog input, 1 a positive integer.
 // Any other code gives no object (a code other than 0 still takes value memory).
@@ -56,11 +56,11 @@ ObjectKind node_value_kind(std::uint8_t code);
 // One enabled variable of an included node, with the values the device gets. Every number has the width
 // of its field in the images; texts are views of the document's text (UTF-8), which must outlive them;
 // each output encodes them its own way.
-struct IncludedVariable {
+struct IncludedValue {
     std::uint8_t Type_Of_Data = 0;
     std::uint8_t Function_Field = 0; // the M-Bus function field: list F with minimum and maximum exchanged
     std::uint8_t Dimension = 0;
-    std::uint8_t Unita = 0;
+    std::uint8_t unit = 0;
     std::uint32_t Storage_Num = 0;
     std::uint32_t Tarif = 0;
     std::uint8_t VIFE = 0;
@@ -74,7 +74,7 @@ struct IncludedVariable {
     std::uint8_t Post_Ope = 0;
     std::string_view Desc;
 
-    bool operator==(const IncludedVariable&) const = default;
+    bool operator==(const IncludedValue&) const = default;
 };
 
 // Identification and key of a wireless meter.
@@ -91,7 +91,7 @@ struct WirelessDevice {
 
 // One included node with the values the device gets, read once; each image pass takes it as a wired or
 // as a wireless node.
-struct IncludedNode {
+struct IncludedMeter {
     bool wireless = false;
 
     // As a wired node.
@@ -112,9 +112,9 @@ struct IncludedNode {
     std::uint8_t Var_Type = 0; // list L: anything but 0 is "By Position"
     std::string_view Desc;
 
-    std::vector<IncludedVariable> Vars; // the enabled variables, in order
+    std::vector<IncludedValue> values; // the enabled variables, in order
 
-    bool operator==(const IncludedNode&) const = default;
+    bool operator==(const IncludedMeter&) const = default;
 
     // The wired address in use.
     std::uint32_t wired_address() const { return ID_Type != 0 ? ID_Secondary : ID_Primary; }
@@ -122,6 +122,6 @@ struct IncludedNode {
 
 // The included nodes in document order, with their enabled variables. Their texts view the source's
 // document.
-std::vector<IncludedNode> included_network(const NetworkSource& source);
+std::vector<IncludedMeter> included_network(const NetworkSource& source);
 
 } // namespace gw

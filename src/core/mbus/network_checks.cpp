@@ -19,7 +19,7 @@ std::optional<std::int64_t> chosen_address(bool secondary, std::string_view prim
 
 } // namespace
 
-CheckResult node_check(const NodeInput& in, std::span<const TNodo> nodes, int selected, NodeEdit edit) {
+CheckResult node_check(const NodeInput& in, std::span<const Meter> nodes, int selected, NodeEdit edit) {
     if (!in.enabled) return {};
     const auto address = chosen_address(in.secondary, in.primary, in.secondary_address);
     if (!address)
@@ -34,11 +34,11 @@ CheckResult node_check(const NodeInput& in, std::span<const TNodo> nodes, int se
 }
 
 CheckResult new_node_id_check(bool secondary, std::string_view primary, std::string_view secondary_address,
-                              std::span<const TNodo> nodes) {
+                              std::span<const Meter> nodes) {
     const auto address = chosen_address(secondary, primary, secondary_address);
     if (!address)
         return CheckResult::fails(secondary ? msg::NewNodeIdSecondaryRange : msg::NewNodeIdPrimaryRange);
-    for (const TNodo& n : nodes)
+    for (const Meter& n : nodes)
         if (n.uses_secondary() == secondary && n.address_in_use() == *address)
             return CheckResult::fails(msg::NewNodeIdInUse);
     return {};

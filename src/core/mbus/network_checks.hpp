@@ -26,13 +26,13 @@ enum class NodeEdit { Add, Modify };
 // (-1 for none): skipped when it is the node being modified; when adding while one of its variables is
 // selected it is compared too and a clash with it gives msg::NodeIdUsedBySelected instead of
 // msg::NodeIdUsedByOther.
-CheckResult node_check(const NodeInput& in, std::span<const TNodo> nodes, int selected, NodeEdit edit);
+CheckResult node_check(const NodeInput& in, std::span<const Meter> nodes, int selected, NodeEdit edit);
 
 // New Node ID check (pasting a node): the chosen address must be in range (msg::NewNodeIdPrimaryRange,
 // msg::NewNodeIdSecondaryRange) and unused by every node of the same kind of addressing
 // (msg::NewNodeIdInUse).
 CheckResult new_node_id_check(bool secondary, std::string_view primary, std::string_view secondary_address,
-                              std::span<const TNodo> nodes);
+                              std::span<const Meter> nodes);
 
 // The variable page as typed. List fields are positions; text fields are as typed.
 struct VariableInput {

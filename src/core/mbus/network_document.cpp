@@ -151,15 +151,15 @@ std::string content_of(pugi::xml_node element) {
     return out;
 }
 
-TVariabile read_variable(const VariableSource& s, const Place& place) {
-    TVariabile v;
-    FieldReader<VariableSource, V> f(s, v.kept, place);
+MeterValue read_variable(const ValueSource& s, const Place& place) {
+    MeterValue v;
+    FieldReader<ValueSource, V> f(s, v.kept, place);
     v.Enable = f.flag(V::Enable, variable_enabled(s));
     v.Description = f.required_text(V::Desc);
     v.Type_Of_Data = f.required_code(V::Type);
     v.Function_Field = f.required_code(V::Fun_Field);
     v.Dimension = f.required_code(V::Dim);
-    v.Unita = f.number<std::uint8_t>(V::Unit, 0);
+    v.unit = f.number<std::uint8_t>(V::Unit, 0);
     v.Storage_Number = f.number<std::uint32_t>(V::StoNumber, 0);
     v.Tariff = f.number<std::int32_t>(V::Tariff, 0);
     v.VIFE = f.number<std::uint8_t>(V::VIFE, 0);
@@ -176,12 +176,12 @@ TVariabile read_variable(const VariableSource& s, const Place& place) {
     return v;
 }
 
-TNodo read_node(const NodeSource& s, std::size_t position) {
+Meter read_node(const MeterSource& s, std::size_t position) {
     Place place;
     place.node = s.element();
     place.node_position = position;
-    TNodo node;
-    FieldReader<NodeSource, N> f(s, node.kept, place);
+    Meter node;
+    FieldReader<MeterSource, N> f(s, node.kept, place);
     node.Enable = f.flag(N::Enable_Node, node_enabled(s));
     node.Description = f.required_text(N::Descrizione);
     node.Node_ID_Type = f.number<std::uint8_t>(N::Node_ID_Type, 0);
@@ -210,10 +210,10 @@ TNodo read_node(const NodeSource& s, std::size_t position) {
     keep_other_attributes(s, NodeAttributesWritten, a.from_id, node.kept);
 
     place.node_description = &node.Description;
-    for (const VariableSource& v : s.variables()) {
+    for (const ValueSource& v : s.variables()) {
         place.var = v.element();
         ++place.var_position;
-        node.Var_List.push_back(read_variable(v, place));
+        node.values.push_back(read_variable(v, place));
     }
     return node;
 }
@@ -226,7 +226,7 @@ Loaded<NetworkDocument> read_document(const Loaded<xml::Document>& doc, std::str
         const NetworkSource source(doc->root());
         r.nodes.reserve(source.nodes().size());
         std::size_t position = 0;
-        for (const NodeSource& n : source.nodes())
+        for (const MeterSource& n : source.nodes())
             r.nodes.push_back(read_node(n, ++position));
     } catch (const Unreadable& e) {
         return Loaded<NetworkDocument>::failure("\"" + std::string(name) + "\": " + e.what);
@@ -275,11 +275,11 @@ private:
     const KeptFromDocument* kept_ = nullptr;
 };
 
-std::string build(const std::vector<TNodo>& nodes, const xml::RecordFrame& frame) {
+std::string build(const std::vector<Meter>& nodes, const xml::RecordFrame& frame) {
     DocumentWriter w;
     std::size_t vars = 0;
-    for (const TNodo& n : nodes)
-        vars += n.Var_List.size();
+    for (const Meter& n : nodes)
+        vars += n.values.size();
     w.out.reserve(64 + nodes.size() * 360 + vars * 300);
 
     const std::string after_nodes = frame.after(nodes.size());
@@ -290,7 +290,7 @@ std::string build(const std::vector<TNodo>& nodes, const xml::RecordFrame& frame
     const bool empty = nodes.empty() && after_nodes.empty();
     w.out += empty ? "/>" : ">";
     for (std::size_t k = 0; k < nodes.size(); ++k) {
-        const TNodo& node = nodes[k];
+        const Meter& node = nodes[k];
         w.out += frame.before(k);
         w.open(NodeElementName);
         w.record(node.kept);
@@ -310,12 +310,12 @@ std::string build(const std::vector<TNodo>& nodes, const xml::RecordFrame& frame
         w.number(N::NS_VarType, node.NS_VarType);
         w.number(N::IN_VarType, 0);
         w.kept_attributes();
-        if (node.Var_List.empty()) {
+        if (node.values.empty()) {
             w.out += "/>";
             continue;
         }
         w.out += '>';
-        for (const TVariabile& var : node.Var_List) {
+        for (const MeterValue& var : node.values) {
             w.open(VariableElementName);
             w.record(var.kept);
             w.flag(V::Enable, var.Enable);
@@ -323,7 +323,7 @@ std::string build(const std::vector<TNodo>& nodes, const xml::RecordFrame& frame
             w.number(V::Type, var.Type_Of_Data);
             w.number(V::Fun_Field, var.Function_Field);
             w.number(V::Dim, var.Dimension);
-            w.number(V::Unit, var.Unita);
+            w.number(V::Unit, var.unit);
             w.number(V::StoNumber, var.Storage_Number);
             w.number(V::Tariff, var.Tariff);
             w.number(V::VIFE, unsigned{var.VIFE});
@@ -382,11 +382,11 @@ Loaded<NetworkDocument> read_network_text(std::string_view text, std::string_vie
     return read_document(doc, name);
 }
 
-std::string network_xml(const std::vector<TNodo>& nodes, const xml::RecordFrame& frame) {
+std::string network_xml(const std::vector<Meter>& nodes, const xml::RecordFrame& frame) {
     return build(nodes, frame);
 }
 
-Status write_network(const std::filesystem::path& file, const std::vector<TNodo>& nodes,
+Status write_network(const std::filesystem::path& file, const std::vector<Meter>& nodes,
                      const xml::RecordFrame& frame) {
     return write_file_atomic(file, build(nodes, frame));
 }

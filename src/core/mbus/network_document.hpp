@@ -18,7 +18,7 @@ namespace gw {
 // under each one element per variable, every value an attribute.
 
 struct NetworkDocument {
-    std::vector<TNodo> nodes;
+    std::vector<Meter> nodes;
     xml::RecordFrame frame; // what the document holds around its nodes, for the next save
 };
 
@@ -36,7 +36,7 @@ Loaded<NetworkDocument> read_network_text(std::string_view text, std::string_vie
 // the version comment after the root. `frame` is what the document read held around its nodes (the
 // root's attributes, comments and processing instructions beside the nodes and the root): it is written
 // in its place.
-std::string network_xml(const std::vector<TNodo>& nodes, const xml::RecordFrame& frame = {});
+std::string network_xml(const std::vector<Meter>& nodes, const xml::RecordFrame& frame = {});
 
 // The document is written as text rather than through a DOM: a site of thousands of variables is saved
 // several times faster, and a scan of a full line needs no DOM several times the size of the file. The bytes
@@ -85,7 +85,7 @@ protected:
 };
 
 // Writes the document atomically; on failure, the operating system's error.
-Status write_network(const std::filesystem::path& file, const std::vector<TNodo>& nodes,
+Status write_network(const std::filesystem::path& file, const std::vector<Meter>& nodes,
                      const xml::RecordFrame& frame = {});
 
 } // namespace gw

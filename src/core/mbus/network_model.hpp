@@ -42,13 +42,13 @@ struct KeptFromDocument {
 
 // One value read from a meter, as the network window holds it. Most numbers are positions in the
 // window's fixed lists (network_lists.hpp).
-struct TVariabile {
+struct MeterValue {
     bool Enable = true;
     std::string Description;
     std::int32_t Type_Of_Data = 0;   // list T
     std::int32_t Function_Field = 0; // list F
     std::int32_t Dimension = 0;      // list D
-    std::int32_t Unita = 0;          // list U
+    std::int32_t unit = 0;           // list U
     std::uint32_t Storage_Number = 0;
     std::int32_t Tariff = 0;
     std::uint8_t VIFE = 0;     // list V; Scan & Decode also writes 126..151
@@ -61,18 +61,18 @@ struct TVariabile {
     std::uint8_t Post_Operation = 0;   // list O
     KeptFromDocument kept;
 
-    bool operator==(const TVariabile&) const = default;
+    bool operator==(const MeterValue&) const = default;
 };
 
 // One meter with the values read from it.
-struct TNodo {
+struct Meter {
     bool Enable = true;
     std::string Description;
     std::int32_t Node_ID_Primary = 1;
     std::int32_t Node_ID_Secondary = 1;
     std::uint8_t Send_SNK = 0;
     std::uint8_t Reset_App = 0;
-    std::vector<TVariabile> Var_List;
+    std::vector<MeterValue> values;
     std::uint8_t Node_State = 0;
     std::uint8_t Ident_Num = 0;
     std::uint8_t BCDtoINT_IN = 0;
@@ -84,7 +84,7 @@ struct TNodo {
     std::int32_t IN_VarType = 0;    // always 0
     KeptFromDocument kept;
 
-    bool operator==(const TNodo&) const = default;
+    bool operator==(const Meter&) const = default;
 
     bool uses_secondary() const { return Node_ID_Type != 0; } // as the images read it
     // The address the converter polls the meter by.

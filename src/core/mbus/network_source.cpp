@@ -168,20 +168,20 @@ NetworkSource::NetworkSource(pugi::xml_node root) {
     const auto& variable_keys = names_of(VariableAttribute{});
     for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) {
         if (n.type() != pugi::node_element) continue; // comments and text of a hand-edited file
-        NodeSource& node = nodes_.emplace_back();
+        MeterSource& node = nodes_.emplace_back();
         node.element_ = n;
         node.attribute_count_ = read_element(n, node_keys, node.values_);
         node.first_variable_ = static_cast<std::uint32_t>(variables_.size());
         for (pugi::xml_node v = n.first_child(); v; v = v.next_sibling()) {
             if (v.type() != pugi::node_element) continue;
-            VariableSource& var = variables_.emplace_back();
+            ValueSource& var = variables_.emplace_back();
             var.element_ = v;
             var.attribute_count_ = read_element(v, variable_keys, var.values_);
         }
         node.variable_count_ = static_cast<std::uint32_t>(variables_.size() - node.first_variable_);
     }
     // The vector has its final size: point each node at its variables.
-    for (NodeSource& n : nodes_)
+    for (MeterSource& n : nodes_)
         n.variables_ = variables_.data() + n.first_variable_;
 }
 

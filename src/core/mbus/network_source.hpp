@@ -158,15 +158,15 @@ private:
     std::uint32_t attribute_count_ = 0;
 };
 
-using VariableSource = ElementSource<VariableAttribute, VariableAttributeCount>;
+using ValueSource = ElementSource<VariableAttribute, VariableAttributeCount>;
 
-class NodeSource : public ElementSource<NodeAttribute, NodeAttributeCount> {
+class MeterSource : public ElementSource<NodeAttribute, NodeAttributeCount> {
 public:
-    std::span<const VariableSource> variables() const { return {variables_, variable_count_}; }
+    std::span<const ValueSource> variables() const { return {variables_, variable_count_}; }
 
 private:
     friend class NetworkSource;
-    const VariableSource* variables_ = nullptr;
+    const ValueSource* variables_ = nullptr;
     std::uint32_t first_variable_ = 0;
     std::uint32_t variable_count_ = 0;
 };
@@ -182,11 +182,11 @@ public:
     NetworkSource(const NetworkSource&) = delete;
     NetworkSource& operator=(const NetworkSource&) = delete;
 
-    std::span<const NodeSource> nodes() const { return nodes_; }
+    std::span<const MeterSource> nodes() const { return nodes_; }
 
 private:
-    std::vector<VariableSource> variables_;
-    std::vector<NodeSource> nodes_;
+    std::vector<ValueSource> variables_;
+    std::vector<MeterSource> nodes_;
 };
 
 } // namespace gw

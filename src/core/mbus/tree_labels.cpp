@@ -2,7 +2,7 @@
 
 namespace gw {
 
-std::string node_label(const TNodo& node) {
+std::string node_label(const Meter& node) {
     std::string s = "ID ";
     s += std::to_string(node.address_in_use());
     s += " - ";
@@ -10,7 +10,7 @@ std::string node_label(const TNodo& node) {
     return s;
 }
 
-std::string variable_label(const TVariabile& var) {
+std::string variable_label(const MeterValue& var) {
     return "VAR - " + var.Description;
 }
 

@@ -7,9 +7,9 @@
 namespace gw {
 
 // Label of a node in the network tree: "ID " + the address in use + " - " + description.
-std::string node_label(const TNodo& node);
+std::string node_label(const Meter& node);
 
 // Label of a variable: "VAR - " + description.
-std::string variable_label(const TVariabile& var);
+std::string variable_label(const MeterValue& var);
 
 } // namespace gw

@@ -57,7 +57,7 @@ NetworkTreeModel::Item NetworkTreeModel::item(const QModelIndex& index) const {
     auto it = row_of_key_.find(id.key);
     if (it == row_of_key_.end()) return {};
     if (!id.variables) return {Item::Node, it->second};
-    if (index.row() >= static_cast<int>(nodes_[static_cast<std::size_t>(it->second)].Var_List.size()))
+    if (index.row() >= static_cast<int>(nodes_[static_cast<std::size_t>(it->second)].values.size()))
         return {};
     return {Item::Variable, it->second, index.row()};
 }
@@ -73,7 +73,7 @@ QModelIndex NetworkTreeModel::node_index(int node) const {
 
 QModelIndex NetworkTreeModel::variable_index(int node, int var) const {
     if (node < 0 || node >= static_cast<int>(nodes_.size())) return {};
-    if (var < 0 || var >= static_cast<int>(nodes_[node].Var_List.size())) return {};
+    if (var < 0 || var >= static_cast<int>(nodes_[node].values.size())) return {};
     return createIndex(var, 0, id_of(keys_[static_cast<std::size_t>(node)], true));
 }
 
@@ -98,7 +98,7 @@ bool NetworkTreeModel::off(const Item& i) const {
     case Item::Node:
         return !nodes_[i.node].Enable;
     case Item::Variable:
-        return !nodes_[i.node].Enable || !nodes_[i.node].Var_List[i.var].Enable;
+        return !nodes_[i.node].Enable || !nodes_[i.node].values[i.var].Enable;
     default:
         return false;
     }
@@ -115,7 +115,7 @@ void NetworkTreeModel::index_keys() {
         row_of_key_.emplace(keys_[i], static_cast<int>(i));
 }
 
-void NetworkTreeModel::reset(std::vector<TNodo> nodes) {
+void NetworkTreeModel::reset(std::vector<Meter> nodes) {
     beginResetModel();
     nodes_ = std::move(nodes);
     keys_.clear();
@@ -126,7 +126,7 @@ void NetworkTreeModel::reset(std::vector<TNodo> nodes) {
     endResetModel();
 }
 
-void NetworkTreeModel::append_node(TNodo node) {
+void NetworkTreeModel::append_node(Meter node) {
     const int row = static_cast<int>(nodes_.size());
     beginInsertRows(root_index(), row, row);
     nodes_.push_back(std::move(node));
@@ -144,41 +144,41 @@ void NetworkTreeModel::remove_node(int node) {
     endRemoveRows();
 }
 
-void NetworkTreeModel::set_node_fields(int node, const TNodo& fields) {
+void NetworkTreeModel::set_node_fields(int node, const Meter& fields) {
     const QModelIndex i = node_index(node);
     if (!i.isValid()) return;
-    TNodo& n = nodes_[node];
+    Meter& n = nodes_[node];
     const bool was_enabled = n.Enable;
-    std::vector<TVariabile> vars = std::move(n.Var_List);
+    std::vector<MeterValue> vars = std::move(n.values);
     n = fields;
-    n.Var_List = std::move(vars);
+    n.values = std::move(vars);
     emit dataChanged(i, i, {Qt::DisplayRole, Qt::ForegroundRole});
     // The variables of a node are drawn as the node is enabled.
-    if (n.Enable != was_enabled && !n.Var_List.empty())
-        emit dataChanged(variable_index(node, 0),
-                         variable_index(node, static_cast<int>(n.Var_List.size()) - 1), {Qt::ForegroundRole});
+    if (n.Enable != was_enabled && !n.values.empty())
+        emit dataChanged(variable_index(node, 0), variable_index(node, static_cast<int>(n.values.size()) - 1),
+                         {Qt::ForegroundRole});
 }
 
-void NetworkTreeModel::append_variable(int node, TVariabile var) {
+void NetworkTreeModel::append_variable(int node, MeterValue var) {
     const QModelIndex parent = node_index(node);
     if (!parent.isValid()) return;
-    const int row = static_cast<int>(nodes_[node].Var_List.size());
+    const int row = static_cast<int>(nodes_[node].values.size());
     beginInsertRows(parent, row, row);
-    nodes_[node].Var_List.push_back(std::move(var));
+    nodes_[node].values.push_back(std::move(var));
     endInsertRows();
 }
 
-void NetworkTreeModel::set_variable(int node, int var, TVariabile value) {
+void NetworkTreeModel::set_variable(int node, int var, MeterValue value) {
     const QModelIndex i = variable_index(node, var);
     if (!i.isValid()) return;
-    nodes_[node].Var_List[var] = std::move(value);
+    nodes_[node].values[var] = std::move(value);
     emit dataChanged(i, i, {Qt::DisplayRole, Qt::ForegroundRole});
 }
 
 void NetworkTreeModel::remove_variable(int node, int var) {
     if (!variable_index(node, var).isValid()) return;
     beginRemoveRows(node_index(node), var, var);
-    auto& list = nodes_[node].Var_List;
+    auto& list = nodes_[node].values;
     list.erase(list.begin() + var);
     endRemoveRows();
 }
@@ -217,7 +217,7 @@ int NetworkTreeModel::rowCount(const QModelIndex& parent) const {
     case Item::Root:
         return static_cast<int>(nodes_.size());
     case Item::Node:
-        return static_cast<int>(nodes_[p.node].Var_List.size());
+        return static_cast<int>(nodes_[p.node].values.size());
     default:
         return 0;
     }
@@ -240,7 +240,7 @@ QVariant NetworkTreeModel::data(const QModelIndex& index, int role) const {
     case Item::Node:
         return ui::qs(node_label(nodes_[i.node]));
     case Item::Variable:
-        return ui::qs(variable_label(nodes_[i.node].Var_List[i.var]));
+        return ui::qs(variable_label(nodes_[i.node].values[i.var]));
     case Item::None:
         break;
     }

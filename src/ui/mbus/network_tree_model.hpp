@@ -35,15 +35,15 @@ public:
     // and a disabled variable. The application's colour of disabled text until set.
     void set_off_brush(const QBrush& brush);
 
-    const std::vector<TNodo>& nodes() const { return nodes_; }
-    void reset(std::vector<TNodo> nodes);
+    const std::vector<Meter>& nodes() const { return nodes_; }
+    void reset(std::vector<Meter> nodes);
     void clear() { reset({}); }
-    void append_node(TNodo node);
+    void append_node(Meter node);
     void remove_node(int node);
     // Takes every field of `fields` except its variables.
-    void set_node_fields(int node, const TNodo& fields);
-    void append_variable(int node, TVariabile var);
-    void set_variable(int node, int var, TVariabile value);
+    void set_node_fields(int node, const Meter& fields);
+    void append_variable(int node, MeterValue var);
+    void set_variable(int node, int var, MeterValue value);
     void remove_variable(int node, int var);
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
@@ -62,7 +62,7 @@ private:
     void index_keys();
     bool off(const Item& i) const;
 
-    std::vector<TNodo> nodes_;
+    std::vector<Meter> nodes_;
     std::vector<quintptr> keys_;
     std::unordered_map<quintptr, int> row_of_key_;
     quintptr next_key_ = 1; // 0 is the root's

@@ -63,8 +63,8 @@ public:
     int Sel_Var = -1;
     bool Is_Change = false;
     // Copy buffers: they live as long as the program, across showings and configurations.
-    std::optional<TVariabile> Copy_Var;
-    std::optional<TNodo> Copy_Node;
+    std::optional<MeterValue> Copy_Var;
+    std::optional<Meter> Copy_Node;
 
 protected:
     // Escape is Cancel, with its question when something was changed.
@@ -157,17 +157,17 @@ private:
 
     // Pages (network_window_pages.cpp)
     void tree_selection_changed();
-    void show_node(const TNodo& node);
-    void show_variable(const TVariabile& var);
+    void show_node(const Meter& node);
+    void show_variable(const MeterValue& var);
     void reset_variable_page();
     void clear_for_new_node();
     void set_arrangement(bool by_position);
     void set_button_texts();
     void update_field_enabling();
-    TNodo node_from_page(const TNodo& base) const;
-    TVariabile variable_from_page(const TVariabile& base) const;
+    Meter node_from_page(const Meter& base) const;
+    MeterValue variable_from_page(const MeterValue& base) const;
     // The record the variable page edits: the selected variable, or a new one.
-    TVariabile page_base() const;
+    MeterValue page_base() const;
     CheckResult check_node(bool modify) const;
     CheckResult check_variable() const;
     void follow_type_of_data();

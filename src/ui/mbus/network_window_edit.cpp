@@ -36,14 +36,14 @@ void TFMeter_Bus::Btn_Add_VarClick() {
 
 void TFMeter_Bus::add_node() {
     if (!ctx_.report(check_node(false))) return;
-    model_->append_node(node_from_page(TNodo{}));
+    model_->append_node(node_from_page(Meter{}));
     TV_Network->expand(model_->root_index());
     changed();
 }
 
 void TFMeter_Bus::modify_node() {
     if (!ctx_.report(check_node(true))) return;
-    const TNodo n = node_from_page(model_->nodes()[Sel_Node]);
+    const Meter n = node_from_page(model_->nodes()[Sel_Node]);
     model_->set_node_fields(Sel_Node, n);
     // The node's variables now show in its (possibly new) arrangement.
     set_arrangement(n.by_position());
@@ -52,7 +52,7 @@ void TFMeter_Bus::modify_node() {
 
 void TFMeter_Bus::add_variable() {
     if (!ctx_.report(check_variable())) return;
-    model_->append_variable(Sel_Node, variable_from_page(TVariabile{}));
+    model_->append_variable(Sel_Node, variable_from_page(MeterValue{}));
     TV_Network->expand(model_->node_index(Sel_Node));
     changed();
 }
@@ -82,7 +82,7 @@ void TFMeter_Bus::MI_DeleteClick() {
 void TFMeter_Bus::MI_Copy_VarClick() {
     if (Sel_Node < 0) return ctx_.prompts.error(text(msg::NetworkSelectVariableOfNode));
     if (Sel_Var < 0) return ctx_.prompts.error(text(msg::NetworkSelectVariable));
-    Copy_Var = model_->nodes()[Sel_Node].Var_List[Sel_Var];
+    Copy_Var = model_->nodes()[Sel_Node].values[Sel_Var];
     update_paste_items();
 }
 
@@ -104,7 +104,7 @@ void TFMeter_Bus::MI_Paste_NodeClick() {
     if (!Copy_Node || !new_id_node_) return;
     new_id_node_->preset(*Copy_Node, model_->nodes());
     if (new_id_node_->showModal() != QDialog::Accepted) return;
-    TNodo node = *Copy_Node;
+    Meter node = *Copy_Node;
     new_id_node_->apply(node);
     model_->append_node(std::move(node));
     TV_Network->expand(model_->root_index());

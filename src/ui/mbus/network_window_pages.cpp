@@ -55,7 +55,7 @@ void TFMeter_Bus::tree_selection_changed() {
         selected.isEmpty() ? NetworkTreeModel::Item{} : model_->item(selected.first());
     switch (it.kind) {
     case NetworkTreeModel::Item::Node: {
-        const TNodo& node = model_->nodes()[it.node];
+        const Meter& node = model_->nodes()[it.node];
         Sel_Node = it.node;
         Sel_Var = -1;
         show_node(node);
@@ -67,11 +67,11 @@ void TFMeter_Bus::tree_selection_changed() {
         break;
     }
     case NetworkTreeModel::Item::Variable: {
-        const TNodo& node = model_->nodes()[it.node];
+        const Meter& node = model_->nodes()[it.node];
         Sel_Node = it.node;
         Sel_Var = it.var;
         show_node(node);
-        show_variable(node.Var_List[it.var]);
+        show_variable(node.values[it.var]);
         node_modify_ = false;
         var_modify_ = true;
         set_arrangement(node.by_position());
@@ -94,7 +94,7 @@ void TFMeter_Bus::set_button_texts() {
     Btn_Add_Var->setText(qs(text(var_modify_ ? msg::VariableModify : msg::VariableAdd)));
 }
 
-void TFMeter_Bus::show_node(const TNodo& n) {
+void TFMeter_Bus::show_node(const Meter& n) {
     CB_Enable_Node->setChecked(n.Enable);
     E_Node_Desc->setText(qs(n.Description));
     (n.uses_secondary() ? RB_Secondary : RB_Primary)->setChecked(true);
@@ -111,7 +111,7 @@ void TFMeter_Bus::show_node(const TNodo& n) {
     set_index(CB_Cut_After, n.Cut_After);
 }
 
-void TFMeter_Bus::show_variable(const TVariabile& v) {
+void TFMeter_Bus::show_variable(const MeterValue& v) {
     CB_Enable_Var->setChecked(v.Enable);
     E_Var_Desc->setText(qs(v.Description));
     set_index(CB_Type_Data, v.Type_Of_Data);
@@ -119,7 +119,7 @@ void TFMeter_Bus::show_variable(const TVariabile& v) {
     set_index(CB_Fun_Field, v.Function_Field);
     set_index(CB_Dimension, v.Dimension);
     E_Length->setText(number(v.Length));
-    set_index(CB_Unit, v.Unita);
+    set_index(CB_Unit, v.unit);
     E_Sto_Number->setText(number(v.Storage_Number));
     E_Tariff->setText(number(v.Tariff));
     set_index(CB_VIFE, v.VIFE);
@@ -213,9 +213,9 @@ void TFMeter_Bus::update_field_enabling() {
     E_Length->setEnabled(CB_Dimension->currentIndex() == list_code::DimVariableLength);
 }
 
-TNodo TFMeter_Bus::node_from_page(const TNodo& base) const {
-    TNodo n = base;
-    n.Var_List.clear();
+Meter TFMeter_Bus::node_from_page(const Meter& base) const {
+    Meter n = base;
+    n.values.clear();
     n.Enable = CB_Enable_Node->isChecked();
     n.Description = ss(E_Node_Desc->text());
     n.Node_ID_Type = RB_Secondary->isChecked() ? 1 : 0;
@@ -235,14 +235,14 @@ TNodo TFMeter_Bus::node_from_page(const TNodo& base) const {
     return n;
 }
 
-TVariabile TFMeter_Bus::variable_from_page(const TVariabile& base) const {
-    TVariabile v = base;
+MeterValue TFMeter_Bus::variable_from_page(const MeterValue& base) const {
+    MeterValue v = base;
     v.Enable = CB_Enable_Var->isChecked();
     v.Description = ss(E_Var_Desc->text());
     v.Type_Of_Data = index_or(CB_Type_Data, base.Type_Of_Data);
     v.Function_Field = index_or(CB_Fun_Field, base.Function_Field);
     v.Dimension = index_or(CB_Dimension, base.Dimension);
-    v.Unita = index_or(CB_Unit, base.Unita);
+    v.unit = index_or(CB_Unit, base.unit);
     take_number(E_Sto_Number, v.Storage_Number);
     take_number(E_Tariff, v.Tariff);
     v.VIFE = index_or(CB_VIFE, base.VIFE);
@@ -259,8 +259,8 @@ TVariabile TFMeter_Bus::variable_from_page(const TVariabile& base) const {
     return v;
 }
 
-TVariabile TFMeter_Bus::page_base() const {
-    return Sel_Var >= 0 ? model_->nodes()[Sel_Node].Var_List[Sel_Var] : TVariabile{};
+MeterValue TFMeter_Bus::page_base() const {
+    return Sel_Var >= 0 ? model_->nodes()[Sel_Node].values[Sel_Var] : MeterValue{};
 }
 
 CheckResult TFMeter_Bus::check_node(bool modify) const {
@@ -271,7 +271,7 @@ CheckResult TFMeter_Bus::check_node(bool modify) const {
 }
 
 CheckResult TFMeter_Bus::check_variable() const {
-    const TVariabile v = variable_from_page(page_base());
+    const MeterValue v = variable_from_page(page_base());
     const std::string sto = ss(E_Sto_Number->text());
     const std::string tariff = ss(E_Tariff->text());
     const std::string length = ss(E_Length->text());
@@ -294,12 +294,12 @@ CheckResult TFMeter_Bus::check_variable() const {
 
 void TFMeter_Bus::follow_type_of_data() {
     if (CB_Type_Data->isHidden()) return;
-    const TVariabile v = variable_from_page(page_base());
+    const MeterValue v = variable_from_page(page_base());
     E_Eng_Unit->setText(number(default_engineering_unit(v.Type_Of_Data, v.VIFE)));
 }
 
 void TFMeter_Bus::follow_unit_source() {
-    const TVariabile v = variable_from_page(page_base());
+    const MeterValue v = variable_from_page(page_base());
     if (v.Type_Of_Data != list_code::TypeInVife) return;
     const int unit =
         CB_VIFE->isHidden() ? list_code::NoUnits : default_engineering_unit(v.Type_Of_Data, v.VIFE);

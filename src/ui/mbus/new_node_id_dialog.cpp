@@ -62,14 +62,14 @@ void TFNewIDNode::Set_Lang() {
     RB_Secondary->setText(qs(text(msg::NewNodeIdSecondary)));
 }
 
-void TFNewIDNode::preset(const TNodo& copied, std::span<const TNodo> nodes) {
+void TFNewIDNode::preset(const Meter& copied, std::span<const Meter> nodes) {
     nodes_ = nodes;
     (copied.uses_secondary() ? RB_Secondary : RB_Primary)->setChecked(true);
     E_Primary->setText(QString::number(copied.Node_ID_Primary));
     E_Secondary->setText(QString::number(copied.Node_ID_Secondary));
 }
 
-void TFNewIDNode::apply(TNodo& node) const {
+void TFNewIDNode::apply(Meter& node) const {
     node.Node_ID_Type = RB_Secondary->isChecked() ? 1 : 0;
     take_address(E_Primary, node.Node_ID_Primary);
     take_address(E_Secondary, node.Node_ID_Secondary);

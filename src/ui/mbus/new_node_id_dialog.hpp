@@ -22,10 +22,10 @@ public:
 
     // Presets the addressing kind and both addresses of `copied`; `nodes` is the network the new
     // address must be free in, and must stay unchanged while the dialog is open.
-    void preset(const TNodo& copied, std::span<const TNodo> nodes);
+    void preset(const Meter& copied, std::span<const Meter> nodes);
     // After OK: gives `node` the chosen addressing kind and addresses. An address field that does not
     // hold a number (only the one not chosen can) leaves that address as it was.
-    void apply(TNodo& node) const;
+    void apply(Meter& node) const;
 
     void Btn_OKClick();
 
@@ -38,7 +38,7 @@ private:
     QPushButton* Btn_OK;
     QPushButton* Btn_Cancel;
 
-    std::span<const TNodo> nodes_;
+    std::span<const Meter> nodes_;
 };
 
 } // namespace gw
