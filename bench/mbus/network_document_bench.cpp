@@ -49,7 +49,7 @@ void BM_PugixmlParseAndSave(benchmark::State& state) {
 void BM_NetworkReadAndWrite(benchmark::State& state) {
     const SampleFile& f = sample();
     for (auto _ : state) {
-        gw::Loaded<gw::NetworkDocument> r = gw::read_network(f.in);
+        gw::Loaded<gw::NetworkDocument> r = gw::read_network_document(f.in);
         if (!r.ok() || r->nodes.size() != 250) state.SkipWithError("read failed");
         if (gw::write_network(f.out, r->nodes).failed()) state.SkipWithError("write failed");
     }
@@ -70,7 +70,7 @@ void BM_RoundTripRatio(benchmark::State& state) {
             doc.save_file(f.out.c_str(), "", pugi::format_raw | pugi::format_no_declaration);
         }
         const auto t1 = clock::now();
-        gw::Loaded<gw::NetworkDocument> r = gw::read_network(f.in);
+        gw::Loaded<gw::NetworkDocument> r = gw::read_network_document(f.in);
         if (gw::write_network(f.out, r->nodes).failed()) state.SkipWithError("write failed");
         const auto t2 = clock::now();
         pugixml += t1 - t0;
@@ -86,12 +86,12 @@ void BM_RoundTripRatio(benchmark::State& state) {
 void BM_NetworkRead(benchmark::State& state) {
     const SampleFile& f = sample();
     for (auto _ : state)
-        benchmark::DoNotOptimize(gw::read_network(f.in));
+        benchmark::DoNotOptimize(gw::read_network_document(f.in));
 }
 
 void BM_NetworkWrite(benchmark::State& state) {
     const SampleFile& f = sample();
-    const std::vector<gw::Meter> nodes = gw::read_network(f.in)->nodes;
+    const std::vector<gw::Meter> nodes = gw::read_network_document(f.in)->nodes;
     for (auto _ : state)
         if (gw::write_network(f.out, nodes).failed()) state.SkipWithError("write failed");
 }

@@ -62,7 +62,7 @@ TEST(BdtTable, ValidationStopsAtTheFirstFailingRow) {
             t.cells[r] = c.rows[r];
         const gw::CheckResult expected =
             c.error ? gw::CheckResult::fails_in_row(c.error->first, c.error->second) : gw::CheckResult{};
-        EXPECT_EQ(gw::Controllo_dati(t), expected) << c.what;
+        EXPECT_EQ(gw::check_bdt_rows(t), expected) << c.what;
     }
 }
 

@@ -30,7 +30,7 @@ template <typename F> ParGen with(ParGen p, F&& edit) {
     return p;
 }
 
-TEST(ControlloDati, BoundariesAndOrder) {
+TEST(CommunicationParameterChecks, BoundariesAndOrder) {
     constexpr std::nullopt_t ok = std::nullopt;
     const Case cases[] = {
         {"new configuration, BACnet/IP", bacnet_ip(), ok},
@@ -213,7 +213,7 @@ TEST(ControlloDati, BoundariesAndOrder) {
     };
     for (const Case& c : cases) {
         const gw::CheckResult expected = c.message ? gw::CheckResult::fails(*c.message) : gw::CheckResult{};
-        EXPECT_EQ(gw::Controllo_Dati(c.p), expected) << c.what;
+        EXPECT_EQ(gw::check_communication_parameters(c.p), expected) << c.what;
     }
 }
 

@@ -148,7 +148,7 @@ TEST(NetworkChecks, NodeAddressRangesAndClashes) {
         {"add next to the parent of the selected variable", {true, true, "1", "7"}, 1, NodeEdit::Add, 339},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(node_check(c.in, nodes, c.selected, c.edit), outcome(c.expected)) << c.what;
+        EXPECT_EQ(check_meter_input(c.in, nodes, c.selected, c.edit), outcome(c.expected)) << c.what;
 }
 
 TEST(NetworkChecks, NewNodeIdComparesOnlyTheSameKindOfAddressing) {

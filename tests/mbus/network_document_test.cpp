@@ -25,7 +25,7 @@ Loaded<NetworkDocument> parse(const std::string& body) {
 
 TEST(NetworkDocument, EveryAttributeSurvivesAReadAndAWriteByteForByte) {
     const auto file = fixture("mbus/every_attribute.xml");
-    const Loaded<NetworkDocument> r = read_network(file);
+    const Loaded<NetworkDocument> r = read_network_document(file);
     ASSERT_TRUE(gw::test::succeeded(r));
     ASSERT_EQ(r->nodes.size(), 3u);
 
@@ -74,9 +74,9 @@ TEST(NetworkDocument, EveryAttributeSurvivesAReadAndAWriteByteForByte) {
 TEST(NetworkDocument, WrittenTwiceKeepsOneVersionCommentAfterTheRoot) {
     TempDir dir;
     const auto file = dir / "M_Bus.xml";
-    const Loaded<NetworkDocument> r = read_network(fixture("mbus/every_attribute.xml"));
+    const Loaded<NetworkDocument> r = read_network_document(fixture("mbus/every_attribute.xml"));
     ASSERT_TRUE(gw::test::succeeded(write_network(file, r->nodes)));
-    ASSERT_TRUE(gw::test::succeeded(write_network(file, read_network(file)->nodes)));
+    ASSERT_TRUE(gw::test::succeeded(write_network(file, read_network_document(file)->nodes)));
     const std::string text = read_file(file);
     EXPECT_EQ(text, read_file(fixture("mbus/every_attribute.xml")));
     EXPECT_EQ(text.find("<!--SW_VERSION = 1.612-->"), text.size() - 25);
@@ -98,7 +98,10 @@ TEST(NetworkDocument, WrittenTextIsPugixmlsOwnSerialisation) {
     // An attribute another tool wrote, its name not UTF-8, is kept under its name's stand-in.
     odd.kept.attributes = {{"M\x91g", "1"}};
     const std::vector<std::vector<Meter>> networks = {
-        {}, {Meter{}}, {odd, Meter{}, odd}, read_network(fixture("mbus/every_attribute.xml"))->nodes};
+        {},
+        {Meter{}},
+        {odd, Meter{}, odd},
+        read_network_document(fixture("mbus/every_attribute.xml"))->nodes};
     for (const auto& nodes : networks) {
         const std::string text = network_xml(nodes);
         const Loaded<xml::Document> doc = xml::Document::parse(text);
@@ -313,7 +316,7 @@ TEST(NetworkDocument, OwnAttributesHeldOtherwiseStandUntilChanged) {
 // value it shows (the engineering unit of each value's type, above all), keeps the scan's own attributes
 // after them, and a second save changes nothing.
 TEST(NetworkDocument, AScanSavedNetworkIsWrittenWithEveryValueTheWindowShows) {
-    const Loaded<NetworkDocument> r = read_network(fixture("mbus/scan_saved.xml"));
+    const Loaded<NetworkDocument> r = read_network_document(fixture("mbus/scan_saved.xml"));
     ASSERT_TRUE(gw::test::succeeded(r));
     const std::string written = network_xml(r->nodes, r->frame);
     const Loaded<xml::Document> doc = xml::Document::parse(written);
@@ -348,7 +351,7 @@ TEST(NetworkDocument, AScanSavedNetworkIsWrittenWithEveryValueTheWindowShows) {
 }
 
 TEST(NetworkDocument, LegacyIdAndHandEditedLayout) {
-    const Loaded<NetworkDocument> r = read_network(fixture("mbus/legacy_id.xml"));
+    const Loaded<NetworkDocument> r = read_network_document(fixture("mbus/legacy_id.xml"));
     ASSERT_TRUE(gw::test::succeeded(r));
     ASSERT_EQ(r->nodes.size(), 3u); // comments and blanks are no nodes; element names do not matter
     EXPECT_EQ(r->nodes[0].Node_ID_Secondary, 12345678);
@@ -398,12 +401,12 @@ TEST(NetworkDocument, AMissingOrBadRequiredAttributeMakesTheDocumentUnreadable) 
 
 TEST(NetworkDocument, MissingAndMalformedFiles) {
     TempDir dir;
-    const Loaded<NetworkDocument> missing = read_network(dir / "M_Bus.xml");
+    const Loaded<NetworkDocument> missing = read_network_document(dir / "M_Bus.xml");
     EXPECT_TRUE(missing.ok());
     EXPECT_TRUE(missing->nodes.empty());
 
     write_file(dir / "M_Bus.xml", "<M-Bus_Network><Nodo Descrizione=\"a\"></M-Bus_Network>");
-    const Loaded<NetworkDocument> bad = read_network(dir / "M_Bus.xml");
+    const Loaded<NetworkDocument> bad = read_network_document(dir / "M_Bus.xml");
     EXPECT_FALSE(bad.ok());
     EXPECT_NE(bad.message().find("M_Bus.xml"), std::string::npos) << bad.message();
     EXPECT_NE(bad.message().find("line 1"), std::string::npos) << bad.message();

@@ -76,7 +76,7 @@ TEST(CliScan, SecondaryScanPrintsTheDeviceListThenTheTreeAndSaves) {
     EXPECT_EQ(lines(r.out), expected);
     EXPECT_EQ(r.err, "saved 6 slave(s) to \"" + (dir / "Site" / "M_Bus.xml").string() + "\"\n");
 
-    const Loaded<NetworkDocument> network = read_network(dir / "Site" / "M_Bus.xml");
+    const Loaded<NetworkDocument> network = read_network_document(dir / "Site" / "M_Bus.xml");
     ASSERT_TRUE(gw::test::succeeded(network));
     ASSERT_EQ(network->nodes.size(), 6u);
     EXPECT_EQ(network->nodes[3].Node_ID_Secondary, 31000042);
@@ -125,7 +125,7 @@ TEST(CliScan, PrimaryScanTakesTheAddressFromTheConfigurationAndAppendsAsJson) {
     const std::size_t end = before.find("</M-Bus_Network>");
     EXPECT_EQ(after.substr(0, end), before.substr(0, end));
     EXPECT_TRUE(after.ends_with(before.substr(end)));
-    const Loaded<NetworkDocument> network = read_network(site / "M_Bus.xml");
+    const Loaded<NetworkDocument> network = read_network_document(site / "M_Bus.xml");
     ASSERT_TRUE(gw::test::succeeded(network));
     EXPECT_EQ(network->nodes.size(), 5u + 6);
     EXPECT_EQ(network->nodes[5].Node_ID_Primary, 1);

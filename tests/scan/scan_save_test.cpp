@@ -170,7 +170,7 @@ TEST(ScanSave, AMetersControlBytesAreSavedAsVisibleStandIns) {
         EXPECT_EQ(text.find("&#"), std::string::npos) << text;
     }
     // Read back and written again by the network window's writer, the text stays as shown.
-    const Loaded<NetworkDocument> read = read_network(file);
+    const Loaded<NetworkDocument> read = read_network_document(file);
     ASSERT_TRUE(test::succeeded(read));
     ASSERT_EQ(read->nodes.size(), 2u);
     EXPECT_EQ(read->nodes[1].values[0].VIF_ASCII, "k␁W␀h");
@@ -269,7 +269,7 @@ TEST(ScanSave, ConcurrentAppendsKeepEverySlave) {
         });
     for (auto& s : savers)
         s.join();
-    const Loaded<NetworkDocument> read = read_network(file);
+    const Loaded<NetworkDocument> read = read_network_document(file);
     ASSERT_TRUE(test::succeeded(read));
     std::vector<int> primaries;
     for (const auto& n : read->nodes)
@@ -290,7 +290,7 @@ TEST(ScanSave, ReplaceThenAppendTwiceReadsBackAsTheNetwork) {
     ASSERT_TRUE(
         test::succeeded(scan::Save_XML_Conf_Wired(dir / "new.xml", scan::SaveMode::Append, slaves, {}, {})));
 
-    const Loaded<NetworkDocument> read = read_network(file);
+    const Loaded<NetworkDocument> read = read_network_document(file);
     ASSERT_TRUE(gw::test::succeeded(read));
     ASSERT_EQ(read->nodes.size(), 4u);
     for (std::size_t n : {0u, 2u}) { // the slaves a second time, registers from 1 again
@@ -312,7 +312,7 @@ TEST(ScanSave, ReplaceThenAppendTwiceReadsBackAsTheNetwork) {
                        .first_child(),
                    "ModReg"),
               "1");
-    EXPECT_EQ(read_network(dir / "new.xml")->nodes.size(), 2u);
+    EXPECT_EQ(read_network_document(dir / "new.xml")->nodes.size(), 2u);
 }
 
 } // namespace

@@ -133,7 +133,7 @@ std::string ede_file(const fs::path& dir) {
 
 // Opens the network in the window's model and saves it without an edit, as load and OK do.
 void open_and_save(const fs::path& file) {
-    const gw::Loaded<gw::NetworkDocument> r = gw::read_network(file);
+    const gw::Loaded<gw::NetworkDocument> r = gw::read_network_document(file);
     ASSERT_TRUE(gw::test::succeeded(r));
     ASSERT_TRUE(gw::test::succeeded(gw::write_network(file, r->nodes)));
 }
@@ -218,7 +218,7 @@ TEST(NetworkAgreement, HandEditedValuesMeanTheSameToTheWindowTheImagesAndTheEdeF
     p.write("M_Bus.xml", net);
 
     // The window: the node beyond 32 bits is off, and so is every "01" variable.
-    const gw::Loaded<gw::NetworkDocument> window = gw::read_network(p.dir() / "M_Bus.xml");
+    const gw::Loaded<gw::NetworkDocument> window = gw::read_network_document(p.dir() / "M_Bus.xml");
     ASSERT_TRUE(gw::test::succeeded(window));
     std::vector<bool> nodes_on, variables_on;
     std::size_t included = 0;
@@ -352,7 +352,7 @@ TEST(NetworkAgreement, AnOlderDocumentsSingleIdIsTheAddressEverywhere) {
                 node({{"ID", "12345678"}, {"Node_ID_Type", "1"}, {"Descrizione", "Old"}}, {energy}),
                 node({{"ID", "17"}, {"ID_Primary", "99"}, {"Descrizione", "Both"}}, {energy}),
             }));
-    const gw::Loaded<gw::NetworkDocument> window = gw::read_network(p.dir() / "M_Bus.xml");
+    const gw::Loaded<gw::NetworkDocument> window = gw::read_network_document(p.dir() / "M_Bus.xml");
     ASSERT_TRUE(gw::test::succeeded(window));
     std::vector<std::string> window_keys;
     for (const gw::Meter& n : window->nodes)

@@ -106,7 +106,7 @@ void BdtTable::delete_row(std::size_t row) {
     read_from.back().reset();
 }
 
-CheckResult Controllo_dati(const BdtTable& table) {
+CheckResult check_bdt_rows(const BdtTable& table) {
     for (std::size_t r = 0; r < BdtTable::Rows; ++r) {
         const int row = static_cast<int>(r) + 1;
         if (trim_view(table.at(r, BdtTable::IP_Address)).empty()) continue;

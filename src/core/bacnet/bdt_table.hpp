@@ -64,6 +64,6 @@ struct BdtTable {
 // The first row that fails validation: its number (1..10) and the index of the text that says why
 // (msg::BdtIpAddressInvalid, msg::BdtSubnetMaskInvalid, msg::BdtPortRange). Rows without an IP Address
 // and rows not enabled are not checked.
-CheckResult Controllo_dati(const BdtTable& table);
+CheckResult check_bdt_rows(const BdtTable& table);
 
 } // namespace gw

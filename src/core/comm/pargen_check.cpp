@@ -110,7 +110,7 @@ bool passes(const Check& c, const ParGen& p) {
 
 } // namespace
 
-CheckResult Controllo_Dati(const ParGen& p) {
+CheckResult check_communication_parameters(const ParGen& p) {
     for (const Check& c : checks)
         if (applies(c.when, p) && !passes(c, p)) return CheckResult::fails(c.message);
     return {};

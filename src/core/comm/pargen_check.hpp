@@ -9,6 +9,6 @@ namespace gw {
 // checked: the BACnet/IP group for BACnet/IP; the MS/TP group and the second Ethernet interface for
 // the MS/TP variants; the M-Bus line always. Checks run in a fixed order and the first failure
 // decides.
-CheckResult Controllo_Dati(const ParGen& p);
+CheckResult check_communication_parameters(const ParGen& p);
 
 } // namespace gw

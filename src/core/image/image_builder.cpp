@@ -266,7 +266,7 @@ BuildReport ImageBuilder::Compile(const fs::path& project_dir) {
     const ParGenReader pargen(pargen_doc->root());
     const std::optional<MBusLine> line =
         pargen.exists() ? std::optional<MBusLine>(read_mbus_line(pargen)) : std::nullopt;
-    const std::vector<IncludedMeter> network = read_network(mbus_doc->root());
+    const std::vector<IncludedMeter> network = read_included_network(mbus_doc->root());
     const NodeLists lists = image_node_lists(network);
     s.bacnet_type = pargen.bacnet_type();
     report.bacnet_type = s.bacnet_type;

@@ -4,7 +4,7 @@
 
 namespace gw::update {
 
-std::vector<IncludedMeter> read_network(pugi::xml_node root) {
+std::vector<IncludedMeter> read_included_network(pugi::xml_node root) {
     return included_network(NetworkSource(root));
 }
 

@@ -13,6 +13,6 @@ namespace gw::update {
 using gw::WirelessDevice;
 
 // The included nodes of M_Bus.xml in document order. A null root (no document) gives none.
-std::vector<IncludedMeter> read_network(pugi::xml_node root);
+std::vector<IncludedMeter> read_included_network(pugi::xml_node root);
 
 } // namespace gw::update

@@ -19,7 +19,8 @@ std::optional<std::int64_t> chosen_address(bool secondary, std::string_view prim
 
 } // namespace
 
-CheckResult node_check(const NodeInput& in, std::span<const Meter> nodes, int selected, NodeEdit edit) {
+CheckResult check_meter_input(const NodeInput& in, std::span<const Meter> nodes, int selected,
+                              NodeEdit edit) {
     if (!in.enabled) return {};
     const auto address = chosen_address(in.secondary, in.primary, in.secondary_address);
     if (!address)

@@ -20,13 +20,13 @@ struct NodeInput {
 
 enum class NodeEdit { Add, Modify };
 
-// Node check: a disabled node passes unchecked. Otherwise the chosen address must be in range
+// The meter page's check: a disabled node passes unchecked. Otherwise the chosen address must be in range
 // (msg::NodePrimaryIdRange, msg::NodeSecondaryIdRange) and differ from the address in use of every other
 // node, whatever its kind of addressing and whether enabled. `selected` is the node selected in the window
 // (-1 for none): skipped when it is the node being modified; when adding while one of its variables is
 // selected it is compared too and a clash with it gives msg::NodeIdUsedBySelected instead of
 // msg::NodeIdUsedByOther.
-CheckResult node_check(const NodeInput& in, std::span<const Meter> nodes, int selected, NodeEdit edit);
+CheckResult check_meter_input(const NodeInput& in, std::span<const Meter> nodes, int selected, NodeEdit edit);
 
 // New Node ID check (pasting a node): the chosen address must be in range (msg::NewNodeIdPrimaryRange,
 // msg::NewNodeIdSecondaryRange) and unused by every node of the same kind of addressing

@@ -371,7 +371,7 @@ void NetworkTextWriter::text(std::string_view name, std::string_view value) {
     out += '"';
 }
 
-Loaded<NetworkDocument> read_network(const std::filesystem::path& file) {
+Loaded<NetworkDocument> read_network_document(const std::filesystem::path& file) {
     return read_document(xml::Document::load(file), path_utf8(file));
 }
 

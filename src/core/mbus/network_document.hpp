@@ -27,7 +27,7 @@ struct NetworkDocument {
 // or with one that is not a number, makes the whole document unreadable: it fails with the message
 // naming the file, the element and the attribute, and an empty network, so that nothing half-read can be
 // saved over the file.
-Loaded<NetworkDocument> read_network(const std::filesystem::path& file);
+Loaded<NetworkDocument> read_network_document(const std::filesystem::path& file);
 
 // The same from a document's text; `name` stands for the file in messages.
 Loaded<NetworkDocument> read_network_text(std::string_view text, std::string_view name);

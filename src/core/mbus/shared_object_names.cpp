@@ -30,7 +30,7 @@ DeviceObjectNames device_object_names(pugi::xml_node network_root, pugi::xml_nod
     update::ParameterRecord scratch;
     const update::ParameterReading reading = update::ReadParameters(scratch, pargen, false);
     const bool long_names = reading.document && reading.object_limit;
-    const std::vector<IncludedMeter> network = update::read_network(network_root);
+    const std::vector<IncludedMeter> network = update::read_included_network(network_root);
     const update::NodeLists lists = update::image_node_lists(network);
     const auto commands = command_object_names(long_names, reading.device_instance);
     const std::vector<update::ObjectEntry> entries =

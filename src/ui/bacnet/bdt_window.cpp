@@ -188,15 +188,15 @@ std::size_t TFBACnet_BDT::current_row() const {
     return r < 0 ? 0 : static_cast<std::size_t>(r);
 }
 
-bool TFBACnet_BDT::Controllo_dati() {
-    return ctx_.report(gw::Controllo_dati(table()));
+bool TFBACnet_BDT::check_bdt_rows() {
+    return ctx_.report(gw::check_bdt_rows(table()));
 }
 
 // Every row with an IP Address is saved, moved up over empty rows (the file ends at the first row without
 // an address), and a row read without one that is still as read stays in the file as it was. Anything
 // else in a row without an address cannot be saved: the user is asked first.
 void TFBACnet_BDT::Btn_OKClick() {
-    if (!Controllo_dati()) return;
+    if (!check_bdt_rows()) return;
     const BdtTable t = table();
     const std::vector<std::size_t> unsaved = t.rows_without_address();
     if (!unsaved.empty() &&

@@ -28,7 +28,7 @@ public:
     void FormShow() override;
 
     // Validates the grid; shows the first error and returns false.
-    bool Controllo_dati();
+    bool check_bdt_rows();
     void Btn_OKClick();
     // Closes without saving; with changes, only after asking (msg::ExitWithoutSaving).
     void Btn_CancelClick();

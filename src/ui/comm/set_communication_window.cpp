@@ -512,7 +512,7 @@ bool TFParGen::event(QEvent* e) {
 
 void TFParGen::Btn_OKClick() {
     const ParGen p = values();
-    if (!ctx_.report(Controllo_Dati(p))) return;
+    if (!ctx_.report(check_communication_parameters(p))) return;
     if (!ctx_.prompts.report(write_pargen(ctx_.state.ParGenFile, p))) return;
     accept();
 }

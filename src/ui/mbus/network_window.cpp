@@ -356,7 +356,7 @@ void TFMeter_Bus::FormShow() {
 }
 
 void TFMeter_Bus::load() {
-    Loaded<NetworkDocument> r = read_network(ctx_.state.MBusFile);
+    Loaded<NetworkDocument> r = read_network_document(ctx_.state.MBusFile);
     frame_ = std::move(r->frame);
     model_->reset(std::move(r->nodes));
     TV_Network->expand(model_->root_index());

@@ -168,7 +168,7 @@ private:
     MeterValue variable_from_page(const MeterValue& base) const;
     // The record the variable page edits: the selected variable, or a new one.
     MeterValue page_base() const;
-    CheckResult check_node(bool modify) const;
+    CheckResult check_meter_fields(bool modify) const;
     CheckResult check_variable() const;
     void follow_type_of_data();
     void follow_unit_source();

@@ -35,14 +35,14 @@ void TFMeter_Bus::Btn_Add_VarClick() {
 }
 
 void TFMeter_Bus::add_node() {
-    if (!ctx_.report(check_node(false))) return;
+    if (!ctx_.report(check_meter_fields(false))) return;
     model_->append_node(node_from_page(Meter{}));
     TV_Network->expand(model_->root_index());
     changed();
 }
 
 void TFMeter_Bus::modify_node() {
-    if (!ctx_.report(check_node(true))) return;
+    if (!ctx_.report(check_meter_fields(true))) return;
     const Meter n = node_from_page(model_->nodes()[Sel_Node]);
     model_->set_node_fields(Sel_Node, n);
     // The node's variables now show in its (possibly new) arrangement.

@@ -263,11 +263,11 @@ MeterValue TFMeter_Bus::page_base() const {
     return Sel_Var >= 0 ? model_->nodes()[Sel_Node].values[Sel_Var] : MeterValue{};
 }
 
-CheckResult TFMeter_Bus::check_node(bool modify) const {
+CheckResult TFMeter_Bus::check_meter_fields(bool modify) const {
     const std::string primary = ss(E_ID_Primary->text());
     const std::string secondary = ss(E_ID_Secondary->text());
     const NodeInput in{CB_Enable_Node->isChecked(), RB_Secondary->isChecked(), primary, secondary};
-    return node_check(in, model_->nodes(), Sel_Node, modify ? NodeEdit::Modify : NodeEdit::Add);
+    return check_meter_input(in, model_->nodes(), Sel_Node, modify ? NodeEdit::Modify : NodeEdit::Add);
 }
 
 CheckResult TFMeter_Bus::check_variable() const {
