@@ -27,10 +27,10 @@ using gw::scan::ScannedMeterList;
 // Texts that the window and the CLI show or write must be valid UTF-8, and the data text must match
 // the byte count.
 void check(const DecodedValue& v) {
-    if (v.totdati.size() != 2 * static_cast<std::size_t>(v.nbyte)) std::abort();
-    if (v.DIFE.size() > 40 || v.VIFE.size() > 40 || v.VIF_ASCII.size() > 2 * 192) std::abort();
+    if (v.data_hex.size() != 2 * static_cast<std::size_t>(v.data_length)) std::abort();
+    if (v.dife_text.size() > 40 || v.vife_text.size() > 40 || v.vif_ascii.size() > 2 * 192) std::abort();
     for (std::string_view text :
-         {v.Desc_Type_Data, std::string_view(v.ValueStr), std::string_view(v.VIF_ASCII), v.DataFieldStr})
+         {v.type_text, std::string_view(v.value_text), std::string_view(v.vif_ascii), v.data_field_text})
         if (gw::encode_utf8(gw::decode_utf8(text)) != text) std::abort();
     (void)gw::scan::variable_line(v);
     (void)gw::scan::variable_details(v);
@@ -54,7 +54,7 @@ void check_outputs(const gw::scan::ScannedMeter& s, bool complete) {
     gw::scan::OutputBuffer tree;
     gw::scan::append_result_tree(tree, s);
     std::string lines = gw::scan::slave_line(s) + "\n";
-    for (const auto& v : s.List_Var) {
+    for (const auto& v : s.values) {
         lines += "  " + gw::scan::variable_line(v) + "\n";
         for (const auto& detail : gw::scan::variable_details(v))
             lines += "    " + detail + "\n";
@@ -64,7 +64,7 @@ void check_outputs(const gw::scan::ScannedMeter& s, bool complete) {
 
 void check(const ScannedMeterList& slaves) {
     for (const auto& s : slaves) {
-        for (const auto& v : s.List_Var)
+        for (const auto& v : s.values)
             check(v);
         check_outputs(s, true);
     }

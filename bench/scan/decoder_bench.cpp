@@ -67,7 +67,7 @@ void scan(benchmark::State& state, const std::vector<const Bytes*>& replies) {
         }
         variables = 0;
         for (const auto& s : slaves)
-            variables += s.List_Var.size();
+            variables += s.values.size();
         benchmark::DoNotOptimize(slaves);
         // Dropping the results belongs to the next scan, not to decoding.
         state.PauseTiming();

@@ -120,7 +120,7 @@ Rig& rig() {
 }
 
 void check_shown(benchmark::State& state, Rig& r) {
-    if (r.w.model().slave_count() != Slaves || r.w.slaves()[0].List_Var.size() != 2 * ValuesPerTelegram)
+    if (r.w.model().slave_count() != Slaves || r.w.slaves()[0].values.size() != 2 * ValuesPerTelegram)
         state.SkipWithError("the tree does not show the line");
 }
 

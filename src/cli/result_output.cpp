@@ -57,7 +57,7 @@ void write_scan_json(std::ostream& stream, const scan::ScannedMeterList& slaves,
         scan::append_slave_json(out.buffer(), s, 3);
         out.append(",\n      \"variables\": [");
         bool first_var = true;
-        for (const scan::DecodedValue& v : s.List_Var) {
+        for (const scan::DecodedValue& v : s.values) {
             out.append(first_var ? "\n        " : ",\n        ");
             first_var = false;
             scan::append_variable_json(out.buffer(), v, 4);

@@ -44,7 +44,7 @@ std::vector<std::string> tree_lines(const std::vector<std::string>& ids) {
     for (const auto& id : ids) {
         const auto& s = expected.at(id);
         out.push_back(scan::slave_line(s));
-        for (const auto& v : s.List_Var) {
+        for (const auto& v : s.values) {
             out.push_back("  " + scan::variable_line(v));
             for (const auto& d : scan::variable_details(v))
                 out.push_back("    " + d);

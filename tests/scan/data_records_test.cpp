@@ -35,9 +35,9 @@ struct RecordCase {
     const char* dif;
     const char* dife;
     const char* vife;
-    const char* totdati;
+    const char* data_hex;
     const char* line_suffix; // "(U..S..T..)"
-    int nbyte;
+    int data_length;
     bool bcd;
     const char* vif_ascii = "";
     const char* function = "Istantaneous value";
@@ -103,21 +103,21 @@ TEST(DataRecords, OneRecordFillsEveryField) {
         const auto vars = decode(c.records);
         ASSERT_EQ(vars.size(), 1u);
         const DecodedValue& v = vars[0];
-        EXPECT_EQ(v.DataFieldStr, c.data_field);
-        EXPECT_EQ(v.Desc_Type_Data, c.desc);
-        EXPECT_EQ(v.ValueStr, c.value);
-        EXPECT_EQ(v.type_data, c.type);
-        EXPECT_EQ(v.Type_Data_Vife, c.vife_code);
-        EXPECT_EQ(v.DIF, c.dif);
-        EXPECT_EQ(v.DIFE, c.dife);
-        EXPECT_EQ(v.VIFE, c.vife);
-        EXPECT_EQ(v.totdati, c.totdati);
+        EXPECT_EQ(v.data_field_text, c.data_field);
+        EXPECT_EQ(v.type_text, c.desc);
+        EXPECT_EQ(v.value_text, c.value);
+        EXPECT_EQ(v.type_of_data, c.type);
+        EXPECT_EQ(v.vife_type, c.vife_code);
+        EXPECT_EQ(v.dif_text, c.dif);
+        EXPECT_EQ(v.dife_text, c.dife);
+        EXPECT_EQ(v.vife_text, c.vife);
+        EXPECT_EQ(v.data_hex, c.data_hex);
         EXPECT_EQ(variable_description(v), std::string(c.desc) + " " + c.line_suffix);
-        EXPECT_EQ(v.nbyte, c.nbyte);
-        EXPECT_EQ(v.Is_BCD, c.bcd);
-        EXPECT_EQ(v.VIF_ASCII, c.vif_ascii);
-        EXPECT_EQ(v.FunctionFieldStr, c.function);
-        EXPECT_EQ(v.VIF, test::hex(c.records)[1 + v.DIFE.size() / 4]);
+        EXPECT_EQ(v.data_length, c.data_length);
+        EXPECT_EQ(v.is_bcd, c.bcd);
+        EXPECT_EQ(v.vif_ascii, c.vif_ascii);
+        EXPECT_EQ(v.function_field_text, c.function);
+        EXPECT_EQ(v.vif, test::hex(c.records)[1 + v.dife_text.size() / 4]);
     }
 }
 
@@ -192,12 +192,12 @@ TEST(DataRecords, WhereTheListEnds) {
         EXPECT_EQ(vars.size(), c.vars);
         EXPECT_EQ(complete, c.complete);
         if (!vars.empty()) {
-            EXPECT_EQ(vars[0].ValueStr, "12.345");
+            EXPECT_EQ(vars[0].value_text, "12.345");
         }
         if (c.last_value) {
             ASSERT_FALSE(vars.empty());
-            EXPECT_EQ(vars.back().DIF, "$02");
-            EXPECT_EQ(vars.back().ValueStr, c.last_value);
+            EXPECT_EQ(vars.back().dif_text, "$02");
+            EXPECT_EQ(vars.back().value_text, c.last_value);
         }
     }
 }
@@ -207,9 +207,9 @@ TEST(DataRecords, LongestRecordKeepsEveryExtension) {
     const auto vars = decode("C4 " + repeat("FF", 9) + "7F 13 01 00 00 00");
     ASSERT_EQ(vars.size(), 1u);
     EXPECT_EQ(vars[0].storage_number, (std::int64_t{1} << 41) - 1);
-    EXPECT_EQ(vars[0].tarif, 0xFFFFF);
-    EXPECT_EQ(vars[0].device, 0x3FF);
-    EXPECT_EQ(vars[0].DIFE.size(), 40u);
+    EXPECT_EQ(vars[0].tariff, 0xFFFFF);
+    EXPECT_EQ(vars[0].subunit, 0x3FF);
+    EXPECT_EQ(vars[0].dife_text.size(), 40u);
 }
 
 } // namespace

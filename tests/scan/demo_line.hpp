@@ -21,7 +21,7 @@ inline sim::LineDescription demo_line() {
 // The texts of a slave's tree: its line and its variables' lines.
 inline std::vector<std::string> tree(const scan::ScannedMeter& s) {
     std::vector<std::string> out{scan::slave_line(s)};
-    for (const auto& v : s.List_Var)
+    for (const auto& v : s.values)
         out.push_back(scan::variable_line(v));
     return out;
 }
@@ -33,7 +33,7 @@ inline std::map<std::string, scan::ScannedMeter> expected_slaves(const sim::Line
         scan::ScannedMeterList list;
         for (std::size_t t = 0; t < slave.telegrams.size() && t < 3; ++t)
             scan::decode_slave_telegram(list, slave.telegrams[t], t == 0);
-        out[list.front().Secondary_Addresss] = list.front();
+        out[list.front().secondary_address] = list.front();
     }
     return out;
 }

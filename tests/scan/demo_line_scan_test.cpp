@@ -32,14 +32,14 @@ TEST_P(DemoLine, ScanFindsEveryMeterWithEveryValue) {
     EXPECT_EQ(rig.engine.result(), 1);
     ASSERT_EQ(rig.slaves.size(), expected.size());
     for (const auto& found : rig.slaves) {
-        const auto it = expected.find(found.Secondary_Addresss);
-        ASSERT_NE(it, expected.end()) << found.Secondary_Addresss;
+        const auto it = expected.find(found.secondary_address);
+        ASSERT_NE(it, expected.end()) << found.secondary_address;
         EXPECT_EQ(tree(found), tree(it->second));
     }
     if (secondary) {
         // Sorted by identification number, as the depth-first search meets them.
         EXPECT_TRUE(std::is_sorted(rig.slaves.begin(), rig.slaves.end(), [](const auto& a, const auto& b) {
-            return a.Secondary_Addresss < b.Secondary_Addresss;
+            return a.secondary_address < b.secondary_address;
         }));
         EXPECT_TRUE(rig.collisions.empty());
     }
@@ -70,8 +70,8 @@ TEST(DemoLine, LostAndGarbledDatagramsNeverMakeUpAMeter) {
                 (secondary ? "secondary, seed " : "primary, seed ") + std::to_string(seed);
             ASSERT_EQ(rig.engine.result(), 1) << run;
             for (const auto& found : rig.slaves) {
-                const auto it = expected.find(found.Secondary_Addresss);
-                ASSERT_NE(it, expected.end()) << run << ": " << found.Secondary_Addresss;
+                const auto it = expected.find(found.secondary_address);
+                ASSERT_NE(it, expected.end()) << run << ": " << found.secondary_address;
                 // What was read is the start of what the meter sends.
                 const auto got = tree(found);
                 const auto whole = tree(it->second);

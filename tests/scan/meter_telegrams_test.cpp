@@ -20,7 +20,7 @@ struct MeterCase {
     const char* fixture;
     std::string slave;
     std::vector<std::string> lines;
-    std::vector<std::pair<int, int>> codes; // type_data, Type_Data_Vife
+    std::vector<std::pair<int, int>> codes; // type_of_data, vife_type
 };
 
 const std::vector<MeterCase>& meters() {
@@ -165,12 +165,12 @@ TEST(MeterTelegrams, DecodeToTheExpectedTreeLinesAndCodes) {
         EXPECT_TRUE(r.last_telegram);
         EXPECT_EQ(slave_line(slaves[0]), m.slave);
 
-        const auto& vars = slaves[0].List_Var;
+        const auto& vars = slaves[0].values;
         std::vector<std::string> lines;
         std::vector<std::pair<int, int>> codes;
         for (const auto& v : vars) {
             lines.push_back(variable_line(v));
-            codes.emplace_back(v.type_data, v.Type_Data_Vife);
+            codes.emplace_back(v.type_of_data, v.vife_type);
         }
         EXPECT_EQ(lines, m.lines);
         EXPECT_EQ(codes, m.codes);
@@ -181,8 +181,8 @@ TEST(MeterTelegrams, DetailLinesOfOneVariable) {
     const auto frame = fixture_telegram("scan/electricity_meter.hex");
     ScannedMeterList slaves;
     decode_slave_telegram(slaves, frame, true);
-    ASSERT_GE(slaves[0].List_Var.size(), 5u);
-    const auto details = variable_details(slaves[0].List_Var[4]); // phase L1 voltage, 02 FD C8 FC 01 E6 08
+    ASSERT_GE(slaves[0].values.size(), 5u);
+    const auto details = variable_details(slaves[0].values[4]); // phase L1 voltage, 02 FD C8 FC 01 E6 08
     const std::array<std::string, 12> expected = {
         "Storage Number = 0",
         "Tariff = 0",
@@ -208,7 +208,7 @@ TEST(MeterTelegrams, CutRecordsKeepTheVariablesBefore) {
         const auto frame = fixture_telegram(m.fixture);
         ScannedMeterList full;
         decode_slave_telegram(full, frame, true);
-        const auto& all = full[0].List_Var;
+        const auto& all = full[0].values;
 
         const std::span<const std::uint8_t> records(frame.data() + offset_records,
                                                     frame.size() - offset_records - 2);
@@ -222,8 +222,8 @@ TEST(MeterTelegrams, CutRecordsKeepTheVariablesBefore) {
             EXPECT_GE(vars.size(), previous);
             previous = vars.size();
             for (std::size_t i = 0; i < vars.size(); ++i) {
-                EXPECT_EQ(vars[i].totdati, all[i].totdati) << "prefix " << n;
-                EXPECT_EQ(vars[i].ValueStr, all[i].ValueStr) << "prefix " << n;
+                EXPECT_EQ(vars[i].data_hex, all[i].data_hex) << "prefix " << n;
+                EXPECT_EQ(vars[i].value_text, all[i].value_text) << "prefix " << n;
             }
         }
         EXPECT_EQ(previous, all.size());

@@ -30,11 +30,11 @@ void check(const std::vector<QuantityCase>& cases, int type) {
         SCOPED_TRACE(c.records);
         const DecodedValue v = decode_one(c.records);
         SCOPED_TRACE(testing::PrintToString(v));
-        EXPECT_EQ(v.Desc_Type_Data, c.desc);
-        EXPECT_EQ(v.Type_Data_Vife, c.vife_code);
-        EXPECT_EQ(v.ValueStr, c.value);
+        EXPECT_EQ(v.type_text, c.desc);
+        EXPECT_EQ(v.vife_type, c.vife_code);
+        EXPECT_EQ(v.value_text, c.value);
         if (type != 0) {
-            EXPECT_EQ(v.type_data, type);
+            EXPECT_EQ(v.type_of_data, type);
         }
     }
 }
@@ -194,8 +194,8 @@ TEST(Quantity, DateAndTimeTexts) {
         SCOPED_TRACE(c.records);
         const DecodedValue v = decode_one(c.records);
         SCOPED_TRACE(testing::PrintToString(v));
-        EXPECT_EQ(v.Desc_Type_Data, c.desc);
-        EXPECT_EQ(v.ValueStr, c.value);
+        EXPECT_EQ(v.type_text, c.desc);
+        EXPECT_EQ(v.value_text, c.value);
         EXPECT_EQ(v.value_kind, c.kind);
     }
 }
@@ -203,21 +203,21 @@ TEST(Quantity, DateAndTimeTexts) {
 TEST(Quantity, PlainTextUnitWithVifes) {
     // 0xFC: the unit text comes first, then the VIFEs
     const DecodedValue v = decode_one("04 FC 03 68 2F 6D 3B 10 27 00 00");
-    EXPECT_EQ(v.VIF_ASCII, "m/h");
-    EXPECT_EQ(v.type_data, 21);
+    EXPECT_EQ(v.vif_ascii, "m/h");
+    EXPECT_EQ(v.type_of_data, 21);
     EXPECT_EQ(
-        v.Desc_Type_Data,
+        v.type_text,
         "Vif in following String - Accumulation Only if Positive Contributions (Forward Flow Contribution)");
-    EXPECT_EQ(v.Type_Data_Vife, 95);
-    EXPECT_EQ(v.ValueStr, "10000");
-    EXPECT_EQ(v.VIFE, "$3B ");
+    EXPECT_EQ(v.vife_type, 95);
+    EXPECT_EQ(v.value_text, "10000");
+    EXPECT_EQ(v.vife_text, "$3B ");
 
     // Bytes above 0x7F are Latin-1 characters, kept as UTF-8 so the text stays valid.
     const DecodedValue text = decode_one("0D 7C 02 43 B0 02 B5 41");
-    EXPECT_EQ(text.VIF_ASCII, "\xC2\xB0"
+    EXPECT_EQ(text.vif_ascii, "\xC2\xB0"
                               "C");
-    EXPECT_EQ(text.ValueStr, "\xC2\xB5"
-                             "A");
+    EXPECT_EQ(text.value_text, "\xC2\xB5"
+                               "A");
     EXPECT_EQ(text.value_kind, ValueKind::Text);
 }
 

@@ -61,7 +61,7 @@ std::map<std::string, scan::ScannedMeter> demo_slaves() {
         for (std::size_t t = 0; t < slave.telegrams.size() && t < 3; ++t)
             scan::decode_slave_telegram(
                 list, sim::with_address(slave.telegrams[t], slave.primary, slave.identification), t == 0);
-        out[list.front().Secondary_Addresss] = list.front();
+        out[list.front().secondary_address] = list.front();
     }
     return out;
 }
@@ -369,12 +369,12 @@ TEST_F(ScanWindow, PrimaryScanOfTheDemoLine) {
     ASSERT_EQ(w->model().slave_count(), 6);
     for (int s = 0; s < 6; ++s) {
         const scan::ScannedMeter& found = w->slaves()[static_cast<std::size_t>(s)];
-        EXPECT_EQ(found.Primary_Addresss, s + 1);
-        const scan::ScannedMeter& want = expected.at(found.Secondary_Addresss);
+        EXPECT_EQ(found.primary_address, s + 1);
+        const scan::ScannedMeter& want = expected.at(found.secondary_address);
         EXPECT_EQ(shown(w->model().slave_index(s)), scan::slave_line(want));
-        ASSERT_EQ(w->model().rowCount(w->model().slave_index(s)), static_cast<int>(want.List_Var.size()));
-        for (int v = 0; v < static_cast<int>(want.List_Var.size()); ++v)
-            EXPECT_EQ(shown(w->model().variable_index(s, v)), scan::variable_line(want.List_Var[v]));
+        ASSERT_EQ(w->model().rowCount(w->model().slave_index(s)), static_cast<int>(want.values.size()));
+        for (int v = 0; v < static_cast<int>(want.values.size()); ++v)
+            EXPECT_EQ(shown(w->model().variable_index(s, v)), scan::variable_line(want.values[v]));
     }
 
     // New Scan empties the result and goes back to the options.
@@ -396,7 +396,7 @@ TEST_F(ScanWindow, SecondaryScanOfTheDemoLineAndSavingIt) {
     const auto expected = demo_slaves();
     for (int s = 0; s < 6; ++s) {
         const scan::ScannedMeter& found = w->slaves()[static_cast<std::size_t>(s)];
-        EXPECT_EQ(shown(w->model().slave_index(s)), scan::slave_line(expected.at(found.Secondary_Addresss)));
+        EXPECT_EQ(shown(w->model().slave_index(s)), scan::slave_line(expected.at(found.secondary_address)));
     }
 
     // One value of the first meter unticked: the meter is mixed and saved enabled, that value disabled.
@@ -481,11 +481,11 @@ TEST_F(ScanWindow, SecondaryScanOfTheDemoLineAndSavingIt) {
     for (std::size_t n = 0; n < 6; ++n) {
         const scan::ScannedMeter& slave = w->slaves()[n];
         EXPECT_TRUE(nodes[n].Enable);
-        EXPECT_EQ(nodes[n].Node_ID_Primary, slave.Primary_Addresss);
-        EXPECT_EQ(nodes[n].Description, slave.descManufacture);
-        ASSERT_EQ(nodes[n].values.size(), slave.List_Var.size());
-        for (std::size_t v = 0; v < slave.List_Var.size(); ++v) {
-            EXPECT_EQ(nodes[n].values[v].Description, scan::variable_description(slave.List_Var[v]));
+        EXPECT_EQ(nodes[n].Node_ID_Primary, slave.primary_address);
+        EXPECT_EQ(nodes[n].Description, slave.manufacturer_text);
+        ASSERT_EQ(nodes[n].values.size(), slave.values.size());
+        for (std::size_t v = 0; v < slave.values.size(); ++v) {
+            EXPECT_EQ(nodes[n].values[v].Description, scan::variable_description(slave.values[v]));
             EXPECT_EQ(nodes[n].values[v].Enable, !(n == 0 && v == 1));
         }
     }

@@ -80,7 +80,7 @@ TEST(SecondaryScanFaults, SelectedMeterThatNeverAnswersIsNoCollision) {
     EXPECT_EQ(line_traffic(rig), expected);
     EXPECT_TRUE(rig.collisions.empty());
     ASSERT_EQ(rig.slaves.size(), 1u);
-    EXPECT_EQ(rig.slaves[0].Secondary_Addresss, "40000000");
+    EXPECT_EQ(rig.slaves[0].secondary_address, "40000000");
     EXPECT_EQ(rig.notes, (std::vector<Note>{{0, 1, 0, 0, 2}, {0, 2, 0x40000000, 1, 2}, {0, 3, 0, 0, 2}}));
     // "NO_SLAVE" ends the wait at once: the next selection follows the step that saw it.
     const auto& s = rig.sent();
@@ -147,7 +147,7 @@ TEST_P(GarbledLaterTelegram, KeepsTheMeterOnceWithWhatCameBefore) {
     const Strings reads = {req(253), req(253, "5B"), req(253)};
     EXPECT_EQ(line_traffic(rig), one_meter_search('1', Strings(reads.begin(), reads.begin() + garbled)));
     ASSERT_EQ(rig.slaves.size(), 1u);
-    EXPECT_EQ(rig.slaves[0].List_Var.size(), garbled - 1);
+    EXPECT_EQ(rig.slaves[0].values.size(), garbled - 1);
     EXPECT_TRUE(rig.collisions.empty());
     // Kept with what came before, and shown once in the device list as the save will write it.
     EXPECT_EQ(rig.notes, (std::vector<Note>{{0, 1, 0, 0, 2}, {0, 2, 0x18273645, 1, 2}, {0, 3, 0, 0, 2}}));
@@ -189,8 +189,8 @@ TEST(PrimaryScanFaults, AReplyAfterItsTimeOutIsNotTheNextAddresssAnswer) {
     EXPECT_EQ(std::vector<Note>(rig.notes.end() - 3, rig.notes.end()),
               (std::vector<Note>{{0, 2, 5, 0, 1}, {0, 2, 6, 1, 1}, {0, 3, 0, 0, 1}}));
     ASSERT_EQ(rig.slaves.size(), 1u);
-    EXPECT_EQ(rig.slaves[0].Primary_Addresss, 6);
-    EXPECT_EQ(rig.slaves[0].Secondary_Addresss, "66666666");
+    EXPECT_EQ(rig.slaves[0].primary_address, 6);
+    EXPECT_EQ(rig.slaves[0].secondary_address, "66666666");
     EXPECT_EQ(rig.engine.ignored().late, 1u);
 }
 
@@ -209,7 +209,7 @@ TEST(SecondaryScanFaults, AConverterAcknowledgingEverySelectionReadsTheMeterOnce
     rig.scan({.secondary = true});
 
     ASSERT_EQ(rig.slaves.size(), 1u);
-    EXPECT_EQ(rig.slaves[0].Secondary_Addresss, "18273645");
+    EXPECT_EQ(rig.slaves[0].secondary_address, "18273645");
     EXPECT_EQ(rig.notes, (std::vector<Note>{{0, 1, 0, 0, 2}, {0, 2, 0x18273645, 1, 2}, {0, 3, 0, 0, 2}}));
     EXPECT_EQ(rig.engine.ignored().late, 9u);
 }
@@ -349,7 +349,7 @@ TEST_P(MeterCaps, StopTheReadWithANotice) {
         std::count_if(sent.begin(), sent.end(), [](const std::string& s) { return s.ends_with(" A=3"); });
     EXPECT_EQ(static_cast<std::size_t>(to_meter), c.telegrams_read);
     ASSERT_EQ(rig.slaves.size(), 1u);
-    EXPECT_EQ(rig.slaves[0].List_Var.size(), c.values_kept);
+    EXPECT_EQ(rig.slaves[0].values.size(), c.values_kept);
     EXPECT_EQ(rig.engine.notices(), std::vector<ScanNotice>{c.notice});
     EXPECT_EQ(rig.notes[rig.notes.size() - 2], (Note{0, 2, 3, 1, 1})); // read, as far as it goes
 }

@@ -235,9 +235,9 @@ TEST_P(PrimaryCutAfter, ReadsUpToCutAfterTelegramsIntoOneSlave) {
         EXPECT_EQ(at[i] - at[i - 1], 40u + 40 + 500); // the reply seen, then 500 ms before the next request
 
     ASSERT_EQ(rig.slaves.size(), 1u);
-    EXPECT_EQ(rig.slaves[0].Primary_Addresss, 3);
-    EXPECT_EQ(rig.slaves[0].Secondary_Addresss, "11223344");
-    EXPECT_EQ(rig.slaves[0].List_Var.size(), c.variables);
+    EXPECT_EQ(rig.slaves[0].primary_address, 3);
+    EXPECT_EQ(rig.slaves[0].secondary_address, "11223344");
+    EXPECT_EQ(rig.slaves[0].values.size(), c.variables);
     EXPECT_EQ(std::count(rig.notes.begin(), rig.notes.end(), Note{0, 2, 3, 1, 1}), 1);
 }
 
@@ -282,7 +282,7 @@ TEST(PrimaryScan, StopFinishesTheSlaveBeingReadThenEndsWithTheNotification) {
     const Strings sent = rig.sent_text();
     EXPECT_EQ(Strings(sent.end() - 4, sent.end()), (Strings{req(3), req(3, "5B"), req(3), disable}));
     ASSERT_EQ(rig.slaves.size(), 1u);
-    EXPECT_EQ(rig.slaves[0].List_Var.size(), 3u);
+    EXPECT_EQ(rig.slaves[0].values.size(), 3u);
     EXPECT_EQ(std::vector<Note>(rig.notes.end() - 2, rig.notes.end()),
               (std::vector<Note>{{0, 2, 3, 1, 1}, {0, 3, 0, 0, 1}}));
 }
@@ -301,7 +301,7 @@ TEST(PrimaryScan, AbortDuringAReadSendsNothingMoreAndKeepsWhatWasRead) {
     EXPECT_EQ(Strings(sent.end() - 2, sent.end()), (Strings{req(3), disable}));
     EXPECT_EQ(rig.engine.result(), 1);
     ASSERT_EQ(rig.slaves.size(), 1u);
-    EXPECT_EQ(rig.slaves[0].Primary_Addresss, 1);
+    EXPECT_EQ(rig.slaves[0].primary_address, 1);
     EXPECT_EQ(rig.notes.back(), (Note{0, 2, 2, 0, 1})); // no end notification
     EXPECT_FALSE(rig.engine.abort_requested());
 }
@@ -317,7 +317,7 @@ TEST(PrimaryScan, MissingSecondTelegramKeepsTheFirstAndReportsItFound) {
     };
     rig.scan();
     ASSERT_EQ(rig.slaves.size(), 1u);
-    EXPECT_EQ(rig.slaves[0].List_Var.size(), 1u);
+    EXPECT_EQ(rig.slaves[0].values.size(), 1u);
     EXPECT_EQ(std::count(rig.notes.begin(), rig.notes.end(), Note{0, 2, 3, 1, 1}), 1);
     EXPECT_EQ(rig.notes.back(), (Note{0, 3, 0, 0, 1}));
 }
@@ -341,7 +341,7 @@ TEST_P(SecondaryOneMeter, DigitAOneSelectsItAndTheSearchRunsToNine) {
     ASSERT_EQ(rig.sent_text(), expected);
     EXPECT_EQ(rig.notes, (std::vector<Note>{{0, 1, 0, 0, 2}, {0, 2, 0x18273645, 1, 2}, {0, 3, 0, 0, 2}}));
     ASSERT_EQ(rig.slaves.size(), 1u);
-    EXPECT_EQ(rig.slaves[0].Primary_Addresss, 7);
+    EXPECT_EQ(rig.slaves[0].primary_address, 7);
 
     // The bytes themselves.
     const auto& s = rig.sent();
@@ -404,7 +404,7 @@ TEST(SecondaryScan, MultiTelegramMeterIsReadWithTheFcbToggledAndTheOptionsFirst)
     EXPECT_EQ(Strings(sent.end() - 5, sent.end()),
               (Strings{sel("9"), req(253), req(253, "5B"), req(253), disable}));
     ASSERT_EQ(rig.slaves.size(), 1u);
-    EXPECT_EQ(rig.slaves[0].List_Var.size(), 3u);
+    EXPECT_EQ(rig.slaves[0].values.size(), 3u);
     // 800 ms before every request. Nothing is selected yet and the broadcast has no answer, so the
     // first two waits for 0xE5 run to their time-out (587 ms, seen at 600); the last wait takes any
     // answer (here "NO_SLAVE"), and one more step makes every digit a wildcard.
@@ -449,7 +449,7 @@ TEST(SecondaryScan, MissingSecondTelegramKeepsTheFirstAndGoesOn) {
     };
     rig.scan({.secondary = true});
     ASSERT_EQ(rig.slaves.size(), 1u);
-    EXPECT_EQ(rig.slaves[0].List_Var.size(), 1u);
+    EXPECT_EQ(rig.slaves[0].values.size(), 1u);
     const Strings sent = rig.sent_text();
     const auto at = std::find(sent.begin(), sent.end(), req(253, "5B"));
     ASSERT_NE(at, sent.end());
@@ -465,7 +465,7 @@ TEST(SecondaryScan, MetersSharingTheWholeNumberAreReportedAsACollision) {
     rig.scan({.secondary = true});
     EXPECT_EQ(rig.collisions, (std::vector<std::uint32_t>{0x55555555}));
     ASSERT_EQ(rig.slaves.size(), 1u); // the search went on past them
-    EXPECT_EQ(rig.slaves[0].Secondary_Addresss, "60000000");
+    EXPECT_EQ(rig.slaves[0].secondary_address, "60000000");
 }
 
 TEST(SecondaryScan, StopEndsBeforeTheNextSelectionWithoutEndNotification) {
@@ -498,7 +498,7 @@ TEST(ScanEngine, DatagramsFromOtherSendersAndOversizeOnesAreIgnored) {
         };
         rig.scan({.secondary = true});
         ASSERT_EQ(rig.slaves.size(), 1u) << oversize;
-        EXPECT_EQ(rig.slaves[0].Secondary_Addresss, "22222222");
+        EXPECT_EQ(rig.slaves[0].secondary_address, "22222222");
         const auto ignored = rig.engine.ignored();
         EXPECT_EQ(oversize ? ignored.oversize : ignored.foreign, rig.sent().size()) << oversize;
         EXPECT_EQ(oversize ? ignored.foreign : ignored.oversize, 0u);

@@ -46,8 +46,8 @@ void expect_every_meter(const scan::ScannedMeterList& found) {
     const auto expected = expected_slaves(test::demo_line());
     ASSERT_EQ(found.size(), expected.size());
     for (const auto& s : found) {
-        const auto it = expected.find(s.Secondary_Addresss);
-        ASSERT_NE(it, expected.end()) << s.Secondary_Addresss;
+        const auto it = expected.find(s.secondary_address);
+        ASSERT_NE(it, expected.end()) << s.secondary_address;
         EXPECT_EQ(test::tree(s), test::tree(it->second));
     }
 }
@@ -85,8 +85,8 @@ TEST(Loopback, LostAndGarbledDatagramsNeverMakeUpAMeter) {
         LoopbackScan scan;
         scan.run(sim.address(), true, false);
         for (const auto& s : scan.slaves) {
-            const auto it = expected.find(s.Secondary_Addresss);
-            ASSERT_NE(it, expected.end()) << "seed " << seed << ": " << s.Secondary_Addresss;
+            const auto it = expected.find(s.secondary_address);
+            ASSERT_NE(it, expected.end()) << "seed " << seed << ": " << s.secondary_address;
             const auto got = test::tree(s);
             const auto whole = test::tree(it->second);
             ASSERT_LE(got.size(), whole.size());

@@ -88,8 +88,8 @@ TEST(ScanResultTree, ChecksTextsAndImagesByDepth) {
     EXPECT_EQ(m.rowCount(m.index(0, 0, v1)), 0);
 
     EXPECT_EQ(m.data(s0).toString().toStdString(), scan::slave_line(list[0]));
-    EXPECT_EQ(m.data(v1).toString().toStdString(), scan::variable_line(list[0].List_Var[1]));
-    const auto details = scan::variable_details(list[0].List_Var[1]);
+    EXPECT_EQ(m.data(v1).toString().toStdString(), scan::variable_line(list[0].values[1]));
+    const auto details = scan::variable_details(list[0].values[1]);
     for (int d = 0; d < 12; ++d)
         EXPECT_EQ(m.data(m.index(d, 0, v1)).toString().toStdString(), details[static_cast<std::size_t>(d)]);
     EXPECT_EQ(m.data(m.index(0, 0, v1)).toString(), "Storage Number = 0");
@@ -183,7 +183,7 @@ TEST(ScanResultTree, ResetsAndCheckChangesKeepTheModelSound) {
     EXPECT_EQ(m.slave_count(), 1);
     EXPECT_EQ(m.slave_check(0), Qt::Checked); // a new scan starts all checked
     EXPECT_EQ(m.data(m.detail_index(0, 4, 11)).toString().toStdString(),
-              scan::variable_details(second[0].List_Var[4])[11]);
+              scan::variable_details(second[0].values[4])[11]);
 
     const scan::ScannedMeterList empty;
     m.reset(&empty);
@@ -200,8 +200,8 @@ TEST(ScanResultTree, IndexHashesDoNotCollideAcrossParents) {
     for (int s = 0; s < 60; ++s) {
         const auto base = two_slaves();
         line.push_back(base[0]);
-        line.back().List_Var.insert(line.back().List_Var.end(), base[0].List_Var.begin(),
-                                    base[0].List_Var.end()); // a few dozen values each
+        line.back().values.insert(line.back().values.end(), base[0].values.begin(),
+                                  base[0].values.end()); // a few dozen values each
     }
     ScanResultModel m;
     m.reset(&line);

@@ -24,21 +24,21 @@ using scan::WiredSaveOptions;
 
 DecodedValue var(int dimension, std::string_view desc, int type, int function = 0, int nbyte = 0) {
     DecodedValue v;
-    v.dimension = static_cast<std::uint8_t>(dimension);
-    v.Desc_Type_Data = desc;
-    v.type_data = static_cast<std::int16_t>(type);
-    v.function_fild = static_cast<std::int16_t>(function);
-    v.nbyte = nbyte;
-    v.Is_BCD = dimension >= 9 && dimension <= 14 && dimension != 13;
+    v.data_field = static_cast<std::uint8_t>(dimension);
+    v.type_text = desc;
+    v.type_of_data = static_cast<std::int16_t>(type);
+    v.function_field = static_cast<std::int16_t>(function);
+    v.data_length = nbyte;
+    v.is_bcd = dimension >= 9 && dimension <= 14 && dimension != 13;
     return v;
 }
 
 ScannedMeter slave(std::int16_t primary, std::string id, std::vector<DecodedValue> vars) {
     ScannedMeter s;
-    s.Primary_Addresss = primary;
-    s.Secondary_Addresss = std::move(id);
-    s.descManufacture = "GWR";
-    s.List_Var = std::move(vars);
+    s.primary_address = primary;
+    s.secondary_address = std::move(id);
+    s.manufacturer_text = "GWR";
+    s.values = std::move(vars);
     return s;
 }
 
@@ -46,14 +46,14 @@ ScannedMeter slave(std::int16_t primary, std::string id, std::vector<DecodedValu
 // BCD minimum) and a water meter (32-bit integer).
 scan::ScannedMeterList two_slaves() {
     DecodedValue power = var(5, "Power W", 6, 1);
-    power.device = 1;
+    power.subunit = 1;
     power.storage_number = 4294967295;
-    power.tarif = 2;
+    power.tariff = 2;
     DecodedValue unit_text = var(13, "VIF is in ASCII", 21, 0, 4);
-    unit_text.VIF_ASCII = "lbs";
+    unit_text.vif_ascii = "lbs";
     DecodedValue vife = var(13, "Error Flag", -1, 3, 6);
-    vife.Type_Data_Vife = 126;
-    vife.VIF_ASCII = "not written";
+    vife.vife_type = 126;
+    vife.vif_ascii = "not written";
     return {slave(5, "12345678",
                   {var(2, "Flow Temperature °C", 12), power, unit_text, vife, var(10, "Volume m3", 2, 2)}),
             slave(11, "01", {var(4, "Volume m3", 2)})};
@@ -159,7 +159,7 @@ TEST(ScanSave, CheckStatesAndOptions) {
 
 TEST(ScanSave, AMetersControlBytesAreSavedAsVisibleStandIns) {
     DecodedValue unit = var(13, "VIF is in ASCII", 21, 0, 4);
-    unit.VIF_ASCII = std::string("k\x01W\0h", 5);
+    unit.vif_ascii = std::string("k\x01W\0h", 5);
     const scan::ScannedMeterList slaves = {slave(1, "1", {unit})};
     test::TempDir dir;
     const auto file = dir / "M_Bus.xml";

@@ -79,14 +79,14 @@ TEST(FixedHeader, FillsTheSlave) {
     ASSERT_EQ(slaves.size(), 1u);
     const ScannedMeter& s = slaves[0];
     SCOPED_TRACE(testing::PrintToString(s));
-    EXPECT_EQ(s.Primary_Addresss, 253);
-    EXPECT_EQ(s.Secondary_Addresss, "12345");
-    EXPECT_EQ(s.Manufacture, 0x0442);
-    EXPECT_EQ(s.descManufacture, "ABB");
-    EXPECT_EQ(s.Version, 0x1A);
-    EXPECT_EQ(s.Medium, 7);
-    EXPECT_EQ(s.Status, 4);
-    ASSERT_EQ(s.List_Var.size(), 1u);
+    EXPECT_EQ(s.primary_address, 253);
+    EXPECT_EQ(s.secondary_address, "12345");
+    EXPECT_EQ(s.manufacturer, 0x0442);
+    EXPECT_EQ(s.manufacturer_text, "ABB");
+    EXPECT_EQ(s.version, 0x1A);
+    EXPECT_EQ(s.medium, 7);
+    EXPECT_EQ(s.status, 4);
+    ASSERT_EQ(s.values.size(), 1u);
 }
 
 TEST(FixedHeader, IdentificationAndManufacturerTexts) {
@@ -123,21 +123,21 @@ TEST(SlaveTelegrams, LaterTelegramsGoToTheSameSlave) {
     EXPECT_TRUE(r3.last_telegram);
 
     ASSERT_EQ(slaves.size(), 1u);
-    EXPECT_EQ(slaves[0].Primary_Addresss, 3);
-    EXPECT_EQ(slaves[0].Secondary_Addresss, "12345678");
-    ASSERT_EQ(slaves[0].List_Var.size(), 3u);
-    EXPECT_EQ(slaves[0].List_Var[0].ValueStr, "563.412");
-    EXPECT_EQ(slaves[0].List_Var[1].ValueStr, "563");
-    EXPECT_EQ(slaves[0].List_Var[1].storage_number, 1);
-    EXPECT_EQ(slaves[0].List_Var[2].ValueStr, "552");
-    EXPECT_EQ(slaves[0].List_Var[2].storage_number, 2);
+    EXPECT_EQ(slaves[0].primary_address, 3);
+    EXPECT_EQ(slaves[0].secondary_address, "12345678");
+    ASSERT_EQ(slaves[0].values.size(), 3u);
+    EXPECT_EQ(slaves[0].values[0].value_text, "563.412");
+    EXPECT_EQ(slaves[0].values[1].value_text, "563");
+    EXPECT_EQ(slaves[0].values[1].storage_number, 1);
+    EXPECT_EQ(slaves[0].values[2].value_text, "552");
+    EXPECT_EQ(slaves[0].values[2].storage_number, 2);
 
     // The next slave's first telegram starts a new slave; earlier ones are untouched.
     const auto r4 = decode_slave_telegram(slaves, test::telegram("02 13 39 30", second), true);
     EXPECT_EQ(r4.slave_index, 1u);
     ASSERT_EQ(slaves.size(), 2u);
-    EXPECT_EQ(slaves[1].Secondary_Addresss, "99999999");
-    EXPECT_EQ(slaves[0].List_Var.size(), 3u);
+    EXPECT_EQ(slaves[1].secondary_address, "99999999");
+    EXPECT_EQ(slaves[0].values.size(), 3u);
 }
 
 TEST(SlaveTelegrams, UnexpectedInputStaysInside) {
@@ -145,7 +145,7 @@ TEST(SlaveTelegrams, UnexpectedInputStaysInside) {
     ScannedMeterList slaves;
     EXPECT_EQ(decode_slave_telegram(slaves, test::telegram("02 13 39 30"), false).slave_index, 0u);
     ASSERT_EQ(slaves.size(), 1u);
-    EXPECT_EQ(slaves[0].Secondary_Addresss, "12345678");
+    EXPECT_EQ(slaves[0].secondary_address, "12345678");
 
     // Replies too short for a header, given despite the frame check, give an empty slave.
     const Bytes full = test::telegram("02 13 39 30");
@@ -156,7 +156,7 @@ TEST(SlaveTelegrams, UnexpectedInputStaysInside) {
         const auto r = decode_slave_telegram(list, own, true);
         EXPECT_TRUE(r.last_telegram) << n;
         ASSERT_EQ(list.size(), 1u);
-        EXPECT_TRUE(list[0].List_Var.empty()) << n;
+        EXPECT_TRUE(list[0].values.empty()) << n;
     }
 }
 

@@ -116,10 +116,10 @@ TEST(ValueText, DecimalSeparatorIsTheCallers) {
     std::vector<DecodedValue> vars;
     decode_data_records(vars, test::hex("02 13 39 30 05 2B 00 00 48 44"), "\xD9\xAB"); // Arabic separator
     ASSERT_EQ(vars.size(), 2u);
-    EXPECT_EQ(vars[0].ValueStr, "12\xD9\xAB"
-                                "345");
+    EXPECT_EQ(vars[0].value_text, "12\xD9\xAB"
+                                  "345");
     EXPECT_DOUBLE_EQ(static_cast<double>(vars[0].value), 12.345);
-    EXPECT_EQ(vars[1].ValueStr, "800");
+    EXPECT_EQ(vars[1].value_text, "800");
 }
 
 TEST(ValueText, ScaledValueKeepsExtendedPrecision) {

@@ -173,26 +173,26 @@ namespace scan {
 
 void PrintTo(const DecodedValue& v, std::ostream* os) {
     Fields(os, 0)
-        .number("dimension", v.dimension)
-        .number("VIF", v.VIF)
-        .number("function_fild", v.function_fild)
-        .number("device", v.device)
-        .number("type_data", v.type_data)
-        .number("tarif", v.tarif)
-        .number("nbyte", v.nbyte)
+        .number("dimension", v.data_field)
+        .number("VIF", v.vif)
+        .number("function_fild", v.function_field)
+        .number("device", v.subunit)
+        .number("type_data", v.type_of_data)
+        .number("tarif", v.tariff)
+        .number("nbyte", v.data_length)
         .number("storage_number", v.storage_number)
-        .number("Type_Data_Vife", v.Type_Data_Vife)
-        .flag("Is_BCD", v.Is_BCD)
+        .number("Type_Data_Vife", v.vife_type)
+        .flag("Is_BCD", v.is_bcd)
         .number("value_kind", static_cast<int>(v.value_kind))
-        .add("VIFE", v.VIFE)
-        .add("DIF", v.DIF)
-        .add("DIFE", v.DIFE)
-        .add("totdati", v.totdati)
-        .add("VIF_ASCII", v.VIF_ASCII)
-        .add("ValueStr", v.ValueStr)
-        .add("Desc_Type_Data", std::string(v.Desc_Type_Data))
-        .add("FunctionFieldStr", std::string(v.FunctionFieldStr))
-        .add("DataFieldStr", std::string(v.DataFieldStr))
+        .add("VIFE", v.vife_text)
+        .add("DIF", v.dif_text)
+        .add("DIFE", v.dife_text)
+        .add("totdati", v.data_hex)
+        .add("VIF_ASCII", v.vif_ascii)
+        .add("ValueStr", v.value_text)
+        .add("Desc_Type_Data", std::string(v.type_text))
+        .add("FunctionFieldStr", std::string(v.function_field_text))
+        .add("DataFieldStr", std::string(v.data_field_text))
         .add("value", [&] {
             std::ostringstream text;
             text << std::setprecision(21) << v.value;
@@ -202,18 +202,17 @@ void PrintTo(const DecodedValue& v, std::ostream* os) {
 
 void PrintTo(const ScannedMeter& s, std::ostream* os) {
     Fields(os, 0)
-        .number("Primary_Addresss", s.Primary_Addresss)
-        .add("Secondary_Addresss", s.Secondary_Addresss)
-        .number("Manufacture", s.Manufacture)
-        .number("Version", s.Version)
-        .number("Medium", s.Medium)
-        .number("Status", s.Status)
-        .add("descManufacture", s.descManufacture)
-        .number("List_Var size", s.List_Var.size());
-    for (std::size_t i = 0; i < s.List_Var.size(); ++i) {
-        *os << "\n  List_Var[" << i << "]: " << s.List_Var[i].Desc_Type_Data << " = "
-            << s.List_Var[i].ValueStr << " (DIF " << s.List_Var[i].DIF << ", VIF "
-            << static_cast<int>(s.List_Var[i].VIF) << ")";
+        .number("Primary_Addresss", s.primary_address)
+        .add("Secondary_Addresss", s.secondary_address)
+        .number("Manufacture", s.manufacturer)
+        .number("Version", s.version)
+        .number("Medium", s.medium)
+        .number("Status", s.status)
+        .add("descManufacture", s.manufacturer_text)
+        .number("List_Var size", s.values.size());
+    for (std::size_t i = 0; i < s.values.size(); ++i) {
+        *os << "\n  List_Var[" << i << "]: " << s.values[i].type_text << " = " << s.values[i].value_text
+            << " (DIF " << s.values[i].dif_text << ", VIF " << static_cast<int>(s.values[i].vif) << ")";
     }
 }
 

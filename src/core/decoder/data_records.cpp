@@ -113,26 +113,26 @@ Step next_record(Reader& in, RecordLayout& r) {
 
 void emit(const RecordLayout& r, DecodedValue& var, std::string_view decimal_separator) {
     const int df = r.dif & 0x0F;
-    append_hex_run(var.totdati, r.payload);
-    var.nbyte = static_cast<std::int32_t>(r.payload.size());
-    var.Is_BCD = is_bcd_field(df);
-    var.DataFieldStr = r.lvar >= 0 ? lvar_text(static_cast<std::uint8_t>(r.lvar)) : data_field_text(df);
-    assign_dollar_hex(var.DIF, r.dif);
-    var.dimension = static_cast<std::uint8_t>(df);
-    var.function_fild = static_cast<std::int16_t>((r.dif >> 4) & 3);
+    append_hex_run(var.data_hex, r.payload);
+    var.data_length = static_cast<std::int32_t>(r.payload.size());
+    var.is_bcd = is_bcd_field(df);
+    var.data_field_text = r.lvar >= 0 ? lvar_text(static_cast<std::uint8_t>(r.lvar)) : data_field_text(df);
+    assign_dollar_hex(var.dif_text, r.dif);
+    var.data_field = static_cast<std::uint8_t>(df);
+    var.function_field = static_cast<std::int16_t>((r.dif >> 4) & 3);
     var.storage_number = (r.dif >> 6) & 1;
     for (std::size_t i = 0; i < r.difes.size(); ++i) {
         var.storage_number |= static_cast<std::int64_t>(r.difes[i] & 0x0F) << (1 + 4 * i);
-        var.tarif |= ((r.difes[i] >> 4) & 3) << (2 * i);
-        var.device = static_cast<std::int16_t>(var.device | ((r.difes[i] >> 6) & 1) << i);
+        var.tariff |= ((r.difes[i] >> 4) & 3) << (2 * i);
+        var.subunit = static_cast<std::int16_t>(var.subunit | ((r.difes[i] >> 6) & 1) << i);
     }
-    append_dollar_hex_list(var.DIFE, r.difes);
-    var.VIF = r.vif;
-    if (!r.unit_text.empty()) append_reversed_characters(var.VIF_ASCII, r.unit_text);
-    append_dollar_hex_list(var.VIFE, r.vifes);
+    append_dollar_hex_list(var.dife_text, r.difes);
+    var.vif = r.vif;
+    if (!r.unit_text.empty()) append_reversed_characters(var.vif_ascii, r.unit_text);
+    append_dollar_hex_list(var.vife_text, r.vifes);
 
     decode_quantity(RecordBytes{r.vif, r.vifes, r.payload, df, r.lvar}, var, decimal_separator);
-    var.FunctionFieldStr = function_field_text(var.function_fild);
+    var.function_field_text = function_field_text(var.function_field);
 }
 
 } // namespace

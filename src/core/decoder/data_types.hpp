@@ -46,7 +46,7 @@ inline int data_field_bytes(int data_field) {
     return detail::fixed_fields[static_cast<std::size_t>(data_field & 0x0F)].bytes;
 }
 
-// The DataFieldStr text of a fixed-length data field (static); empty for the others.
+// The data_field_text of a fixed-length data field (static); empty for the others.
 inline std::string_view data_field_text(int data_field) {
     return detail::fixed_fields[static_cast<std::size_t>(data_field & 0x0F)].text;
 }
@@ -66,7 +66,7 @@ struct Lvar {
 
 Lvar lvar_layout(std::uint8_t lvar);
 
-// The DataFieldStr text of variable-length data, in static storage.
+// The data_field_text of variable-length data, in static storage.
 std::string_view lvar_text(std::uint8_t lvar);
 
 // "Istantaneous value", "Maximum value", "Minimum value", "Value during error state" for 0..3.

@@ -48,7 +48,7 @@ inline void append_dollar_hex_list(std::string& out, std::span<const std::uint8_
     }
 }
 
-// Bytes as hex without separators (the totdati text).
+// Bytes as hex without separators (the data_hex text).
 inline void append_hex_run(std::string& out, std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return;
     const std::size_t old = out.size();

@@ -53,8 +53,8 @@ public:
     }
     void write(DecodedValue& var) const {
         if (count_ == 0) {
-            var.Desc_Type_Data = label_;
-            var.Desc_Type_Data_Owner.reset();
+            var.type_text = label_;
+            var.type_text_owner.reset();
             return;
         }
         std::size_t size = label_.size();
@@ -64,8 +64,8 @@ public:
         char* p = std::copy(label_.begin(), label_.end(), text.get());
         for (std::size_t i = 0; i < count_; ++i)
             p = std::copy_n(suffixes_[i].data, suffixes_[i].size, p);
-        var.Desc_Type_Data = {text.get(), size};
-        var.Desc_Type_Data_Owner = std::move(text);
+        var.type_text = {text.get(), size};
+        var.type_text_owner = std::move(text);
     }
 
 private:
@@ -127,13 +127,13 @@ void decode_quantity(const RecordBytes& record, DecodedValue& var, std::string_v
     }
     if (date_vife && (df == 2 || df == 4)) date_text = true;
 
-    var.type_data = row.code;
-    var.Type_Data_Vife = vife_code;
+    var.type_of_data = row.code;
+    var.vife_type = vife_code;
     label.write(var);
-    var.ValueStr.clear();
+    var.value_text.clear();
 
     if (date_text) {
-        append_date_time_text(var.ValueStr, df, record.data);
+        append_date_time_text(var.value_text, df, record.data);
         var.value = 0;
         var.value_kind = ValueKind::DateTime;
         return;
@@ -141,7 +141,7 @@ void decode_quantity(const RecordBytes& record, DecodedValue& var, std::string_v
 
     const Lvar lvar = record.lvar >= 0 ? lvar_layout(static_cast<std::uint8_t>(record.lvar)) : Lvar{};
     if (row.code == type_plain_text_unit && df == data_field_variable && lvar.kind == LvarKind::Text) {
-        append_characters(var.ValueStr, record.data);
+        append_characters(var.value_text, record.data);
         var.value = 0;
         var.value_kind = ValueKind::Text;
         return;
@@ -162,7 +162,7 @@ void decode_quantity(const RecordBytes& record, DecodedValue& var, std::string_v
         if (record.data.size() >= 4) {
             const float f = ieee_single(record.data);
             var.value = scale_by_power_of_ten(f, exponent);
-            append_scaled_float(var.ValueStr, f, exponent, decimal_separator);
+            append_scaled_float(var.value_text, f, exponent, decimal_separator);
             return;
         }
         break;
@@ -181,7 +181,7 @@ void decode_quantity(const RecordBytes& record, DecodedValue& var, std::string_v
         break;
     }
     var.value = scale_by_power_of_ten(static_cast<long double>(raw), exponent);
-    append_scaled_integer(var.ValueStr, raw, exponent, decimal_separator);
+    append_scaled_integer(var.value_text, raw, exponent, decimal_separator);
 }
 
 } // namespace gw::scan

@@ -17,7 +17,7 @@ struct RecordBytes {
     int lvar = -1;                       // the LVAR of variable-length data, else -1
 };
 
-// Fills type_data, Type_Data_Vife, Desc_Type_Data, ValueStr, value and value_kind of a variable.
+// Fills type_of_data, vife_type, type_text, value_text, value and value_kind of a variable.
 void decode_quantity(const RecordBytes& record, DecodedValue& var, std::string_view decimal_separator);
 
 } // namespace gw::scan

@@ -212,76 +212,76 @@ private:
 };
 
 std::size_t slave_bound(const ScannedMeter& s, std::size_t depth) {
-    return ObjectWriter::bound(depth, 7) + 120 + 5 * integer_bound + string_bound(s.Secondary_Addresss) +
-           string_bound(s.descManufacture);
+    return ObjectWriter::bound(depth, 7) + 120 + 5 * integer_bound + string_bound(s.secondary_address) +
+           string_bound(s.manufacturer_text);
 }
 
 void write_slave(BoundedAppend& w, const ScannedMeter& s, std::size_t depth) {
     ObjectWriter o(w, depth);
     o.key("\"Primary_Addresss\": ");
-    w.integer(s.Primary_Addresss);
+    w.integer(s.primary_address);
     o.key("\"Secondary_Addresss\": ");
-    write_string(w, s.Secondary_Addresss);
+    write_string(w, s.secondary_address);
     o.key("\"Manufacture\": ");
-    w.integer(s.Manufacture);
+    w.integer(s.manufacturer);
     o.key("\"Version\": ");
-    w.integer(s.Version);
+    w.integer(s.version);
     o.key("\"Medium\": ");
-    w.integer(s.Medium);
+    w.integer(s.medium);
     o.key("\"Status\": ");
-    w.integer(s.Status);
+    w.integer(s.status);
     o.key("\"descManufacture\": ");
-    write_string(w, s.descManufacture);
+    write_string(w, s.manufacturer_text);
     o.close();
 }
 
 std::size_t variable_bound(const DecodedValue& v, std::size_t depth) {
     return ObjectWriter::bound(depth, 20) + 300 + 9 * integer_bound + 5 + number_bound +
-           string_bound(v.VIFE) + string_bound(v.DIF) + string_bound(v.DIFE) + string_bound(v.totdati) +
-           string_bound(v.VIF_ASCII) + string_bound(v.Desc_Type_Data) + string_bound(v.ValueStr) +
-           string_bound(v.FunctionFieldStr) + string_bound(v.DataFieldStr);
+           string_bound(v.vife_text) + string_bound(v.dif_text) + string_bound(v.dife_text) +
+           string_bound(v.data_hex) + string_bound(v.vif_ascii) + string_bound(v.type_text) +
+           string_bound(v.value_text) + string_bound(v.function_field_text) + string_bound(v.data_field_text);
 }
 
 void write_variable(BoundedAppend& w, const DecodedValue& v, std::size_t depth) {
     ObjectWriter o(w, depth);
     o.key("\"dimension\": ");
-    w.integer(v.dimension);
+    w.integer(v.data_field);
     o.key("\"function_fild\": ");
-    w.integer(v.function_fild);
+    w.integer(v.function_field);
     o.key("\"storage_number\": ");
     w.integer(v.storage_number);
     o.key("\"tarif\": ");
-    w.integer(v.tarif);
+    w.integer(v.tariff);
     o.key("\"device\": ");
-    w.integer(v.device);
+    w.integer(v.subunit);
     o.key("\"type_data\": ");
-    w.integer(v.type_data);
+    w.integer(v.type_of_data);
     o.key("\"nbyte\": ");
-    w.integer(v.nbyte);
+    w.integer(v.data_length);
     o.key("\"VIF\": ");
-    w.integer(v.VIF);
+    w.integer(v.vif);
     o.key("\"VIFE\": ");
-    write_string(w, v.VIFE);
+    write_string(w, v.vife_text);
     o.key("\"DIF\": ");
-    write_string(w, v.DIF);
+    write_string(w, v.dif_text);
     o.key("\"DIFE\": ");
-    write_string(w, v.DIFE);
+    write_string(w, v.dife_text);
     o.key("\"totdati\": ");
-    write_string(w, v.totdati);
+    write_string(w, v.data_hex);
     o.key("\"VIF_ASCII\": ");
-    write_string(w, v.VIF_ASCII);
+    write_string(w, v.vif_ascii);
     o.key("\"Type_Data_Vife\": ");
-    w.integer(v.Type_Data_Vife);
+    w.integer(v.vife_type);
     o.key("\"Desc_Type_Data\": ");
-    write_string(w, v.Desc_Type_Data);
+    write_string(w, v.type_text);
     o.key("\"ValueStr\": ");
-    write_string(w, v.ValueStr);
+    write_string(w, v.value_text);
     o.key("\"FunctionFieldStr\": ");
-    write_string(w, v.FunctionFieldStr);
+    write_string(w, v.function_field_text);
     o.key("\"DataFieldStr\": ");
-    write_string(w, v.DataFieldStr);
+    write_string(w, v.data_field_text);
     o.key("\"Is_BCD\": ");
-    w.put(v.Is_BCD ? std::string_view("true") : std::string_view("false"));
+    w.put(v.is_bcd ? std::string_view("true") : std::string_view("false"));
     o.key("\"value\": ");
     if (v.value_kind == ValueKind::Number)
         write_number(w, static_cast<double>(v.value));
@@ -339,13 +339,13 @@ void TelegramListJson::decoded_telegram(const ScannedMeter& slave, bool complete
     out_.append(complete ? "{\n      \"valid\": true,\n      \"complete\": true,\n      \"slave\": "
                          : "{\n      \"valid\": true,\n      \"complete\": false,\n      \"slave\": ");
     append_slave_json(out_, slave, 3);
-    if (slave.List_Var.empty()) {
+    if (slave.values.empty()) {
         out_.append(",\n      \"variables\": []\n    }");
         return;
     }
     out_.append(",\n      \"variables\": [");
     bool first = true;
-    for (const DecodedValue& v : slave.List_Var) {
+    for (const DecodedValue& v : slave.values) {
         out_.append(first ? "\n        " : ",\n        ");
         first = false;
         append_variable_json(out_, v, 4);

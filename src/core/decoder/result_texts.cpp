@@ -13,46 +13,46 @@ namespace {
 constexpr std::size_t integer_bound = BoundedAppend::integer_bound;
 
 std::size_t slave_line_bound(const ScannedMeter& s) {
-    return 100 + s.Secondary_Addresss.size() + s.descManufacture.size() + 5 * integer_bound;
+    return 100 + s.secondary_address.size() + s.manufacturer_text.size() + 5 * integer_bound;
 }
 
 void write_slave_line(BoundedAppend& w, const ScannedMeter& s) {
     w.put("Primary Address = ");
-    w.integer(s.Primary_Addresss);
+    w.integer(s.primary_address);
     w.put(" - Secondary Address = ");
-    w.put(s.Secondary_Addresss);
+    w.put(s.secondary_address);
     w.put(" - Manufacturer = ");
-    w.put(s.descManufacture);
+    w.put(s.manufacturer_text);
     w.put('(');
-    w.integer(s.Manufacture);
+    w.integer(s.manufacturer);
     w.put(") - Version = ");
-    w.integer(s.Version);
+    w.integer(s.version);
     w.put(" - Type = ");
-    w.integer(s.Medium);
+    w.integer(s.medium);
 }
 
 std::size_t description_bound(const DecodedValue& v) {
-    return v.Desc_Type_Data.size() + 8 + 3 * integer_bound;
+    return v.type_text.size() + 8 + 3 * integer_bound;
 }
 
 void write_description(BoundedAppend& w, const DecodedValue& v) {
-    w.put(v.Desc_Type_Data);
+    w.put(v.type_text);
     w.put(" (U");
-    w.integer(v.device);
+    w.integer(v.subunit);
     w.put('S');
     w.integer(v.storage_number);
     w.put('T');
-    w.integer(v.tarif);
+    w.integer(v.tariff);
     w.put(')');
 }
 
 std::size_t variable_line_bound(const DecodedValue& v) {
-    return 20 + v.ValueStr.size() + description_bound(v);
+    return 20 + v.value_text.size() + description_bound(v);
 }
 
 void write_variable_line(BoundedAppend& w, const DecodedValue& v) {
     w.put("Value = ");
-    w.put(v.ValueStr);
+    w.put(v.value_text);
     w.put(" - Type = ");
     write_description(w, v);
 }
@@ -67,33 +67,33 @@ constexpr std::array<std::string_view, 12> detail_labels = {
 // copied with its length known.
 template <std::size_t I> std::size_t detail_value_bound(const DecodedValue& v) {
     if constexpr (I <= 2) return integer_bound;
-    if constexpr (I == 3) return v.DataFieldStr.size();
-    if constexpr (I == 4) return v.FunctionFieldStr.size();
-    if constexpr (I == 5) return v.Desc_Type_Data.size();
-    if constexpr (I == 6) return v.ValueStr.size();
-    if constexpr (I == 7) return v.DIF.size();
+    if constexpr (I == 3) return v.data_field_text.size();
+    if constexpr (I == 4) return v.function_field_text.size();
+    if constexpr (I == 5) return v.type_text.size();
+    if constexpr (I == 6) return v.value_text.size();
+    if constexpr (I == 7) return v.dif_text.size();
     if constexpr (I == 8) return 2;
-    if constexpr (I == 9) return v.DIFE.size();
-    if constexpr (I == 10) return v.VIFE.size();
-    if constexpr (I == 11) return v.totdati.size();
+    if constexpr (I == 9) return v.dife_text.size();
+    if constexpr (I == 10) return v.vife_text.size();
+    if constexpr (I == 11) return v.data_hex.size();
 }
 
 template <std::size_t I> void write_detail_value(BoundedAppend& w, const DecodedValue& v) {
     if constexpr (I == 0) w.integer(v.storage_number);
-    if constexpr (I == 1) w.integer(v.tarif);
-    if constexpr (I == 2) w.integer(v.device);
-    if constexpr (I == 3) w.put(v.DataFieldStr);
-    if constexpr (I == 4) w.put(v.FunctionFieldStr);
-    if constexpr (I == 5) w.put(v.Desc_Type_Data);
-    if constexpr (I == 6) w.put(v.ValueStr);
-    if constexpr (I == 7) w.put(v.DIF);
+    if constexpr (I == 1) w.integer(v.tariff);
+    if constexpr (I == 2) w.integer(v.subunit);
+    if constexpr (I == 3) w.put(v.data_field_text);
+    if constexpr (I == 4) w.put(v.function_field_text);
+    if constexpr (I == 5) w.put(v.type_text);
+    if constexpr (I == 6) w.put(v.value_text);
+    if constexpr (I == 7) w.put(v.dif_text);
     if constexpr (I == 8) {
-        put_hex(w.position(), v.VIF);
+        put_hex(w.position(), v.vif);
         w.advance_to(w.position() + 2);
     }
-    if constexpr (I == 9) w.put(v.DIFE);
-    if constexpr (I == 10) w.put(v.VIFE);
-    if constexpr (I == 11) w.put(v.totdati);
+    if constexpr (I == 9) w.put(v.dife_text);
+    if constexpr (I == 10) w.put(v.vife_text);
+    if constexpr (I == 11) w.put(v.data_hex);
 }
 
 using DetailIndices = std::make_index_sequence<detail_labels.size()>;
@@ -154,7 +154,7 @@ void append_result_tree(OutputBuffer& out, const ScannedMeter& s) {
         write_slave_line(w, s);
         w.put('\n');
     }
-    for (const DecodedValue& v : s.List_Var) {
+    for (const DecodedValue& v : s.values) {
         BoundedAppend w(out, 3 + variable_line_bound(v) + tree_details_bound(v, DetailIndices{}));
         w.put("  ");
         write_variable_line(w, v);

@@ -22,16 +22,16 @@ TelegramResult decode_slave_telegram(ScannedMeterList& slaves, std::span<const s
 
     if (first_of_slave || slaves.empty()) {
         ScannedMeter& slave = slaves.emplace_back();
-        slave.Primary_Addresss = static_cast<std::int16_t>(at(offset_a_field));
+        slave.primary_address = static_cast<std::int16_t>(at(offset_a_field));
         const std::size_t id = offset_identification;
-        slave.Secondary_Addresss =
+        slave.secondary_address =
             identification_text(at(id) | at(id + 1) << 8 | at(id + 2) << 16 | at(id + 3) << 24);
-        slave.Manufacture =
+        slave.manufacturer =
             static_cast<std::int32_t>(at(offset_manufacturer) | at(offset_manufacturer + 1) << 8);
-        slave.Version = static_cast<std::int32_t>(at(offset_version));
-        slave.Medium = static_cast<std::int32_t>(at(offset_medium));
-        slave.Status = static_cast<std::int32_t>(at(offset_status));
-        slave.descManufacture = manufacturer_letters(static_cast<std::uint16_t>(slave.Manufacture));
+        slave.version = static_cast<std::int32_t>(at(offset_version));
+        slave.medium = static_cast<std::int32_t>(at(offset_medium));
+        slave.status = static_cast<std::int32_t>(at(offset_status));
+        slave.manufacturer_text = manufacturer_letters(static_cast<std::uint16_t>(slave.manufacturer));
     }
 
     TelegramResult result;
@@ -39,7 +39,7 @@ TelegramResult decode_slave_telegram(ScannedMeterList& slaves, std::span<const s
     // The records run up to the byte before the checksum and the stop byte.
     if (telegram.size() > offset_records + 2) {
         const auto records = telegram.subspan(offset_records, telegram.size() - offset_records - 2);
-        result.last_telegram = decode_data_records(slaves.back().List_Var, records, decimal_separator);
+        result.last_telegram = decode_data_records(slaves.back().values, records, decimal_separator);
     }
     return result;
 }

@@ -193,14 +193,14 @@ ScanEngine::Telegram ScanEngine::read_telegram() {
     bool done = r.last_telegram || telegrams_read_ >= request_.cut_after;
 
     ScannedMeter& slave = slaves_[r.slave_index];
-    if (slave.List_Var.size() > max_variables_per_slave) {
-        slave.List_Var.erase(slave.List_Var.begin() + max_variables_per_slave, slave.List_Var.end());
-        note_limit({ScanLimit::Variables, max_variables_per_slave, slave.Secondary_Addresss,
-                    slave.Primary_Addresss});
+    if (slave.values.size() > max_variables_per_slave) {
+        slave.values.erase(slave.values.begin() + max_variables_per_slave, slave.values.end());
+        note_limit(
+            {ScanLimit::Variables, max_variables_per_slave, slave.secondary_address, slave.primary_address});
         done = true;
     } else if (!done && static_cast<std::uint32_t>(telegrams_read_) >= max_telegrams_per_slave) {
-        note_limit({ScanLimit::Telegrams, max_telegrams_per_slave, slave.Secondary_Addresss,
-                    slave.Primary_Addresss});
+        note_limit(
+            {ScanLimit::Telegrams, max_telegrams_per_slave, slave.secondary_address, slave.primary_address});
         done = true;
     }
     return done ? Telegram::Done : Telegram::Next;
@@ -252,7 +252,7 @@ std::int32_t ScanEngine::reset_data_byte() const {
 
 void ScanEngine::notify_selected_slave() {
     notify(ScanProgress::Event::SlavePolled,
-           identification_value(slaves_[static_cast<std::size_t>(slave_index_)].Secondary_Addresss), true,
+           identification_value(slaves_[static_cast<std::size_t>(slave_index_)].secondary_address), true,
            ScanType::Secondary);
 }
 

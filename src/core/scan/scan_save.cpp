@@ -75,38 +75,38 @@ std::string nodes_text(const ScannedMeterList& slaves, const std::vector<SlaveCh
 
         w.open(NodeElementName);
         w.flag(N::Enable_Node, slave_enabled);
-        w.number(N::ID_Primary, slave.Primary_Addresss);
-        w.text(N::ID_Secondary, slave.Secondary_Addresss);
+        w.number(N::ID_Primary, slave.primary_address);
+        w.text(N::ID_Secondary, slave.secondary_address);
         w.number(N::Node_ID_Type, o.Node_ID_Type);
-        w.text(N::Descrizione, slave.descManufacture);
+        w.text(N::Descrizione, slave.manufacturer_text);
         w.flag(N::Send_SND_NKE, o.Send_SND_NKE);
         w.flag(N::Reset_App, o.Reset_App);
         w.number(N::Cut_After, cut_after);
 
-        for (std::size_t v = 0; v < slave.List_Var.size(); ++v) {
-            const DecodedValue& var = slave.List_Var[v];
+        for (std::size_t v = 0; v < slave.values.size(); ++v) {
+            const DecodedValue& var = slave.values[v];
             const bool enabled = !check || v >= check->variables.size() || check->variables[v];
             w.out += v == 0 ? ">" : "/>";
             w.open(VariableElementName);
             w.flag(V::Enable, enabled);
             w.number(V::Position, v + 1);
             w.text(V::Desc, variable_description(var));
-            w.number(V::Type, static_cast<std::uint16_t>(var.type_data));
-            w.text(V::VIF_ASCII, var.type_data == list_code::TypeVifAscii ? var.VIF_ASCII : std::string());
-            w.number(V::Fun_Field, function_field_code(var.function_fild));
-            w.number(V::Length, var.dimension == 13 ? var.nbyte : 0);
+            w.number(V::Type, static_cast<std::uint16_t>(var.type_of_data));
+            w.text(V::VIF_ASCII, var.type_of_data == list_code::TypeVifAscii ? var.vif_ascii : std::string());
+            w.number(V::Fun_Field, function_field_code(var.function_field));
+            w.number(V::Length, var.data_field == 13 ? var.data_length : 0);
             w.number(ModRegAttributeName, reg);
-            w.number(V::Dim, dimension_code(var.dimension));
-            w.number(V::Unit, var.device);
+            w.number(V::Dim, dimension_code(var.data_field));
+            w.number(V::Unit, var.subunit);
             w.number(V::StoNumber, var.storage_number);
-            w.number(V::Tariff, var.tarif);
-            w.number(V::VIFE, var.Type_Data_Vife);
+            w.number(V::Tariff, var.tariff);
+            w.number(V::VIFE, var.vife_type);
             w.text(ModScaleAttributeName, "0");
-            w.flag(V::BCDtoINT, var.Is_BCD && o.Check_BCD_to_Int);
+            w.flag(V::BCDtoINT, var.is_bcd && o.Check_BCD_to_Int);
             w.text(SwapAttributeName, "0");
             reg += register_count(var);
         }
-        if (slave.List_Var.empty()) {
+        if (slave.values.empty()) {
             w.out += "/>";
         } else {
             w.out += "/></";
@@ -163,7 +163,7 @@ std::string in_quotes(std::string_view name) {
 } // namespace
 
 std::int64_t register_count(const DecodedValue& var) {
-    switch (var.dimension) {
+    switch (var.data_field) {
     case 1:
     case 2:
     case 9:
@@ -181,8 +181,8 @@ std::int64_t register_count(const DecodedValue& var) {
     case 7:
         return 4;
     case 13: {
-        // (nbyte + 1) / 2 to the nearest integer, a half to the even neighbour.
-        const std::int64_t twice = var.nbyte + 1;
+        // (data_length + 1) / 2 to the nearest integer, a half to the even neighbour.
+        const std::int64_t twice = var.data_length + 1;
         std::int64_t q = twice / 2;
         if (twice % 2 != 0 && q % 2 != 0) ++q;
         return q;

@@ -23,7 +23,7 @@ void ScanResultModel::reset(const scan::ScannedMeterList* slaves) {
     const std::size_t n = slaves_ ? slaves_->size() : 0;
     first_var_.reserve(n + 1);
     for (std::size_t s = 0; s < n; ++s) {
-        const int vars = static_cast<int>((*slaves_)[s].List_Var.size());
+        const int vars = static_cast<int>((*slaves_)[s].values.size());
         first_var_.push_back(first_var_.back() + vars);
         slave_of_var_.insert(slave_of_var_.end(), static_cast<std::size_t>(vars), static_cast<int>(s));
     }
@@ -115,9 +115,9 @@ QVariant ScanResultModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
         if (it.depth == 0) return text(scan::slave_line(slave));
-        if (it.depth == 1) return text(scan::variable_line(slave.List_Var[static_cast<std::size_t>(it.var)]));
+        if (it.depth == 1) return text(scan::variable_line(slave.values[static_cast<std::size_t>(it.var)]));
         return text(scan::variable_details(
-            slave.List_Var[static_cast<std::size_t>(it.var)])[static_cast<std::size_t>(it.line)]);
+            slave.values[static_cast<std::size_t>(it.var)])[static_cast<std::size_t>(it.line)]);
     case Qt::DecorationRole:
         return images_[static_cast<std::size_t>(it.depth)];
     case Qt::CheckStateRole:
