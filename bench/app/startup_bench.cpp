@@ -37,7 +37,7 @@ void BM_StartUpToFirstFrame(benchmark::State& st) {
     for (auto _ : st) {
         gw::AppState state;
         gw::AppContext ctx{state, prompts, launcher, urls};
-        gw::TFGatewrightFirmWare w(ctx, home);
+        gw::MainWindow w(ctx, home);
         w.attach(gw::create_dialogs(ctx, &w));
         w.show();
         if (!QTest::qWaitForWindowExposed(&w)) st.SkipWithError("window not exposed");

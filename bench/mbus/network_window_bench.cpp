@@ -64,25 +64,25 @@ int nodes_for(const benchmark::State& state) {
 }
 
 // The window's controls, found by their names as the tests find them.
-QTreeView* tree_of(gw::TFMeter_Bus& w) {
+QTreeView* tree_of(gw::MBusNetworkWindow& w) {
     return w.findChild<QTreeView*>(QStringLiteral("TV_Network"));
 }
 
-void show(gw::TFMeter_Bus& w) {
+void show(gw::MBusNetworkWindow& w) {
     w.FormShow();
     w.show();
     QApplication::processEvents();
 }
 
 // The "*" key on the root item, then the frame that shows the result.
-void expand_all(gw::TFMeter_Bus& w) {
+void expand_all(gw::MBusNetworkWindow& w) {
     QTreeView* tree = tree_of(w);
     tree->setCurrentIndex(w.model().root_index());
     QTest::keyClick(tree, Qt::Key_Asterisk);
     tree->repaint();
 }
 
-bool fully_expanded(gw::TFMeter_Bus& w) {
+bool fully_expanded(gw::MBusNetworkWindow& w) {
     const auto& nodes = w.model().nodes();
     return !nodes.empty() && tree_of(w)->isExpanded(w.model().node_index(static_cast<int>(nodes.size()) - 1));
 }
@@ -100,7 +100,7 @@ double vector_max(const std::vector<double>& v) {
 
 void BM_ShowNetworkWindow(benchmark::State& state) {
     Site site(nodes_for(state));
-    gw::TFMeter_Bus w(site.ctx);
+    gw::MBusNetworkWindow w(site.ctx);
     QTreeView* tree = tree_of(w);
     for (auto _ : state) {
         w.FormShow();
@@ -118,7 +118,7 @@ void BM_ShowNetworkWindow(benchmark::State& state) {
 
 void BM_ExpandAll(benchmark::State& state) {
     Site site(nodes_for(state));
-    gw::TFMeter_Bus w(site.ctx);
+    gw::MBusNetworkWindow w(site.ctx);
     for (auto _ : state) {
         show(w);
         const auto t0 = Clock::now();
@@ -131,7 +131,7 @@ void BM_ExpandAll(benchmark::State& state) {
 
 void BM_CollapseAll(benchmark::State& state) {
     Site site(nodes_for(state));
-    gw::TFMeter_Bus w(site.ctx);
+    gw::MBusNetworkWindow w(site.ctx);
     QTreeView* tree = tree_of(w);
     for (auto _ : state) {
         show(w);
@@ -148,7 +148,7 @@ void BM_CollapseAll(benchmark::State& state) {
 // Collapsing the root alone (the "-" key on it) after the whole tree was expanded.
 void BM_CollapseRoot(benchmark::State& state) {
     Site site(nodes_for(state));
-    gw::TFMeter_Bus w(site.ctx);
+    gw::MBusNetworkWindow w(site.ctx);
     QTreeView* tree = tree_of(w);
     for (auto _ : state) {
         show(w);
@@ -165,7 +165,7 @@ void BM_CollapseRoot(benchmark::State& state) {
 // Cancel without changes on a fully expanded tree: the window closes.
 void BM_CloseExpandedWindow(benchmark::State& state) {
     Site site(nodes_for(state));
-    gw::TFMeter_Bus w(site.ctx);
+    gw::MBusNetworkWindow w(site.ctx);
     auto* cancel = w.findChild<QPushButton*>(QStringLiteral("Btn_Cancel"));
     for (auto _ : state) {
         show(w);
@@ -182,7 +182,7 @@ void BM_CloseExpandedWindow(benchmark::State& state) {
 void BM_DestroyExpandedWindow(benchmark::State& state) {
     Site site(nodes_for(state));
     for (auto _ : state) {
-        auto w = std::make_unique<gw::TFMeter_Bus>(site.ctx);
+        auto w = std::make_unique<gw::MBusNetworkWindow>(site.ctx);
         show(*w);
         expand_all(*w);
         const auto t0 = Clock::now();

@@ -75,7 +75,7 @@ gw::scan::ScannedMeterList full_line() {
 }
 
 // The window's result tree, found by its name as the tests find it.
-QTreeView* result_tree(gw::TFScanDecode& w) {
+QTreeView* result_tree(gw::ScanDecodeWindow& w) {
     return w.findChild<QTreeView*>(QStringLiteral("TV_ScanResult"));
 }
 
@@ -88,7 +88,7 @@ struct Rig {
     NoUrls urls;
     gw::AppContext ctx{st, prompts, launcher, urls};
     gw::scan::ScannedMeterList line = full_line();
-    gw::TFScanDecode w{ctx};
+    gw::ScanDecodeWindow w{ctx};
     QTreeView* tree = result_tree(w);
 
     Rig() {
@@ -171,7 +171,7 @@ void BM_CloseExpandedWindow(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         r.w.Btn_NewScanClick();
-        auto w = std::make_unique<gw::TFScanDecode>(r.ctx);
+        auto w = std::make_unique<gw::ScanDecodeWindow>(r.ctx);
         w->show();
         w->slaves() = r.line;
         w->T_InScanTimer();

@@ -33,28 +33,28 @@ std::vector<ui::LanguageAware*> Dialogs::language_refresh_order() const {
     return out;
 }
 
-Dialogs create_dialogs(AppContext& ctx, TFGatewrightFirmWare* main) {
+Dialogs create_dialogs(AppContext& ctx, MainWindow* main) {
     // Fixed order: every window takes its texts from the table when created, and the main window,
     // created before all of them, has loaded it.
     Dialogs d;
-    d.New_Project = new TFNew_Project(ctx, main);
-    d.OpenConf = new TFOpenConf(ctx, main);
-    d.About = new TFAbout(ctx, main);
-    d.BootTCP = new TFBootTCP(ctx, main);
-    d.ParGen = new TFParGen(ctx, main);
-    auto* meter_bus = new TFMeter_Bus(ctx, main);
+    d.New_Project = new NewProjectDialog(ctx, main);
+    d.OpenConf = new OpenConfigurationDialog(ctx, main);
+    d.About = new AboutWindow(ctx, main);
+    d.BootTCP = new BootTcpWindow(ctx, main);
+    d.ParGen = new SetCommunicationWindow(ctx, main);
+    auto* meter_bus = new MBusNetworkWindow(ctx, main);
     d.Meter_Bus = meter_bus;
-    auto* new_id_node = new TFNewIDNode(ctx, main);
+    auto* new_id_node = new NewNodeIdDialog(ctx, main);
     d.NewIDNode = new_id_node;
-    auto* eng_unit = new TFBACnet_Eng_Unit(ctx, main);
+    auto* eng_unit = new EngUnitDialog(ctx, main);
     d.BACnet_Eng_Unit = eng_unit;
     meter_bus->set_dialogs(new_id_node, eng_unit);
-    d.BootSer = new TFBootSer(ctx, main);
-    auto* soft_options = new TFSoftOptions(ctx, main);
+    d.BootSer = new BootSerialWindow(ctx, main);
+    auto* soft_options = new SoftOptionsWindow(ctx, main);
     soft_options->set_change_language([main] { main->Change_Language(); });
     d.SoftOptions = soft_options;
-    d.ScanDecode = new TFScanDecode(ctx, main);
-    d.BACnet_BDT = new TFBACnet_BDT(ctx, main);
+    d.ScanDecode = new ScanDecodeWindow(ctx, main);
+    d.BACnet_BDT = new BdtWindow(ctx, main);
     return d;
 }
 

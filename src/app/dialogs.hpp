@@ -7,15 +7,15 @@
 
 namespace gw {
 
-class TFGatewrightFirmWare;
-class TFNew_Project;
-class TFOpenConf;
+class MainWindow;
+class NewProjectDialog;
+class OpenConfigurationDialog;
 
 // The modal windows, created once after the main window in the system's fixed order and kept for the
 // whole run. A window whose part of the system is not built stays null; its step then does nothing.
 struct Dialogs {
-    TFNew_Project* New_Project = nullptr;
-    TFOpenConf* OpenConf = nullptr;
+    NewProjectDialog* New_Project = nullptr;
+    OpenConfigurationDialog* OpenConf = nullptr;
     ui::GwDialog* About = nullptr;
     ui::GwDialog* BootTCP = nullptr;
     ui::GwDialog* ParGen = nullptr;
@@ -33,6 +33,6 @@ struct Dialogs {
 };
 
 // Creates the modal windows, owned by `main`, in the fixed creation order.
-Dialogs create_dialogs(AppContext& ctx, TFGatewrightFirmWare* main);
+Dialogs create_dialogs(AppContext& ctx, MainWindow* main);
 
 } // namespace gw

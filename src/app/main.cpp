@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     gw::QtUrlOpener urls;
     gw::AppContext ctx{state, prompts, launcher, urls};
 
-    gw::TFGatewrightFirmWare main_window(ctx, home.dir);
+    gw::MainWindow main_window(ctx, home.dir);
     prompts.set_parent(&main_window);
     main_window.show();
     // The modal windows, in their fixed order, right after the main window's first frame, which the user

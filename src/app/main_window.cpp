@@ -50,13 +50,12 @@ QToolButton* picture_button(QWidget* parent, const char* name, DrawnIcon icon) {
 
 } // namespace
 
-TFGatewrightFirmWare::TFGatewrightFirmWare(AppContext& ctx, const std::filesystem::path& program_dir)
-    : ctx_(ctx) {
+MainWindow::MainWindow(AppContext& ctx, const std::filesystem::path& program_dir) : ctx_(ctx) {
     setObjectName(QStringLiteral("TFGatewrightFirmWare"));
     FormCreate(program_dir);
 }
 
-void TFGatewrightFirmWare::FormCreate(const std::filesystem::path& program_dir) {
+void MainWindow::FormCreate(const std::filesystem::path& program_dir) {
     layout_for_product_type();
 
     // Directories, settings, product texts, language, active configuration and document paths.
@@ -69,7 +68,7 @@ void TFGatewrightFirmWare::FormCreate(const std::filesystem::path& program_dir) 
     Timer_Update = new QTimer(this);
     Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
     Timer_Update->setInterval(FirstUpdateCheckMs);
-    connect(Timer_Update, &QTimer::timeout, this, &TFGatewrightFirmWare::Timer_UpdateTimer);
+    connect(Timer_Update, &QTimer::timeout, this, &MainWindow::Timer_UpdateTimer);
     set_update_timer();
 
     setWindowTitle(qs(st.WindowTitle));
@@ -83,7 +82,7 @@ void TFGatewrightFirmWare::FormCreate(const std::filesystem::path& program_dir) 
     centre_on_screen(this);
 }
 
-void TFGatewrightFirmWare::layout_for_product_type() {
+void MainWindow::layout_for_product_type() {
     setFont(app_font());
     const int createBinTop = 332;
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -120,7 +119,7 @@ void TFGatewrightFirmWare::layout_for_product_type() {
     LL_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     LL_Update->move(208, 19);
     LL_Update->hide();
-    connect(LL_Update, &QLabel::linkActivated, this, &TFGatewrightFirmWare::LL_UpdateLinkClick);
+    connect(LL_Update, &QLabel::linkActivated, this, &MainWindow::LL_UpdateLinkClick);
 
     Btn_ScanDecode = make<QPushButton>(this, "Btn_ScanDecode");
     Btn_ScanDecode->setGeometry(516, 70, 166, StepButtonHeight);
@@ -154,8 +153,7 @@ void TFGatewrightFirmWare::layout_for_product_type() {
     L_Norvex->setCursor(Qt::PointingHandCursor);
     L_Norvex->adjustSize();
     L_Norvex->move(565, stepTops[5]);
-    connect(static_cast<ClickLabel*>(L_Norvex), &ClickLabel::clicked, this,
-            &TFGatewrightFirmWare::L_NorvexClick);
+    connect(static_cast<ClickLabel*>(L_Norvex), &ClickLabel::clicked, this, &MainWindow::L_NorvexClick);
 
     Shape1 = make<QFrame>(this, "Shape1");
     Shape1->setFrameShape(QFrame::HLine);
@@ -168,7 +166,7 @@ void TFGatewrightFirmWare::layout_for_product_type() {
         connect(b, &QAbstractButton::clicked, this, [this, b] { Btn_Click(b); });
 }
 
-void TFGatewrightFirmWare::show_active_configuration() {
+void MainWindow::show_active_configuration() {
     const AppState& st = ctx_.state;
     if (st.project_open()) {
         set_label(L_Name_Conf, ctx_.text(msg::MainOpenedConfiguration));
@@ -179,7 +177,7 @@ void TFGatewrightFirmWare::show_active_configuration() {
     }
 }
 
-void TFGatewrightFirmWare::Set_Lang() {
+void MainWindow::Set_Lang() {
     set_label(L_Begin, ctx_.text(msg::MainBegin));
     L_Begin->adjustSize();
     constexpr int steps[] = {msg::MainStep1, msg::MainStep2, msg::MainStep3, msg::MainStep4, msg::MainStep5,
@@ -201,17 +199,17 @@ void TFGatewrightFirmWare::Set_Lang() {
     Btn_BACnet_BDT_Access->setText(qs(ctx_.text(msg::MainBdtAccess)));
 }
 
-void TFGatewrightFirmWare::Change_Language() {
+void MainWindow::Change_Language() {
     Set_Lang();
     for (ui::LanguageAware* w : dialogs_.language_refresh_order())
         w->Set_Lang();
 }
 
-void TFGatewrightFirmWare::show_modal(ui::GwDialog* dialog) {
+void MainWindow::show_modal(ui::GwDialog* dialog) {
     if (dialog) dialog->showModal();
 }
 
-void TFGatewrightFirmWare::Btn_Click(QObject* Sender) {
+void MainWindow::Btn_Click(QObject* Sender) {
     if (Sender == Btn_New) return Create_New_Project();
     if (Sender == Btn_Open) return Open_Project();
     if (Sender == Btn_Close) {
@@ -240,19 +238,19 @@ void TFGatewrightFirmWare::Btn_Click(QObject* Sender) {
     if (Sender == Btn_CreateBin) return Update_Device();
 }
 
-void TFGatewrightFirmWare::Create_New_Project() {
+void MainWindow::Create_New_Project() {
     if (!dialogs_.New_Project) return;
     if (dialogs_.New_Project->showModal() == QDialog::Accepted) show_active_configuration();
 }
 
-void TFGatewrightFirmWare::Open_Project() {
+void MainWindow::Open_Project() {
     if (!dialogs_.OpenConf) return;
     if (dialogs_.OpenConf->showModal() != QDialog::Accepted) return;
     ctx_.state.open_project(dialogs_.OpenConf->Name_Conf);
     show_active_configuration();
 }
 
-void TFGatewrightFirmWare::BACnet_EDE_File() {
+void MainWindow::BACnet_EDE_File() {
     AppState& st = ctx_.state;
     auto chosen = ctx_.prompts.save_file(st.ProjectDir, EdeFilter);
     if (!chosen) return;
@@ -265,18 +263,18 @@ void TFGatewrightFirmWare::BACnet_EDE_File() {
         export_ede(st.settings.ProjectName, st.ParGenFile, st.MBusFile, file, local_time_now()));
 }
 
-void TFGatewrightFirmWare::scan_decode_launch() {
+void MainWindow::scan_decode_launch() {
     std::error_code ec;
     if (std::filesystem::exists(ctx_.state.MBusFile, ec) &&
         !ctx_.prompts.warning_yes_no(ctx_.text(msg::MainNetworkExistsContinue), Answer::No))
         return;
-    auto* scan = qobject_cast<TFScanDecode*>(dialogs_.ScanDecode);
+    auto* scan = qobject_cast<ScanDecodeWindow*>(dialogs_.ScanDecode);
     if (!scan) return;
     scan->FileName_MBus = ctx_.state.MBusFile;
     scan->showModal();
 }
 
-void TFGatewrightFirmWare::Update_Device() {
+void MainWindow::Update_Device() {
     // Build and write the bank files; on a refusal or a file that cannot be written the update stops here,
     // so no updater is handed stale files.
     update::BuildReport report = image_builder_.Compile(ctx_.state.ProjectDir);
@@ -296,15 +294,15 @@ void TFGatewrightFirmWare::Update_Device() {
     show_modal(t == TypeBACnetIP || t == TypeMSTPEth2 ? dialogs_.BootTCP : dialogs_.BootSer);
 }
 
-Status TFGatewrightFirmWare::Save_Setting() {
+Status MainWindow::Save_Setting() {
     return write_settings(ctx_.state.settings_file(), ctx_.state.settings);
 }
 
-bool TFGatewrightFirmWare::update_check_allowed() const {
+bool MainWindow::update_check_allowed() const {
     return ctx_.state.settings.EnableInternet && ctx_.state.settings.EnableUpdate;
 }
 
-void TFGatewrightFirmWare::set_update_timer() {
+void MainWindow::set_update_timer() {
     // A running count-down goes on: starting it again would put the next check off by a whole interval.
     if (!update_check_allowed())
         Timer_Update->stop();
@@ -312,7 +310,7 @@ void TFGatewrightFirmWare::set_update_timer() {
         Timer_Update->start();
 }
 
-void TFGatewrightFirmWare::Timer_UpdateTimer() {
+void MainWindow::Timer_UpdateTimer() {
     // The request runs while the window goes on; its reply shows or hides the link when it arrives.
     // The next check is two hours away, far beyond the request's time-out.
     Timer_Update->stop();
@@ -327,11 +325,11 @@ void TFGatewrightFirmWare::Timer_UpdateTimer() {
     Timer_Update->start();
 }
 
-bool TFGatewrightFirmWare::update_check_running() const {
+bool MainWindow::update_check_running() const {
     return version_request_->running();
 }
 
-void TFGatewrightFirmWare::show_update_check_result(bool newer) {
+void MainWindow::show_update_check_result(bool newer) {
     if (newer) {
         LL_Update->setText(update_link_html(ctx_.text(msg::MainNewVersionLink)));
         LL_Update->adjustSize();
@@ -341,20 +339,20 @@ void TFGatewrightFirmWare::show_update_check_result(bool newer) {
     }
 }
 
-Status TFGatewrightFirmWare::Start_Program(const std::filesystem::path& NomeSW, const std::string& Parameter,
-                                           bool tipo) {
+Status MainWindow::Start_Program(const std::filesystem::path& NomeSW, const std::string& Parameter,
+                                 bool tipo) {
     return ctx_.launcher.start(NomeSW, Parameter, tipo);
 }
 
-void TFGatewrightFirmWare::L_NorvexClick() {
+void MainWindow::L_NorvexClick() {
     ctx_.urls.open(product_page_url());
 }
 
-void TFGatewrightFirmWare::LL_UpdateLinkClick(const QString& Link) {
+void MainWindow::LL_UpdateLinkClick(const QString& Link) {
     if (is_download_link(Link)) ctx_.urls.open(ss(Link));
 }
 
-void TFGatewrightFirmWare::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     // FormClose: the settings are saved; a file that cannot be written is reported, and the program
     // still ends.
     ctx_.prompts.report(Save_Setting());

@@ -22,13 +22,13 @@ namespace gw {
 class HttpGet;
 
 // The main window: created first, performs the start-up, and dispatches the user's steps.
-class TFGatewrightFirmWare final : public QWidget, public ui::LanguageAware {
+class MainWindow final : public QWidget, public ui::LanguageAware {
     Q_OBJECT
 public:
     // Creating the window runs the whole start-up with `program_dir` as ProgramDir.
-    TFGatewrightFirmWare(AppContext& ctx, const std::filesystem::path& program_dir);
-    TFGatewrightFirmWare(const TFGatewrightFirmWare&) = delete;
-    TFGatewrightFirmWare& operator=(const TFGatewrightFirmWare&) = delete;
+    MainWindow(AppContext& ctx, const std::filesystem::path& program_dir);
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
 
     // Hands over the modal windows created after this one.
     void attach(const Dialogs& dialogs) { dialogs_ = dialogs; }

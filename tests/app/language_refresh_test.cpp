@@ -152,10 +152,10 @@ int english_index(const std::string& shown, const std::map<std::string, int>& en
 }
 
 struct LanguageRefresh : test::GuiFixture {
-    std::unique_ptr<TFGatewrightFirmWare> main;
+    std::unique_ptr<MainWindow> main;
 
     LanguageRefresh() {
-        main = std::make_unique<TFGatewrightFirmWare>(ctx, home.path());
+        main = std::make_unique<MainWindow>(ctx, home.path());
         main->attach(create_dialogs(ctx, main.get()));
     }
 

@@ -26,11 +26,11 @@ namespace fs = std::filesystem;
 using gw::test::control;
 
 struct MainWindowTest : gw::test::GuiFixture {
-    std::unique_ptr<gw::TFGatewrightFirmWare> w;
+    std::unique_ptr<gw::MainWindow> w;
 
     // Start-up as the program does it: the main window first, then the modal windows.
     void start() {
-        w = std::make_unique<gw::TFGatewrightFirmWare>(ctx, home.path());
+        w = std::make_unique<gw::MainWindow>(ctx, home.path());
         w->attach(gw::create_dialogs(ctx, w.get()));
     }
     void write_settings_naming(const std::string& project) {
@@ -218,7 +218,7 @@ TEST_F(MainWindowTest, EdeStepAsksBeforeOverwriting) {
         prompts.files.push_back(state.ProjectDir / "objects"); // ".csv" appended: the existing file
         prompts.answers.push_back(a);
         click("Btn_BACnet_EDE_File");
-        EXPECT_EQ(prompts.texts(), (std::vector<std::string>{gw::TFGatewrightFirmWare::EdeFilter, text(21)}));
+        EXPECT_EQ(prompts.texts(), (std::vector<std::string>{gw::MainWindow::EdeFilter, text(21)}));
         EXPECT_EQ(prompts.default_buttons(), std::vector<gw::Answer>{gw::Answer::Cancel})
             << "Enter overwrites nothing";
         EXPECT_EQ(prompts.last_initial_dir, state.ProjectDir);

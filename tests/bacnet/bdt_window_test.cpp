@@ -19,11 +19,11 @@ using gw::BdtTable;
 using gw::test::control;
 
 struct BdtWindowTest : gw::test::GuiFixture {
-    std::unique_ptr<gw::TFBACnet_BDT> w;
+    std::unique_ptr<gw::BdtWindow> w;
 
     BdtWindowTest() {
         open_new_project("Plant");
-        w = std::make_unique<gw::TFBACnet_BDT>(ctx);
+        w = std::make_unique<gw::BdtWindow>(ctx);
     }
     std::string text(int i) const { return state.LanguageTable[i]; }
     template <typename T> T* c(const char* name) const { return control<T>(w.get(), name); }

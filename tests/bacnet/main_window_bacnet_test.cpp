@@ -19,14 +19,14 @@ using gw::test::control;
 using gw::test::read_file;
 
 struct MainWindowBacnetTest : gw::test::GuiFixture {
-    std::unique_ptr<gw::TFGatewrightFirmWare> w;
+    std::unique_ptr<gw::MainWindow> w;
 
     MainWindowBacnetTest() {
         open_new_project("Plant");
         gw::Settings s;
         s.ProjectName = "Plant";
         EXPECT_TRUE(gw::test::succeeded(gw::write_settings(home / "Gatewright.xml", s)));
-        w = std::make_unique<gw::TFGatewrightFirmWare>(ctx, home.path());
+        w = std::make_unique<gw::MainWindow>(ctx, home.path());
         w->attach(gw::create_dialogs(ctx, w.get()));
         fs::copy(gw::test::fixture("bacnet/boiler_energy/ParGen.xml"), state.ParGenFile);
         fs::copy(gw::test::fixture("bacnet/boiler_energy/M_Bus.xml"), state.MBusFile);
@@ -61,7 +61,7 @@ TEST_F(MainWindowBacnetTest, EdeStepWritesUnderTheRuledName) {
                  {"mixed.Csv", "mixed.Csv"}};
     for (const auto& c : cases) {
         export_to(state.ProjectDir / c.chosen);
-        EXPECT_EQ(prompts.texts(), std::vector<std::string>{gw::TFGatewrightFirmWare::EdeFilter}) << c.chosen;
+        EXPECT_EQ(prompts.texts(), std::vector<std::string>{gw::MainWindow::EdeFilter}) << c.chosen;
         EXPECT_EQ(prompts.last_initial_dir, state.ProjectDir);
         ASSERT_TRUE(fs::exists(state.ProjectDir / c.written)) << c.chosen;
         EXPECT_TRUE(is_ede_file(read_file(state.ProjectDir / c.written))) << c.chosen;
@@ -74,11 +74,11 @@ TEST_F(MainWindowBacnetTest, EdeStepOverwritesOnlyOnYes) {
     gw::test::write_file(file, "old");
     for (gw::Answer a : {gw::Answer::No, gw::Answer::Cancel}) {
         export_to(file, {a});
-        EXPECT_EQ(prompts.texts(), (std::vector<std::string>{gw::TFGatewrightFirmWare::EdeFilter, text(21)}));
+        EXPECT_EQ(prompts.texts(), (std::vector<std::string>{gw::MainWindow::EdeFilter, text(21)}));
         EXPECT_EQ(read_file(file), "old");
     }
     export_to(file, {gw::Answer::Yes});
-    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{gw::TFGatewrightFirmWare::EdeFilter, text(21)}));
+    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{gw::MainWindow::EdeFilter, text(21)}));
     EXPECT_TRUE(is_ede_file(read_file(file)));
 }
 
@@ -105,7 +105,7 @@ TEST_F(MainWindowBacnetTest, SetBdtAccessOpensTheTableWindow) {
                                control<QPushButton>(m, "Btn_Cancel")->click();
                            });
     EXPECT_EQ(shown, w->dialogs().BACnet_BDT);
-    EXPECT_NE(dynamic_cast<gw::TFBACnet_BDT*>(shown), nullptr);
+    EXPECT_NE(dynamic_cast<gw::BdtWindow*>(shown), nullptr);
     EXPECT_EQ(rows, 10);
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_FALSE(fs::exists(state.BdtFile)); // cancelled: nothing written

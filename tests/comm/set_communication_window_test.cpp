@@ -32,13 +32,13 @@ using gw::test::control;
 
 struct SetCommunicationTest : gw::test::GuiFixture {
     SetCommunicationTest() : owned(make_window()), w(*owned) {}
-    std::unique_ptr<gw::TFParGen> make_window() {
+    std::unique_ptr<gw::SetCommunicationWindow> make_window() {
         state.SoftwareCode = "CFG4011"; // as start-up sets it before the windows are created
         open_new_project("Plant");
-        return std::make_unique<gw::TFParGen>(ctx);
+        return std::make_unique<gw::SetCommunicationWindow>(ctx);
     }
-    std::unique_ptr<gw::TFParGen> owned;
-    gw::TFParGen& w;
+    std::unique_ptr<gw::SetCommunicationWindow> owned;
+    gw::SetCommunicationWindow& w;
 
     std::string text(int i) const { return state.LanguageTable[i]; }
     void write(const ParGen& p) { ASSERT_TRUE(gw::test::succeeded(gw::write_pargen(state.ParGenFile, p))); }
@@ -63,7 +63,7 @@ struct Placement {
     int top, height;
 };
 
-void expect_layout(gw::TFParGen& w, const std::vector<Placement>& shown, int buttons_top) {
+void expect_layout(gw::SetCommunicationWindow& w, const std::vector<Placement>& shown, int buttons_top) {
     int previous_bottom = -1;
     for (const Placement& p : shown) {
         const std::string name = p.group->objectName().toStdString();
@@ -540,7 +540,7 @@ TEST_F(SetCommunicationTest, TextsAndTheListsThatAreNotTranslated) {
 
 // Start-up as the program does it; Set Communication opens the window on the open configuration.
 TEST_F(SetCommunicationTest, MainWindowOpensItForTheOpenConfiguration) {
-    gw::TFGatewrightFirmWare main_window(ctx, home.path());
+    gw::MainWindow main_window(ctx, home.path());
     main_window.attach(gw::create_dialogs(ctx, &main_window));
     ASSERT_NE(main_window.dialogs().ParGen, nullptr);
     state.open_project("Plant");

@@ -12,7 +12,7 @@ namespace gw {
 namespace {
 
 struct EngUnitPicker : test::GuiFixture {
-    TFBACnet_Eng_Unit d{ctx};
+    EngUnitDialog d{ctx};
 
     template <typename T> T* c(const char* name) { return test::control<T>(&d, name); }
     void click(const char* name) { c<QPushButton>(name)->click(); }

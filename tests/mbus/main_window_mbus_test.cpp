@@ -22,9 +22,9 @@ using test::expect_no_modal;
 using test::write_file;
 
 struct MainWindowMBus : test::GuiFixture {
-    std::unique_ptr<TFGatewrightFirmWare> w;
+    std::unique_ptr<MainWindow> w;
     void start() {
-        w = std::make_unique<TFGatewrightFirmWare>(ctx, home.path());
+        w = std::make_unique<MainWindow>(ctx, home.path());
         w->attach(create_dialogs(ctx, w.get()));
         open_new_project("Site");
     }
@@ -36,7 +36,7 @@ TEST_F(MainWindowMBus, TheStepOpensTheNetworkWithItsPasteDialog) {
                "<M-Bus_Network><Nodo Descrizione=\"Heat\" ID_Primary=\"5\"/></M-Bus_Network>");
     answer_modal([&] { control<QPushButton>(w.get(), "Btn_MBus")->click(); },
                  [&](QWidget* m) {
-                     auto* net = qobject_cast<TFMeter_Bus*>(m);
+                     auto* net = qobject_cast<MBusNetworkWindow*>(m);
                      ASSERT_NE(net, nullptr);
                      EXPECT_EQ(net->model().nodes().size(), 1u);
                      control<QTreeView>(net, "TV_Network")->setCurrentIndex(net->model().node_index(0));
@@ -44,7 +44,7 @@ TEST_F(MainWindowMBus, TheStepOpensTheNetworkWithItsPasteDialog) {
                      // Paste Node opens the New Node ID dialog created after this window.
                      answer_modal([&] { control<QAction>(net, "MI_Paste_Node")->trigger(); },
                                   [](QWidget* d) {
-                                      ASSERT_NE(qobject_cast<TFNewIDNode*>(d), nullptr);
+                                      ASSERT_NE(qobject_cast<NewNodeIdDialog*>(d), nullptr);
                                       control<QLineEdit>(d, "E_Primary")->setText("6");
                                       control<QPushButton>(d, "Btn_OK")->click();
                                   });

@@ -46,9 +46,9 @@ constexpr const char* small_network =
     "</M-Bus_Network>";
 
 struct NetworkWindow : test::GuiFixture {
-    TFMeter_Bus w{ctx};
-    TFNewIDNode new_id{ctx};
-    TFBACnet_Eng_Unit eng_unit{ctx};
+    MBusNetworkWindow w{ctx};
+    NewNodeIdDialog new_id{ctx};
+    EngUnitDialog eng_unit{ctx};
     test::ModelChecks checks{&w.model()}; // on the tree through every edit
 
     NetworkWindow() {
@@ -462,7 +462,7 @@ TEST_F(NetworkWindow, UnitPickerGivesItsFieldToTheVariable) {
     select_variable(0, 0);
     answer_modal([&] { click("Btn_Eng_Unit"); },
                  [](QWidget* m) {
-                     auto* picker = qobject_cast<TFBACnet_Eng_Unit*>(m);
+                     auto* picker = qobject_cast<EngUnitDialog*>(m);
                      ASSERT_NE(picker, nullptr);
                      EXPECT_EQ(picker->unit_text(), "18");
                      EXPECT_EQ(control<QLabel>(picker, "L_Eng_Unit_Name")->text(), "-> watt-hours");
@@ -478,7 +478,7 @@ TEST_F(NetworkWindow, UnitPickerGivesItsFieldToTheVariable) {
     // A double click on the field opens the picker too.
     answer_modal([&] { QTest::mouseDClick(c<QLineEdit>("E_Eng_Unit"), Qt::LeftButton); },
                  [](QWidget* m) {
-                     EXPECT_EQ(qobject_cast<TFBACnet_Eng_Unit*>(m)->unit_text(), "70000");
+                     EXPECT_EQ(qobject_cast<EngUnitDialog*>(m)->unit_text(), "70000");
                      control<QPushButton>(m, "Btn_Cancel")->click();
                  });
     EXPECT_EQ(text_of("E_Eng_Unit"), "70000");
@@ -533,7 +533,7 @@ TEST_F(NetworkWindow, PasteNodeAsksForAFreeAddress) {
 
     answer_modal([&] { menu("MI_Paste_Node"); },
                  [this](QWidget* m) {
-                     auto* d = qobject_cast<TFNewIDNode*>(m);
+                     auto* d = qobject_cast<NewNodeIdDialog*>(m);
                      ASSERT_NE(d, nullptr);
                      EXPECT_TRUE(control<QRadioButton>(d, "RB_Primary")->isChecked());
                      EXPECT_EQ(control<QLineEdit>(d, "E_Primary")->text(), "5");

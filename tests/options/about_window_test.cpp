@@ -23,7 +23,7 @@ TEST_F(AboutTest, FixedTextsLogoAndLinks) {
     s.LanguageName = "Deutsch";
     write_settings(s);
     start();
-    auto* about = static_cast<gw::TFAbout*>(w->dialogs().About);
+    auto* about = static_cast<gw::AboutWindow*>(w->dialogs().About);
 
     gw::test::answer_modal([&] { click_main("Btn_Info"); },
                            [&](QWidget* modal) {

@@ -21,13 +21,13 @@ namespace gw::test {
 
 // The main window and its modal windows, started as the program starts them.
 struct OptionsFixture : GuiFixture {
-    std::unique_ptr<TFGatewrightFirmWare> w;
+    std::unique_ptr<MainWindow> w;
 
     void start() {
-        w = std::make_unique<TFGatewrightFirmWare>(ctx, home.path());
+        w = std::make_unique<MainWindow>(ctx, home.path());
         w->attach(create_dialogs(ctx, w.get()));
     }
-    TFSoftOptions* options() const { return static_cast<TFSoftOptions*>(w->dialogs().SoftOptions); }
+    SoftOptionsWindow* options() const { return static_cast<SoftOptionsWindow*>(w->dialogs().SoftOptions); }
     template <typename T> T* in_main(const char* name) const { return control<T>(w.get(), name); }
     template <typename T> T* in_options(const char* name) const { return control<T>(options(), name); }
     void click_main(const char* name) const { in_main<QAbstractButton>(name)->click(); }

@@ -194,7 +194,7 @@ TEST_F(SoftOptionsTest, ConnectionBoxesAndSettingsReachTheFileOnOk) {
     gw::test::answer_modal(
         [&] { click_main("Btn_Opz"); },
         [this](QWidget*) {
-            gw::TFSoftOptions* o = options();
+            gw::SoftOptionsWindow* o = options();
             EXPECT_EQ(control<QTabWidget>(o, "PC_Options")->currentWidget(),
                       control<QWidget>(o, "TS_Language"));
             EXPECT_TRUE(control<QLabel>(o, "LL_Check_Update")->isHidden());

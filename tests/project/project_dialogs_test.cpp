@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 struct NewProjectTest : gw::test::GuiFixture {
     NewProjectTest() { fs::create_directories(state.ProjectsDir); }
-    gw::TFNew_Project dialog{ctx};
+    gw::NewProjectDialog dialog{ctx};
     template <typename T> T* c(const char* name) { return gw::test::control<T>(&dialog, name); }
     void click(const char* name) { c<QPushButton>(name)->click(); }
 
@@ -79,7 +79,7 @@ TEST_F(NewProjectTest, EnterInTheNameFieldActsAsOk) {
 }
 
 struct OpenConfTest : gw::test::GuiFixture {
-    gw::TFOpenConf dialog{ctx};
+    gw::OpenConfigurationDialog dialog{ctx};
     QListWidget* list() { return gw::test::control<QListWidget>(&dialog, "ListBox1"); }
 };
 

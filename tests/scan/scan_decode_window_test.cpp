@@ -69,13 +69,13 @@ std::map<std::string, scan::ScannedMeter> demo_slaves() {
 using test::register_meter;
 
 struct ScanWindow : test::GuiFixture {
-    std::unique_ptr<TFScanDecode> w;
+    std::unique_ptr<ScanDecodeWindow> w;
     std::optional<test::ModelChecks> checks; // on the result tree through every scan
 
     ScanWindow() {
         setenv("GATEWRIGHT_SIM_TIME_SCALE", "25", 1);
         open_new_project("Site");
-        w = std::make_unique<TFScanDecode>(ctx);
+        w = std::make_unique<ScanDecodeWindow>(ctx);
         checks.emplace(&w->model());
         w->FileName_MBus = state.MBusFile;
         w->FormShow();
@@ -112,8 +112,8 @@ struct ScanWindow : test::GuiFixture {
         aim_at(address);
         c<QComboBox>("CB_ScanBy")->setCurrentIndex(secondary ? 1 : 0);
         click("Btn_StartScan");
-        ASSERT_EQ(w->view(), TFScanDecode::View::Scanning) << testing::PrintToString(prompts.texts());
-        ASSERT_TRUE(wait_for([&] { return w->view() != TFScanDecode::View::Scanning; }));
+        ASSERT_EQ(w->view(), ScanDecodeWindow::View::Scanning) << testing::PrintToString(prompts.texts());
+        ASSERT_TRUE(wait_for([&] { return w->view() != ScanDecodeWindow::View::Scanning; }));
     }
 
     // A scan by secondary address of a line with the register meter alone.
@@ -295,7 +295,7 @@ TEST_F(ScanWindow, ShowingTakesTheConverterAddressFromParGen) {
     ASSERT_EQ(prompts.errors().size(), 1u);
     EXPECT_NE(prompts.errors()[0].find("ParGen.xml"), std::string::npos) << prompts.errors()[0];
     EXPECT_EQ(octet(0)->text(), "10");
-    EXPECT_EQ(w->view(), TFScanDecode::View::Options);
+    EXPECT_EQ(w->view(), ScanDecodeWindow::View::Options);
 }
 
 TEST_F(ScanWindow, DotKeyMovesThroughTheOctetsAndNeverEntersAField) {
@@ -323,7 +323,7 @@ TEST_F(ScanWindow, PrimaryScanOfTheDemoLine) {
     click("Btn_StartScan");
 
     // View 2: the device list, "Stop Scan" and "Abort Scan" in the places of the first two buttons.
-    ASSERT_EQ(w->view(), TFScanDecode::View::Scanning);
+    ASSERT_EQ(w->view(), ScanDecodeWindow::View::Scanning);
     EXPECT_EQ(c<QLabel>("L_ScanProgress")->text(), "Scan in Progress...");
     EXPECT_TRUE(c<DeviceListView>("LB_AvailableDevice")->isVisibleTo(w.get()));
     EXPECT_TRUE(c<QLabel>("L_AvailableDevice")->isVisibleTo(w.get()));
@@ -343,7 +343,7 @@ TEST_F(ScanWindow, PrimaryScanOfTheDemoLine) {
     EXPECT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), bar->maximum());
 
-    ASSERT_TRUE(wait_for([&] { return w->view() != TFScanDecode::View::Scanning; }));
+    ASSERT_TRUE(wait_for([&] { return w->view() != ScanDecodeWindow::View::Scanning; }));
     EXPECT_TRUE(prompts.shown.empty()) << testing::PrintToString(prompts.texts());
     const auto lines = device_lines();
     ASSERT_EQ(lines.size(), 251u);
@@ -353,7 +353,7 @@ TEST_F(ScanWindow, PrimaryScanOfTheDemoLine) {
     }
 
     // View 3: the count, the tree, "New Scan" and "Save Conf.".
-    ASSERT_EQ(w->view(), TFScanDecode::View::Finished);
+    ASSERT_EQ(w->view(), ScanDecodeWindow::View::Finished);
     EXPECT_EQ(c<QLabel>("L_ScanProgress")->text(), "Number of Slaves");
     EXPECT_EQ(c<QLabel>("L_Num_Slave")->text(), "6");
     EXPECT_TRUE(c<QTreeView>("TV_ScanResult")->isVisibleTo(w.get()));
@@ -379,7 +379,7 @@ TEST_F(ScanWindow, PrimaryScanOfTheDemoLine) {
 
     // New Scan empties the result and goes back to the options.
     click("Btn_NewScan");
-    EXPECT_EQ(w->view(), TFScanDecode::View::Options);
+    EXPECT_EQ(w->view(), ScanDecodeWindow::View::Options);
     EXPECT_TRUE(w->slaves().empty());
     EXPECT_EQ(w->model().slave_count(), 0);
 }
@@ -387,7 +387,7 @@ TEST_F(ScanWindow, PrimaryScanOfTheDemoLine) {
 TEST_F(ScanWindow, SecondaryScanOfTheDemoLineAndSavingIt) {
     SimProcess sim(demo_line);
     scan(sim.address(), true);
-    ASSERT_EQ(w->view(), TFScanDecode::View::Finished);
+    ASSERT_EQ(w->view(), ScanDecodeWindow::View::Finished);
     EXPECT_EQ(device_lines(),
               (std::vector<std::string>{"Start Scan By Secondary Address", "ID = 12345678", "ID = 12349876",
                                         "ID = 12349877", "ID = 31000042", "ID = 50120007", "ID = 71110245",
@@ -470,9 +470,9 @@ TEST_F(ScanWindow, SecondaryScanOfTheDemoLineAndSavingIt) {
     prompts.answers = {Answer::No, Answer::Yes};
     click("Btn_SaveConf");
     EXPECT_EQ(prompts.texts(), (std::vector<std::string>{text(1337), lose, text(1330)}));
-    TFMeter_Bus network(ctx);
-    TFNewIDNode new_id(ctx);
-    TFBACnet_Eng_Unit eng_unit(ctx);
+    MBusNetworkWindow network(ctx);
+    NewNodeIdDialog new_id(ctx);
+    EngUnitDialog eng_unit(ctx);
     network.set_dialogs(&new_id, &eng_unit);
     network.FormShow();
     ASSERT_TRUE(network.document_loaded()) << testing::PrintToString(prompts.errors());
@@ -549,7 +549,7 @@ TEST_F(ScanWindow, AnEmptyLineFinishesWithNoSlavesAndNothingToSave) {
     write_file(state.MBusFile, "<M-Bus_Network/>");
     SimProcess sim(dir / "line.json");
     scan(sim.address(), true);
-    ASSERT_EQ(w->view(), TFScanDecode::View::Finished);
+    ASSERT_EQ(w->view(), ScanDecodeWindow::View::Finished);
     EXPECT_EQ(c<QLabel>("L_Num_Slave")->text(), "0");
     EXPECT_EQ(w->model().rowCount(), 0);
     click("Btn_SaveConf");
@@ -561,14 +561,14 @@ TEST_F(ScanWindow, ASilentConverterGivesTheAnalyzerErrorAndTheOptions) {
     const std::string silent = test::silent_loopback_address();
     aim_at(silent);
     click("Btn_StartScan");
-    ASSERT_EQ(w->view(), TFScanDecode::View::Scanning);
+    ASSERT_EQ(w->view(), ScanDecodeWindow::View::Scanning);
 
     // Start while the engine scans (the button is hidden then; the window may be reopened meanwhile).
     w->Btn_StartScanClick();
     EXPECT_EQ(prompts.texts(), std::vector<std::string>{text(1326)});
 
-    ASSERT_TRUE(wait_for([&] { return w->view() != TFScanDecode::View::Scanning; }));
-    EXPECT_EQ(w->view(), TFScanDecode::View::Options);
+    ASSERT_TRUE(wait_for([&] { return w->view() != ScanDecodeWindow::View::Scanning; }));
+    EXPECT_EQ(w->view(), ScanDecodeWindow::View::Options);
     // The message names the address tried.
     EXPECT_EQ(prompts.texts(),
               (std::vector<std::string>{text(1326), text(1329) + "\n\n" + text(2460) + silent}));
@@ -578,7 +578,7 @@ TEST_F(ScanWindow, ASilentConverterGivesTheAnalyzerErrorAndTheOptions) {
     prompts.clear();
     octet(3)->setText("256");
     click("Btn_StartScan");
-    ASSERT_TRUE(wait_for([&] { return w->view() != TFScanDecode::View::Scanning; }));
+    ASSERT_TRUE(wait_for([&] { return w->view() != ScanDecodeWindow::View::Scanning; }));
     ASSERT_EQ(prompts.texts().size(), 1u);
     EXPECT_TRUE(prompts.texts()[0].starts_with(text(1329) + "\n\n" + text(2460) +
                                                silent.substr(0, silent.rfind('.')) + ".256"))
@@ -604,14 +604,14 @@ TEST_F(ScanWindow, ApplicationResetByteIsAByteOrEmpty) {
         c<QLineEdit>("E_Opt_App_Reset_Byte")->setText(k.byte);
         click("Btn_StartScan");
         if (k.starts) {
-            EXPECT_EQ(w->view(), TFScanDecode::View::Scanning) << k.byte;
+            EXPECT_EQ(w->view(), ScanDecodeWindow::View::Scanning) << k.byte;
             click("Btn_AbortScan");
-            ASSERT_TRUE(wait_for([&] { return w->view() != TFScanDecode::View::Scanning; }));
+            ASSERT_TRUE(wait_for([&] { return w->view() != ScanDecodeWindow::View::Scanning; }));
             click("Btn_NewScan");
             EXPECT_TRUE(prompts.shown.empty()) << k.byte << testing::PrintToString(prompts.texts());
         } else {
             EXPECT_EQ(prompts.texts(), std::vector<std::string>{text(1343)}) << k.byte;
-            EXPECT_EQ(w->view(), TFScanDecode::View::Options) << k.byte;
+            EXPECT_EQ(w->view(), ScanDecodeWindow::View::Options) << k.byte;
             EXPECT_FALSE(w->engine().scanning()) << k.byte;
         }
     }
@@ -632,16 +632,16 @@ TEST_F(ScanWindow, ClosingAbortsTheScanAndPausesTheEngine) {
 
     // Reopened: the options, the engine running again, and a new scan possible at once.
     w->FormShow();
-    EXPECT_EQ(w->view(), TFScanDecode::View::Options);
+    EXPECT_EQ(w->view(), ScanDecodeWindow::View::Options);
     EXPECT_TRUE(w->engine_running());
     c<QComboBox>("CB_ScanBy")->setCurrentIndex(0);
     click("Btn_StartScan");
-    EXPECT_EQ(w->view(), TFScanDecode::View::Scanning);
+    EXPECT_EQ(w->view(), ScanDecodeWindow::View::Scanning);
     EXPECT_TRUE(prompts.shown.empty()) << testing::PrintToString(prompts.texts());
     ASSERT_TRUE(wait_for([&] { return c<DeviceListView>("LB_AvailableDevice")->count() >= 2; }));
     EXPECT_EQ(device_lines()[0], "ID = 0\t[NOT FOUND]"); // nothing left of the aborted scan
     click("Btn_StopScan");
-    ASSERT_TRUE(wait_for([&] { return w->view() == TFScanDecode::View::Finished; }));
+    ASSERT_TRUE(wait_for([&] { return w->view() == ScanDecodeWindow::View::Finished; }));
     EXPECT_EQ(w->model().slave_count(), static_cast<int>(w->slaves().size()));
 }
 
@@ -650,9 +650,9 @@ TEST_F(ScanWindow, ClosingAbortsTheScanAndPausesTheEngine) {
 // --- From the main window ---------------------------------------------------------------------------
 
 struct ScanFromMainWindow : test::GuiFixture {
-    std::unique_ptr<TFGatewrightFirmWare> main;
+    std::unique_ptr<MainWindow> main;
     void start() {
-        main = std::make_unique<TFGatewrightFirmWare>(ctx, home.path());
+        main = std::make_unique<MainWindow>(ctx, home.path());
         main->attach(create_dialogs(ctx, main.get()));
     }
 };
@@ -665,7 +665,7 @@ TEST_F(ScanFromMainWindow, OpensTheWindowAfterItsQuestionWithTheWiredLayout) {
         ASSERT_TRUE(gw::test::succeeded(write_settings(home / "Gatewright.xml", s)));
     }
     start();
-    auto* scan = qobject_cast<TFScanDecode*>(main->dialogs().ScanDecode);
+    auto* scan = qobject_cast<ScanDecodeWindow*>(main->dialogs().ScanDecode);
     ASSERT_NE(scan, nullptr);
     EXPECT_EQ(scan->parent(), main.get());
     // Created once, after the options window and before the BDT window.
@@ -678,7 +678,7 @@ TEST_F(ScanFromMainWindow, OpensTheWindowAfterItsQuestionWithTheWiredLayout) {
     test::answer_modal(open_scan, [&](QWidget* modal) {
         opened = modal;
         EXPECT_EQ(scan->FileName_MBus, state.MBusFile);
-        EXPECT_EQ(scan->view(), TFScanDecode::View::Options);
+        EXPECT_EQ(scan->view(), ScanDecodeWindow::View::Options);
         EXPECT_TRUE(scan->engine_running());
         modal->close();
     });

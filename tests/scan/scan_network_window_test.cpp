@@ -18,9 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 
 struct ScanIntoNetwork : test::GuiFixture {
-    TFMeter_Bus w{ctx};
-    TFNewIDNode new_id{ctx};
-    TFBACnet_Eng_Unit eng_unit{ctx};
+    MBusNetworkWindow w{ctx};
+    NewNodeIdDialog new_id{ctx};
+    EngUnitDialog eng_unit{ctx};
     test::SimProcess sim{GW_DEMO_LINE};
 
     ScanIntoNetwork() { w.set_dialogs(&new_id, &eng_unit); }

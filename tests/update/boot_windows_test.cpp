@@ -28,8 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace gw::test;
-using gw::TFBootSer;
-using gw::TFBootTCP;
+using gw::BootSerialWindow;
+using gw::BootTcpWindow;
 
 // Answers every request at once, with data or without, or never.
 struct FakeEcho final : gw::update::EchoClient {
@@ -75,26 +75,26 @@ struct BootWindowTest : GuiFixture {
     std::string text(int i) const { return state.LanguageTable[i]; }
 
     // A TCP window with a fake echo client on a virtual clock.
-    std::unique_ptr<TFBootTCP> tcp_window(gw::AppContext& c, FakeEcho** echo) {
-        auto w = std::make_unique<TFBootTCP>(c);
+    std::unique_ptr<BootTcpWindow> tcp_window(gw::AppContext& c, FakeEcho** echo) {
+        auto w = std::make_unique<BootTcpWindow>(c);
         auto fake = std::make_unique<FakeEcho>();
         *echo = fake.get();
         w->use_echo_client(std::move(fake));
         w->use_clock([this] { return now; });
         return w;
     }
-    void set_address(TFBootTCP& w, const std::array<const char*, 4>& octets) {
+    void set_address(BootTcpWindow& w, const std::array<const char*, 4>& octets) {
         for (int i = 0; i < 4; ++i)
             control<QLineEdit>(&w, ("E_IP" + std::to_string(i + 1)).c_str())->setText(octets[i]);
     }
-    void run_check(TFBootTCP& w) {
+    void run_check(BootTcpWindow& w) {
         control<QPushButton>(&w, "Btn_Ping")->click();
         while (w.checking()) {
             now += 10;
             w.Ping_Step();
         }
     }
-    bool address_step_shown(const TFBootTCP& w) const {
+    bool address_step_shown(const BootTcpWindow& w) const {
         return control<QLineEdit>(&w, "E_IP1")->isVisibleTo(&w) &&
                control<QPushButton>(&w, "Btn_Next")->isVisibleTo(&w) &&
                !control<QPushButton>(&w, "Btn_Update")->isVisibleTo(&w);
@@ -235,7 +235,7 @@ TEST_F(BootWindowTest, EditingTheAddressAfterACheckAsksForANewOne) {
 // The real echo client: an address it cannot use is refused before anything is sent, and loopback
 // answers while the window keeps handling events.
 TEST_F(BootWindowTest, RealEchoRefusesABadAddressAndFindsLoopback) {
-    TFBootTCP w(ctx);
+    BootTcpWindow w(ctx);
     w.FormShow();
     set_address(w, {"300", "1", "2", "3"});
     control<QPushButton>(&w, "Btn_Ping")->click();
@@ -334,12 +334,12 @@ TEST_F(BootWindowTest, AParameterFileThatCannotBeWrittenStopsTheUpdate) {
 struct SerialWindowTest : BootWindowTest {
     std::vector<gw::SerialPortName> ports{{"ttyS0", "/dev/ttyS0"}, {"ttyUSB0", "/dev/ttyUSB0"}};
 
-    std::unique_ptr<TFBootSer> serial_window(gw::AppContext& c) {
-        auto w = std::make_unique<TFBootSer>(c);
+    std::unique_ptr<BootSerialWindow> serial_window(gw::AppContext& c) {
+        auto w = std::make_unique<BootSerialWindow>(c);
         w->use_port_source([this] { return ports; });
         return w;
     }
-    std::vector<std::string> listed(const TFBootSer& w) const {
+    std::vector<std::string> listed(const BootSerialWindow& w) const {
         std::vector<std::string> out;
         for (int i = 0; i < control<QComboBox>(&w, "CB_Com")->count(); ++i)
             out.push_back(control<QComboBox>(&w, "CB_Com")->itemText(i).toStdString());
@@ -450,12 +450,12 @@ TEST_F(SerialWindowTest, AMissingSerialUpdaterIsReportedByItsPath) {
 // Both windows are created once with the others, in the system's order, follow a change of language, and
 // Update Device opens the one of the configuration's BACnet type.
 TEST_F(BootWindowTest, CreatedInOrderFollowTheLanguageAndOpenedByUpdateDevice) {
-    gw::TFGatewrightFirmWare main(ctx, state.ProgramDir);
+    gw::MainWindow main(ctx, state.ProgramDir);
     state.open_project("Plant A");
     const gw::Dialogs d = gw::create_dialogs(ctx, &main);
     main.attach(d);
-    ASSERT_TRUE(dynamic_cast<TFBootTCP*>(d.BootTCP));
-    ASSERT_TRUE(dynamic_cast<TFBootSer*>(d.BootSer));
+    ASSERT_TRUE(dynamic_cast<BootTcpWindow*>(d.BootTCP));
+    ASSERT_TRUE(dynamic_cast<BootSerialWindow*>(d.BootSer));
     const QObjectList children = main.children();
     auto at = [&](const QObject* o) {
         return std::find(children.begin(), children.end(), o) - children.begin();

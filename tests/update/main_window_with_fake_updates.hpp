@@ -25,12 +25,12 @@ public:
 
 // The main window with every modal window, the two update windows replaced by fakes.
 struct MainWindowWithFakeUpdates {
-    std::unique_ptr<TFGatewrightFirmWare> w;
+    std::unique_ptr<MainWindow> w;
     FakeUpdateWindow* tcp = nullptr;
     FakeUpdateWindow* serial = nullptr;
 
     void create(AppContext& ctx, const std::filesystem::path& home) {
-        w = std::make_unique<TFGatewrightFirmWare>(ctx, home);
+        w = std::make_unique<MainWindow>(ctx, home);
         Dialogs d = create_dialogs(ctx, w.get());
         d.BootTCP = tcp = new FakeUpdateWindow(ctx, w.get());
         d.BootSer = serial = new FakeUpdateWindow(ctx, w.get());

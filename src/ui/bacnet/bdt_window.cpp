@@ -46,7 +46,7 @@ Qt::CheckState check_state_of(const std::string& text) {
 
 } // namespace
 
-TFBACnet_BDT::TFBACnet_BDT(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
+BdtWindow::BdtWindow(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
     setObjectName(QStringLiteral("TFBACnet_BDT"));
     make_titled_window(ClientWidth, ClientHeight);
 
@@ -79,7 +79,7 @@ TFBACnet_BDT::TFBACnet_BDT(AppContext& ctx, QWidget* parent) : GwDialog(ctx, par
     }
     ACG->setItemDelegateForColumn(EnableColumn + BdtTable::IP_Address,
                                   new MaxLengthDelegate(IpMaxLength, ACG));
-    connect(ACG, &QTableWidget::itemChanged, this, &TFBACnet_BDT::enable_toggled);
+    connect(ACG, &QTableWidget::itemChanged, this, &BdtWindow::enable_toggled);
 
     AppState& st = ctx.state;
     conveniences = new TableConveniences(
@@ -94,12 +94,12 @@ TFBACnet_BDT::TFBACnet_BDT(AppContext& ctx, QWidget* parent) : GwDialog(ctx, par
         place(*buttons[i], 32 + i * 130, buttonTop, 110, 28);
         (*buttons[i])->setAutoDefault(false); // Enter belongs to the grid
     }
-    connect(Btn_OK, &QPushButton::clicked, this, &TFBACnet_BDT::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &TFBACnet_BDT::Btn_CancelClick);
-    connect(Btn_DelRow, &QPushButton::clicked, this, &TFBACnet_BDT::Btn_DelRowClick);
-    connect(Btn_InsRow, &QPushButton::clicked, this, &TFBACnet_BDT::Btn_InsRowClick);
-    connect(Btn_CopyRow, &QPushButton::clicked, this, &TFBACnet_BDT::Btn_CopyRowClick);
-    connect(Btn_PasteRow, &QPushButton::clicked, this, &TFBACnet_BDT::Btn_PasteRowClick);
+    connect(Btn_OK, &QPushButton::clicked, this, &BdtWindow::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &BdtWindow::Btn_CancelClick);
+    connect(Btn_DelRow, &QPushButton::clicked, this, &BdtWindow::Btn_DelRowClick);
+    connect(Btn_InsRow, &QPushButton::clicked, this, &BdtWindow::Btn_InsRowClick);
+    connect(Btn_CopyRow, &QPushButton::clicked, this, &BdtWindow::Btn_CopyRowClick);
+    connect(Btn_PasteRow, &QPushButton::clicked, this, &BdtWindow::Btn_PasteRowClick);
 
     Hint_BDT.resize(BdtTable::Columns);
     Set_Lang();
@@ -107,7 +107,7 @@ TFBACnet_BDT::TFBACnet_BDT(AppContext& ctx, QWidget* parent) : GwDialog(ctx, par
     ACG->setCurrentCell(0, EnableColumn);
 }
 
-void TFBACnet_BDT::Set_Lang() {
+void BdtWindow::Set_Lang() {
     setWindowTitle(qs(text(msg::BdtTitle)));
     set_subject(text(msg::BdtSubject));
     for (std::size_t i = 0; i < Hint_BDT.size(); ++i)
@@ -135,7 +135,7 @@ void TFBACnet_BDT::Set_Lang() {
     }
 }
 
-void TFBACnet_BDT::FormShow() {
+void BdtWindow::FormShow() {
     const Loaded<BdtTable> load = read_bdt(ctx_.state.BdtFile);
     set_table(load.value());
     shown_ = table();
@@ -144,7 +144,7 @@ void TFBACnet_BDT::FormShow() {
     document_read(load);
 }
 
-BdtTable TFBACnet_BDT::table() const {
+BdtTable BdtWindow::table() const {
     BdtTable t;
     t.read_from = read_from_;
     for (std::size_t r = 0; r < BdtTable::Rows; ++r)
@@ -156,7 +156,7 @@ BdtTable TFBACnet_BDT::table() const {
     return t;
 }
 
-void TFBACnet_BDT::set_table(const BdtTable& t) {
+void BdtWindow::set_table(const BdtTable& t) {
     read_from_ = t.read_from;
     filling_ = true;
     for (std::size_t r = 0; r < BdtTable::Rows; ++r)
@@ -173,7 +173,7 @@ void TFBACnet_BDT::set_table(const BdtTable& t) {
     filling_ = false;
 }
 
-void TFBACnet_BDT::enable_toggled(QTableWidgetItem* item) {
+void BdtWindow::enable_toggled(QTableWidgetItem* item) {
     if (filling_ || item->column() != EnableColumn) return;
     const std::string current = ss(item->data(Qt::UserRole).toString());
     if (check_state_of(current) == item->checkState()) return; // not a toggle
@@ -183,19 +183,19 @@ void TFBACnet_BDT::enable_toggled(QTableWidgetItem* item) {
     filling_ = false;
 }
 
-std::size_t TFBACnet_BDT::current_row() const {
+std::size_t BdtWindow::current_row() const {
     const int r = ACG->currentRow();
     return r < 0 ? 0 : static_cast<std::size_t>(r);
 }
 
-bool TFBACnet_BDT::check_bdt_rows() {
+bool BdtWindow::check_bdt_rows() {
     return ctx_.report(gw::check_bdt_rows(table()));
 }
 
 // Every row with an IP Address is saved, moved up over empty rows (the file ends at the first row without
 // an address), and a row read without one that is still as read stays in the file as it was. Anything
 // else in a row without an address cannot be saved: the user is asked first.
-void TFBACnet_BDT::Btn_OKClick() {
+void BdtWindow::Btn_OKClick() {
     if (!check_bdt_rows()) return;
     const BdtTable t = table();
     const std::vector<std::size_t> unsaved = t.rows_without_address();
@@ -208,12 +208,12 @@ void TFBACnet_BDT::Btn_OKClick() {
     accept();
 }
 
-void TFBACnet_BDT::Btn_CancelClick() {
+void BdtWindow::Btn_CancelClick() {
     if (Is_Change() && !ctx_.prompts.confirm_yes_no(text(msg::ExitWithoutSaving), Answer::No)) return;
     reject();
 }
 
-void TFBACnet_BDT::Btn_DelRowClick() {
+void BdtWindow::Btn_DelRowClick() {
     const std::size_t row = current_row();
     if (!ctx_.prompts.confirm_yes_no(text(msg::BdtDeleteRowQuestion) + std::to_string(row + 1), Answer::No))
         return;
@@ -222,18 +222,18 @@ void TFBACnet_BDT::Btn_DelRowClick() {
     set_table(t);
 }
 
-void TFBACnet_BDT::Btn_InsRowClick() {
+void BdtWindow::Btn_InsRowClick() {
     BdtTable t = table();
     t.insert_row(current_row());
     set_table(t);
 }
 
-void TFBACnet_BDT::Btn_CopyRowClick() {
+void BdtWindow::Btn_CopyRowClick() {
     copy_row(table().cells, current_row(), ctx_.state.RowClipboard);
     Do_Copy = true;
 }
 
-void TFBACnet_BDT::Btn_PasteRowClick() {
+void BdtWindow::Btn_PasteRowClick() {
     BdtTable t = table();
     const std::size_t row = current_row();
     switch (paste_check(t.cells, row, ctx_.state.RowClipboard, Do_Copy, {BdtTable::Enable})) {

@@ -16,10 +16,10 @@ namespace gw {
 class TableConveniences;
 
 // Broadcast Distribution Table Access: edits BACnet_BDT.xml in a 10-row grid.
-class TFBACnet_BDT final : public ui::GwDialog {
+class BdtWindow final : public ui::GwDialog {
     Q_OBJECT
 public:
-    explicit TFBACnet_BDT(AppContext& ctx, QWidget* parent = nullptr);
+    explicit BdtWindow(AppContext& ctx, QWidget* parent = nullptr);
 
     // Texts are taken once, at creation; a change of language reaches this window at the next start.
     void Set_Lang() override;

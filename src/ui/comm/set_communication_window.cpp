@@ -127,7 +127,7 @@ void show_name(QLineEdit* e, const std::string& name, int limit) {
 
 } // namespace
 
-TFParGen::TFParGen(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
+SetCommunicationWindow::SetCommunicationWindow(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
     setObjectName(QStringLiteral("TFParGen"));
     make_fixed_window(this, ClientWidth, 400);
     // Everything sits on content(), which scrolls where the screen is shorter than the window.
@@ -154,9 +154,9 @@ TFParGen::TFParGen(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
     // Enter in a field must not save by accident: neither button is a default button.
     for (QPushButton* b : {Btn_OK, Btn_Cancel})
         b->setAutoDefault(false);
-    connect(Btn_OK, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &TFParGen::Btn_CancelClick);
-    connect(CB_Type, &QComboBox::currentIndexChanged, this, &TFParGen::CB_TypeChange);
+    connect(Btn_OK, &QPushButton::clicked, this, &SetCommunicationWindow::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &SetCommunicationWindow::Btn_CancelClick);
+    connect(CB_Type, &QComboBox::currentIndexChanged, this, &SetCommunicationWindow::CB_TypeChange);
     watch_changes();
 
     for (QGroupBox* g : {GB_BACnet, GB_BACnet_Serial, GB_BACnet_Type, GB_MBus, GB_Eth2})
@@ -166,7 +166,8 @@ TFParGen::TFParGen(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
     Is_Change = false;
 }
 
-QGroupBox* TFParGen::make_group(const char* name, const char* suffix, bool* expanded, int reexpand_height) {
+QGroupBox* SetCommunicationWindow::make_group(const char* name, const char* suffix, bool* expanded,
+                                              int reexpand_height) {
     QGroupBox* g = make<QGroupBox>(content(), name);
     g->setGeometry(GroupLeft, TypeGroupTop, GroupWidth, TypeGroupHeight);
     Fold f{g, nullptr, nullptr, expanded, reexpand_height};
@@ -185,7 +186,7 @@ QGroupBox* TFParGen::make_group(const char* name, const char* suffix, bool* expa
     return g;
 }
 
-void TFParGen::build_bacnet_ip() {
+void SetCommunicationWindow::build_bacnet_ip() {
     GB_BACnet = make_group("GB_BACnet", "BACnet", &GB_BACnet_Visible, 0);
     QGroupBox* g = GB_BACnet;
     L_IP = row_label(g, "L_IP", row(0));
@@ -214,7 +215,7 @@ void TFParGen::build_bacnet_ip() {
     new OctetDotFilter(order, this);
 }
 
-void TFParGen::build_bacnet_serial() {
+void SetCommunicationWindow::build_bacnet_serial() {
     GB_BACnet_Serial = make_group("GB_BACnet_Serial", "BACnet_Serial", &GB_BACnet_Serial_Visible, 213);
     QGroupBox* g = GB_BACnet_Serial;
     L_Ser_Baudrate = row_label(g, "L_Ser_Baudrate", row(0));
@@ -239,7 +240,7 @@ void TFParGen::build_bacnet_serial() {
     CB_Ser_Desc_Chars_Limit = box(g, "CB_Ser_Desc_Chars_Limit", LabelLeft, row(8) + 2);
 }
 
-void TFParGen::build_mbus() {
+void SetCommunicationWindow::build_mbus() {
     GB_MBus = make_group("GB_MBus", "MBus", &GB_MBus_Visible, 179);
     QGroupBox* g = GB_MBus;
     // The rows below the node state are placed by the layout.
@@ -263,7 +264,7 @@ void TFParGen::build_mbus() {
     CB_Reset_24H = make<QCheckBox>(g, "CB_Reset_24H");
 }
 
-void TFParGen::build_eth2() {
+void SetCommunicationWindow::build_eth2() {
     GB_Eth2 = make_group("GB_Eth2", "Eth2", &GB_Eth2_Visible, 0);
     QGroupBox* g = GB_Eth2;
     L_Eth2_IP = row_label(g, "L_Eth2_IP", row(0));
@@ -279,7 +280,7 @@ void TFParGen::build_eth2() {
     new OctetDotFilter(order, this);
 }
 
-void TFParGen::watch_changes() {
+void SetCommunicationWindow::watch_changes() {
     auto changed = [this] { Is_Change = true; };
     for (QLineEdit* e : findChildren<QLineEdit*>())
         connect(e, &QLineEdit::textChanged, this, changed);
@@ -289,7 +290,7 @@ void TFParGen::watch_changes() {
         if (c != CB_Type) connect(c, &QComboBox::currentIndexChanged, this, changed);
 }
 
-void TFParGen::Set_Lang() {
+void SetCommunicationWindow::Set_Lang() {
     setWindowTitle(qs(text(msg::CommTitle)));
     set_subject(text(msg::CommSubject));
     Btn_OK->setText(qs(text(msg::CommOk)));
@@ -340,7 +341,7 @@ void TFParGen::Set_Lang() {
     }
 }
 
-void TFParGen::arrange_groups() {
+void SetCommunicationWindow::arrange_groups() {
     GB_BACnet_Type->move(GroupLeft, TypeGroupTop);
     GB_BACnet_Type->show();
 
@@ -386,13 +387,13 @@ void TFParGen::arrange_groups() {
     set_content_size({ClientWidth, bottom(last) + ButtonGap + ButtonsToClientBottom});
 }
 
-TFParGen::Fold& TFParGen::fold_of(QGroupBox* group) {
+SetCommunicationWindow::Fold& SetCommunicationWindow::fold_of(QGroupBox* group) {
     return *std::find_if(folds_.begin(), folds_.end(), [group](const Fold& f) { return f.group == group; });
 }
 
 // A collapsed group shows its title line alone. Everything inside it is hidden, not merely clipped,
 // so that the tab key cannot reach fields the user does not see.
-void TFParGen::collapse_group(QGroupBox* group) {
+void SetCommunicationWindow::collapse_group(QGroupBox* group) {
     Fold& f = fold_of(group);
     group->resize(GroupWidth, CollapsedHeight);
     for (QWidget* w : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -403,7 +404,7 @@ void TFParGen::collapse_group(QGroupBox* group) {
     arrange_groups();
 }
 
-void TFParGen::expand_group(QGroupBox* group) {
+void SetCommunicationWindow::expand_group(QGroupBox* group) {
     Fold& f = fold_of(group);
     for (QWidget* w : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (w != f.collapse && w != f.expand) w->show();
@@ -414,12 +415,12 @@ void TFParGen::expand_group(QGroupBox* group) {
     arrange_groups();
 }
 
-void TFParGen::CB_TypeChange() {
+void SetCommunicationWindow::CB_TypeChange() {
     Is_Change = true;
     arrange_groups();
 }
 
-ParGen TFParGen::values() const {
+ParGen SetCommunicationWindow::values() const {
     ParGen p;
     p.BACnet_IP = octets_of(E_IP);
     p.BACnet_SM = octets_of(E_SM);
@@ -456,7 +457,7 @@ ParGen TFParGen::values() const {
     return p;
 }
 
-void TFParGen::show_values(const ParGen& p) {
+void SetCommunicationWindow::show_values(const ParGen& p) {
     show_octets(E_IP, p.BACnet_IP);
     show_octets(E_SM, p.BACnet_SM);
     show_octets(E_GAT, p.BACnet_GAT);
@@ -492,32 +493,32 @@ void TFParGen::show_values(const ParGen& p) {
     CB_Reset_24H->setChecked(p.Reset_24H);
 }
 
-void TFParGen::FormShow() {
+void SetCommunicationWindow::FormShow() {
     const Loaded<ParGen> loaded = read_pargen(ctx_.state.ParGenFile);
     if (!document_read(loaded)) return;
     show_values(loaded.value());
     Is_Change = false;
 }
 
-void TFParGen::FormActivate() {
+void SetCommunicationWindow::FormActivate() {
     const QScreen* screen = this->screen();
     const int top = screen ? screen->geometry().top() : 0;
     if (frameGeometry().top() < top) move(x(), top);
 }
 
-bool TFParGen::event(QEvent* e) {
+bool SetCommunicationWindow::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) FormActivate();
     return GwDialog::event(e);
 }
 
-void TFParGen::Btn_OKClick() {
+void SetCommunicationWindow::Btn_OKClick() {
     const ParGen p = values();
     if (!ctx_.report(check_communication_parameters(p))) return;
     if (!ctx_.prompts.report(write_pargen(ctx_.state.ParGenFile, p))) return;
     accept();
 }
 
-void TFParGen::Btn_CancelClick() {
+void SetCommunicationWindow::Btn_CancelClick() {
     if (Is_Change && !ctx_.prompts.confirm_yes_no(text(msg::ExitWithoutSaving), Answer::No)) return;
     reject();
 }

@@ -18,10 +18,10 @@ namespace gw {
 
 // Set Communication: edits ParGen.xml of the open configuration. One column of groups, each of which
 // collapses to its title line; which groups show follows the BACnet variant.
-class TFParGen final : public ui::GwDialog {
+class SetCommunicationWindow final : public ui::GwDialog {
     Q_OBJECT
 public:
-    explicit TFParGen(AppContext& ctx, QWidget* parent = nullptr);
+    explicit SetCommunicationWindow(AppContext& ctx, QWidget* parent = nullptr);
 
     // Loads ParGen.xml (defaults when missing). A document that is not well-formed is reported and the
     // window does not open, so that OK cannot replace the user's file.

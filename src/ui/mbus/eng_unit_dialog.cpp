@@ -14,7 +14,7 @@ namespace gw {
 
 using namespace ui;
 
-TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
+EngUnitDialog::EngUnitDialog(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
     setObjectName(QStringLiteral("TFBACnet_Eng_Unit"));
     make_titled_window(548, 306);
 
@@ -50,15 +50,15 @@ TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(AppContext& ctx, QWidget* parent) : GwDialo
         CB_Type->addItem(qs(std::string(g.name)));
     CB_Type->setCurrentIndex(0);
 
-    connect(CB_Type, &QComboBox::activated, this, &TFBACnet_Eng_Unit::CB_TypeChange);
-    connect(Btn_Select, &QPushButton::clicked, this, &TFBACnet_Eng_Unit::Btn_SelectClick);
-    connect(E_Eng_Unit, &QLineEdit::textEdited, this, &TFBACnet_Eng_Unit::show_name);
+    connect(CB_Type, &QComboBox::activated, this, &EngUnitDialog::CB_TypeChange);
+    connect(Btn_Select, &QPushButton::clicked, this, &EngUnitDialog::Btn_SelectClick);
+    connect(E_Eng_Unit, &QLineEdit::textEdited, this, &EngUnitDialog::show_name);
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
 }
 
-void TFBACnet_Eng_Unit::Set_Lang() {
+void EngUnitDialog::Set_Lang() {
     setWindowTitle(qs(text(msg::UnitPickerTitle)));
     set_subject(text(msg::UnitPickerSubject));
     Btn_OK->setText(qs(text(msg::UnitPickerOk)));
@@ -70,20 +70,20 @@ void TFBACnet_Eng_Unit::Set_Lang() {
     Btn_Select->setText(qs(text(msg::UnitPickerSelect)));
 }
 
-void TFBACnet_Eng_Unit::FormShow() {
+void EngUnitDialog::FormShow() {
     CB_TypeChange();
 }
 
-void TFBACnet_Eng_Unit::set_unit(const QString& unit_text) {
+void EngUnitDialog::set_unit(const QString& unit_text) {
     E_Eng_Unit->setText(unit_text);
     show_name();
 }
 
-QString TFBACnet_Eng_Unit::unit_text() const {
+QString EngUnitDialog::unit_text() const {
     return E_Eng_Unit->text();
 }
 
-void TFBACnet_Eng_Unit::CB_TypeChange() {
+void EngUnitDialog::CB_TypeChange() {
     CB_Unit->clear();
     const auto groups = eng_unit_groups();
     const int g = CB_Type->currentIndex();
@@ -93,13 +93,13 @@ void TFBACnet_Eng_Unit::CB_TypeChange() {
     CB_Unit->setCurrentIndex(0);
 }
 
-void TFBACnet_Eng_Unit::Btn_SelectClick() {
+void EngUnitDialog::Btn_SelectClick() {
     const int number = CB_Unit->currentIndex() < 0 ? 0 : CB_Unit->currentData().toInt();
     E_Eng_Unit->setText(QString::number(number));
     show_name();
 }
 
-void TFBACnet_Eng_Unit::show_name() {
+void EngUnitDialog::show_name() {
     // A field that holds no number names no unit.
     const auto number = parse_int(ss(E_Eng_Unit->text()));
     const std::string_view name = eng_unit_name(number.value_or(-1));

@@ -11,10 +11,10 @@ class QPushButton;
 namespace gw {
 
 // The BACnet engineering unit picker: a unit number typed or picked from the grouped unit list.
-class TFBACnet_Eng_Unit final : public ui::GwDialog {
+class EngUnitDialog final : public ui::GwDialog {
     Q_OBJECT
 public:
-    explicit TFBACnet_Eng_Unit(AppContext& ctx, QWidget* parent = nullptr);
+    explicit EngUnitDialog(AppContext& ctx, QWidget* parent = nullptr);
 
     void FormShow() override;
     void Set_Lang() override;

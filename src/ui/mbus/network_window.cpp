@@ -70,7 +70,7 @@ const QStringList& cut_after_entries() {
 
 } // namespace
 
-TFMeter_Bus::TFMeter_Bus(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
+MBusNetworkWindow::MBusNetworkWindow(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
     setObjectName(QStringLiteral("TFMeter_Bus"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMaximizeButtonHint);
@@ -99,12 +99,12 @@ TFMeter_Bus::TFMeter_Bus(AppContext& ctx, QWidget* parent) : GwDialog(ctx, paren
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
 
-    connect(Btn_OK, &QPushButton::clicked, this, &TFMeter_Bus::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &TFMeter_Bus::Btn_CancelClick);
-    connect(Btn_Import, &QPushButton::clicked, this, &TFMeter_Bus::Btn_ImportClick);
-    connect(Btn_Add_Node, &QPushButton::clicked, this, &TFMeter_Bus::Btn_Add_NodeClick);
-    connect(Btn_Add_Var, &QPushButton::clicked, this, &TFMeter_Bus::Btn_Add_VarClick);
-    connect(Btn_Eng_Unit, &QPushButton::clicked, this, &TFMeter_Bus::Btn_Eng_UnitClick);
+    connect(Btn_OK, &QPushButton::clicked, this, &MBusNetworkWindow::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &MBusNetworkWindow::Btn_CancelClick);
+    connect(Btn_Import, &QPushButton::clicked, this, &MBusNetworkWindow::Btn_ImportClick);
+    connect(Btn_Add_Node, &QPushButton::clicked, this, &MBusNetworkWindow::Btn_Add_NodeClick);
+    connect(Btn_Add_Var, &QPushButton::clicked, this, &MBusNetworkWindow::Btn_Add_VarClick);
+    connect(Btn_Eng_Unit, &QPushButton::clicked, this, &MBusNetworkWindow::Btn_Eng_UnitClick);
 
     fit_minimum_size(tab_chrome_estimate);
     resize(client_width, client_height);
@@ -116,14 +116,14 @@ TFMeter_Bus::TFMeter_Bus(AppContext& ctx, QWidget* parent) : GwDialog(ctx, paren
     Set_Lang();
 }
 
-TFMeter_Bus::~TFMeter_Bus() = default;
+MBusNetworkWindow::~MBusNetworkWindow() = default;
 
-void TFMeter_Bus::set_dialogs(TFNewIDNode* new_id_node, TFBACnet_Eng_Unit* eng_unit) {
+void MBusNetworkWindow::set_dialogs(NewNodeIdDialog* new_id_node, EngUnitDialog* eng_unit) {
     new_id_node_ = new_id_node;
     eng_unit_ = eng_unit;
 }
 
-void TFMeter_Bus::build_tree() {
+void MBusNetworkWindow::build_tree() {
     TV_Network = make<QTreeView>(this, "TV_Network");
     TV_Network->setModel(model_);
     TV_Network->setHeaderHidden(true);
@@ -141,29 +141,29 @@ void TFMeter_Bus::build_tree() {
     model_->set_off_brush(pal.brush(QPalette::Disabled, QPalette::Text));
 
     connect(TV_Network->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TFMeter_Bus::tree_selection_changed);
-    connect(TV_Network, &QTreeView::clicked, this, &TFMeter_Bus::tree_selection_changed);
+            &MBusNetworkWindow::tree_selection_changed);
+    connect(TV_Network, &QTreeView::clicked, this, &MBusNetworkWindow::tree_selection_changed);
 
     PM_Tree = new QMenu(this);
     PM_Tree->setObjectName(QStringLiteral("PM_Tree"));
-    auto action = [&](const char* name, void (TFMeter_Bus::*handler)()) {
+    auto action = [&](const char* name, void (MBusNetworkWindow::*handler)()) {
         QAction* a = PM_Tree->addAction(QString());
         a->setObjectName(QString::fromLatin1(name));
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    MI_Copy_Var = action("MI_Copy_Var", &TFMeter_Bus::MI_Copy_VarClick);
-    MI_Paste_Var = action("MI_Paste_Var", &TFMeter_Bus::MI_Paste_VarClick);
+    MI_Copy_Var = action("MI_Copy_Var", &MBusNetworkWindow::MI_Copy_VarClick);
+    MI_Paste_Var = action("MI_Paste_Var", &MBusNetworkWindow::MI_Paste_VarClick);
     PM_Tree->addSeparator();
-    MI_Copy_Node = action("MI_Copy_Node", &TFMeter_Bus::MI_Copy_NodeClick);
-    MI_Paste_Node = action("MI_Paste_Node", &TFMeter_Bus::MI_Paste_NodeClick);
+    MI_Copy_Node = action("MI_Copy_Node", &MBusNetworkWindow::MI_Copy_NodeClick);
+    MI_Paste_Node = action("MI_Paste_Node", &MBusNetworkWindow::MI_Paste_NodeClick);
     PM_Tree->addSeparator();
-    MI_Delete = action("MI_Delete", &TFMeter_Bus::MI_DeleteClick);
+    MI_Delete = action("MI_Delete", &MBusNetworkWindow::MI_DeleteClick);
     TV_Network->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(TV_Network, &QWidget::customContextMenuRequested, this, &TFMeter_Bus::show_tree_menu);
+    connect(TV_Network, &QWidget::customContextMenuRequested, this, &MBusNetworkWindow::show_tree_menu);
 }
 
-void TFMeter_Bus::build_node_page() {
+void MBusNetworkWindow::build_node_page() {
     QWidget* p = TS_Nodes;
     CB_Enable_Node = make<QCheckBox>(p, "CB_Enable_Node");
     place(CB_Enable_Node, 8, 8, 300, 18);
@@ -211,7 +211,7 @@ void TFMeter_Bus::build_node_page() {
     place(Btn_Add_Node, 160, 303, 150, 26);
 }
 
-void TFMeter_Bus::build_variable_page() {
+void MBusNetworkWindow::build_variable_page() {
     QWidget* p = TS_Variables;
     CB_Enable_Var = make<QCheckBox>(p, "CB_Enable_Var");
     L_Var_Desc = make<QLabel>(p, "L_Var_Desc");
@@ -263,7 +263,7 @@ void TFMeter_Bus::build_variable_page() {
     reset_variable_page();
 }
 
-void TFMeter_Bus::lay_out() {
+void MBusNetworkWindow::lay_out() {
     const int w = width();
     const int h = height();
     title_panel()->setGeometry(0, 0, w, TitlePanelHeight);
@@ -276,23 +276,23 @@ void TFMeter_Bus::lay_out() {
     Btn_Cancel->setGeometry(w - 118, 6, 110, 28);
 }
 
-void TFMeter_Bus::fit_minimum_size(int tab_chrome) {
+void MBusNetworkWindow::fit_minimum_size(int tab_chrome) {
     setMinimumSize(panel_width + min_tree_width,
                    TitlePanelHeight + tab_chrome + page_height_needed + button_band_height);
 }
 
-void TFMeter_Bus::showEvent(QShowEvent* event) {
+void MBusNetworkWindow::showEvent(QShowEvent* event) {
     // The tab bar and frame take what the style and font give them; now they are known.
     fit_minimum_size(PC_Edit->height() - PC_Edit->currentWidget()->height());
     GwDialog::showEvent(event);
 }
 
-void TFMeter_Bus::resizeEvent(QResizeEvent* event) {
+void MBusNetworkWindow::resizeEvent(QResizeEvent* event) {
     GwDialog::resizeEvent(event);
     lay_out();
 }
 
-bool TFMeter_Bus::eventFilter(QObject* watched, QEvent* event) {
+bool MBusNetworkWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == E_Eng_Unit && event->type() == QEvent::MouseButtonDblClick) {
         Btn_Eng_UnitClick();
         return true;
@@ -300,7 +300,7 @@ bool TFMeter_Bus::eventFilter(QObject* watched, QEvent* event) {
     return GwDialog::eventFilter(watched, event);
 }
 
-void TFMeter_Bus::Set_Lang() {
+void MBusNetworkWindow::Set_Lang() {
     setWindowTitle(qs(text(msg::NetworkTitle)));
     set_subject(text(msg::NetworkSubject));
     Btn_OK->setText(qs(text(msg::NetworkOk)));
@@ -348,14 +348,14 @@ void TFMeter_Bus::Set_Lang() {
     MI_Delete->setText(qs(text(msg::NetworkDeleteItems)));
 }
 
-void TFMeter_Bus::FormShow() {
+void MBusNetworkWindow::FormShow() {
     CB_Cut_After->clear();
     CB_Cut_After->addItems(cut_after_entries());
     CB_Cut_After->setCurrentIndex(0);
     load();
 }
 
-void TFMeter_Bus::load() {
+void MBusNetworkWindow::load() {
     Loaded<NetworkDocument> r = read_network_document(ctx_.state.MBusFile);
     frame_ = std::move(r->frame);
     model_->reset(std::move(r->nodes));
@@ -367,7 +367,7 @@ void TFMeter_Bus::load() {
     document_read(r);
 }
 
-void TFMeter_Bus::Btn_OKClick() {
+void MBusNetworkWindow::Btn_OKClick() {
     if (!document_loaded()) return reject(); // nothing was read, so nothing may be written
     if (!ctx_.prompts.report(write_network(ctx_.state.MBusFile, model_->nodes(), frame_))) return;
     // Told once, after the save: objects sharing a name still build, as they always could.
@@ -379,12 +379,12 @@ void TFMeter_Bus::Btn_OKClick() {
     accept();
 }
 
-void TFMeter_Bus::Btn_CancelClick() {
+void MBusNetworkWindow::Btn_CancelClick() {
     if (Is_Change && !ctx_.prompts.confirm_yes_no(text(msg::ExitWithoutSaving), Answer::No)) return;
     reject();
 }
 
-void TFMeter_Bus::Btn_ImportClick() {
+void MBusNetworkWindow::Btn_ImportClick() {
     auto chosen = ctx_.prompts.open_file(ctx_.state.ProjectDir, import_filter);
     if (!chosen) return;
     // The chosen file must read as a network before anything on disk changes.
@@ -403,7 +403,7 @@ void TFMeter_Bus::Btn_ImportClick() {
     FormShow();
 }
 
-void TFMeter_Bus::Btn_Eng_UnitClick() {
+void MBusNetworkWindow::Btn_Eng_UnitClick() {
     if (!eng_unit_) return;
     eng_unit_->set_unit(E_Eng_Unit->text());
     if (eng_unit_->showModal() == QDialog::Accepted) E_Eng_Unit->setText(eng_unit_->unit_text());

@@ -26,19 +26,19 @@ namespace ui {
 class WideDropDown;
 }
 class NetworkTreeModel;
-class TFNewIDNode;
-class TFBACnet_Eng_Unit;
+class NewNodeIdDialog;
+class EngUnitDialog;
 
 // The M-Bus network window: the meters the converter polls and the values read from each, edited in a
 // tree and two pages, saved to M_Bus.xml on OK.
-class TFMeter_Bus final : public ui::GwDialog {
+class MBusNetworkWindow final : public ui::GwDialog {
     Q_OBJECT
 public:
-    explicit TFMeter_Bus(AppContext& ctx, QWidget* parent = nullptr);
-    ~TFMeter_Bus() override;
+    explicit MBusNetworkWindow(AppContext& ctx, QWidget* parent = nullptr);
+    ~MBusNetworkWindow() override;
 
     // The two small dialogs this window opens; created after it.
-    void set_dialogs(TFNewIDNode* new_id_node, TFBACnet_Eng_Unit* eng_unit);
+    void set_dialogs(NewNodeIdDialog* new_id_node, EngUnitDialog* eng_unit);
 
     void Set_Lang() override;
     // Loads M_Bus.xml. A document that cannot be read is reported and the window does not open, so that
@@ -185,8 +185,8 @@ private:
     void show_tree_menu(const QPoint& pos);
 
     NetworkTreeModel* model_;
-    TFNewIDNode* new_id_node_ = nullptr;
-    TFBACnet_Eng_Unit* eng_unit_ = nullptr;
+    NewNodeIdDialog* new_id_node_ = nullptr;
+    EngUnitDialog* eng_unit_ = nullptr;
     xml::RecordFrame frame_;   // what the document holds around its nodes, written back in its place
     bool node_modify_ = false; // "MODIFY NODE" rather than "ADD NODE"
     bool var_modify_ = false;  // "MODIFY VARIABLE" rather than "ADD VARIABLE"

@@ -19,14 +19,14 @@ constexpr const char* delete_variable_question = "Are you sure to want to cancel
 
 } // namespace
 
-void TFMeter_Bus::Btn_Add_NodeClick() {
+void MBusNetworkWindow::Btn_Add_NodeClick() {
     if (node_modify_ && Sel_Node >= 0 && Sel_Var < 0)
         modify_node();
     else
         add_node();
 }
 
-void TFMeter_Bus::Btn_Add_VarClick() {
+void MBusNetworkWindow::Btn_Add_VarClick() {
     if (var_modify_ && Sel_Var >= 0)
         modify_variable();
     else if (Sel_Node >= 0)
@@ -34,14 +34,14 @@ void TFMeter_Bus::Btn_Add_VarClick() {
     // With the root or nothing selected there is no node to add to.
 }
 
-void TFMeter_Bus::add_node() {
+void MBusNetworkWindow::add_node() {
     if (!ctx_.report(check_meter_fields(false))) return;
     model_->append_node(node_from_page(Meter{}));
     TV_Network->expand(model_->root_index());
     changed();
 }
 
-void TFMeter_Bus::modify_node() {
+void MBusNetworkWindow::modify_node() {
     if (!ctx_.report(check_meter_fields(true))) return;
     const Meter n = node_from_page(model_->nodes()[Sel_Node]);
     model_->set_node_fields(Sel_Node, n);
@@ -50,20 +50,20 @@ void TFMeter_Bus::modify_node() {
     changed();
 }
 
-void TFMeter_Bus::add_variable() {
+void MBusNetworkWindow::add_variable() {
     if (!ctx_.report(check_variable())) return;
     model_->append_variable(Sel_Node, variable_from_page(MeterValue{}));
     TV_Network->expand(model_->node_index(Sel_Node));
     changed();
 }
 
-void TFMeter_Bus::modify_variable() {
+void MBusNetworkWindow::modify_variable() {
     if (!ctx_.report(check_variable())) return;
     model_->set_variable(Sel_Node, Sel_Var, variable_from_page(page_base()));
     changed();
 }
 
-void TFMeter_Bus::MI_DeleteClick() {
+void MBusNetworkWindow::MI_DeleteClick() {
     if (Sel_Node < 0) {
         if (!ctx_.prompts.confirm_yes_no(delete_all_question, Answer::No)) return;
         model_->clear();
@@ -79,14 +79,14 @@ void TFMeter_Bus::MI_DeleteClick() {
     changed();
 }
 
-void TFMeter_Bus::MI_Copy_VarClick() {
+void MBusNetworkWindow::MI_Copy_VarClick() {
     if (Sel_Node < 0) return ctx_.prompts.error(text(msg::NetworkSelectVariableOfNode));
     if (Sel_Var < 0) return ctx_.prompts.error(text(msg::NetworkSelectVariable));
     Copy_Var = model_->nodes()[Sel_Node].values[Sel_Var];
     update_paste_items();
 }
 
-void TFMeter_Bus::MI_Paste_VarClick() {
+void MBusNetworkWindow::MI_Paste_VarClick() {
     if (!Copy_Var) return ctx_.prompts.error(text(msg::NetworkCopyVariableFirst));
     if (Sel_Node < 0) return ctx_.prompts.error(text(msg::NetworkSelectNodeToPasteInto));
     model_->append_variable(Sel_Node, *Copy_Var);
@@ -94,13 +94,13 @@ void TFMeter_Bus::MI_Paste_VarClick() {
     changed();
 }
 
-void TFMeter_Bus::MI_Copy_NodeClick() {
+void MBusNetworkWindow::MI_Copy_NodeClick() {
     if (Sel_Node < 0) return ctx_.prompts.error(text(msg::NetworkSelectNode));
     Copy_Node = model_->nodes()[Sel_Node];
     update_paste_items();
 }
 
-void TFMeter_Bus::MI_Paste_NodeClick() {
+void MBusNetworkWindow::MI_Paste_NodeClick() {
     if (!Copy_Node || !new_id_node_) return;
     new_id_node_->preset(*Copy_Node, model_->nodes());
     if (new_id_node_->showModal() != QDialog::Accepted) return;
@@ -111,17 +111,17 @@ void TFMeter_Bus::MI_Paste_NodeClick() {
     changed();
 }
 
-void TFMeter_Bus::select_nothing() {
+void MBusNetworkWindow::select_nothing() {
     TV_Network->selectionModel()->clear();
     tree_selection_changed();
 }
 
-void TFMeter_Bus::update_paste_items() {
+void MBusNetworkWindow::update_paste_items() {
     MI_Paste_Var->setEnabled(Copy_Var.has_value());
     MI_Paste_Node->setEnabled(Copy_Node.has_value());
 }
 
-void TFMeter_Bus::show_tree_menu(const QPoint& pos) {
+void MBusNetworkWindow::show_tree_menu(const QPoint& pos) {
     PM_Tree->popup(TV_Network->viewport()->mapToGlobal(pos));
 }
 

@@ -49,7 +49,7 @@ QString number(std::int64_t v) {
 
 } // namespace
 
-void TFMeter_Bus::tree_selection_changed() {
+void MBusNetworkWindow::tree_selection_changed() {
     const QModelIndexList selected = TV_Network->selectionModel()->selectedIndexes();
     const NetworkTreeModel::Item it =
         selected.isEmpty() ? NetworkTreeModel::Item{} : model_->item(selected.first());
@@ -89,12 +89,12 @@ void TFMeter_Bus::tree_selection_changed() {
     set_button_texts();
 }
 
-void TFMeter_Bus::set_button_texts() {
+void MBusNetworkWindow::set_button_texts() {
     Btn_Add_Node->setText(qs(text(node_modify_ ? msg::NodeModify : msg::NodeAdd)));
     Btn_Add_Var->setText(qs(text(var_modify_ ? msg::VariableModify : msg::VariableAdd)));
 }
 
-void TFMeter_Bus::show_node(const Meter& n) {
+void MBusNetworkWindow::show_node(const Meter& n) {
     CB_Enable_Node->setChecked(n.Enable);
     E_Node_Desc->setText(qs(n.Description));
     (n.uses_secondary() ? RB_Secondary : RB_Primary)->setChecked(true);
@@ -111,7 +111,7 @@ void TFMeter_Bus::show_node(const Meter& n) {
     set_index(CB_Cut_After, n.Cut_After);
 }
 
-void TFMeter_Bus::show_variable(const MeterValue& v) {
+void MBusNetworkWindow::show_variable(const MeterValue& v) {
     CB_Enable_Var->setChecked(v.Enable);
     E_Var_Desc->setText(qs(v.Description));
     set_index(CB_Type_Data, v.Type_Of_Data);
@@ -130,7 +130,7 @@ void TFMeter_Bus::show_variable(const MeterValue& v) {
     set_index(CB_Post_Op, v.Post_Operation);
 }
 
-void TFMeter_Bus::reset_variable_page() {
+void MBusNetworkWindow::reset_variable_page() {
     CB_Enable_Var->setChecked(true);
     E_Var_Desc->clear();
     for (QComboBox* c : {static_cast<QComboBox*>(CB_Type_Data), CB_Fun_Field, CB_Dimension, CB_Unit,
@@ -145,7 +145,7 @@ void TFMeter_Bus::reset_variable_page() {
     CB_BCDtoINT->setChecked(false);
 }
 
-void TFMeter_Bus::clear_for_new_node() {
+void MBusNetworkWindow::clear_for_new_node() {
     for (QCheckBox* c : {CB_Send_SND_NKE, CB_Reset_App, CB_Node_State, CB_Ident_Num, CB_BCDtoINT_IN})
         c->setChecked(false);
     CB_Enable_Node->setChecked(true);
@@ -156,7 +156,7 @@ void TFMeter_Bus::clear_for_new_node() {
     CB_Post_Op->setCurrentIndex(0);
 }
 
-void TFMeter_Bus::set_arrangement(bool by_position) {
+void MBusNetworkWindow::set_arrangement(bool by_position) {
     by_position_ = by_position;
     struct Row {
         QWidget* label;
@@ -208,12 +208,12 @@ void TFMeter_Bus::set_arrangement(bool by_position) {
     }
 }
 
-void TFMeter_Bus::update_field_enabling() {
+void MBusNetworkWindow::update_field_enabling() {
     E_VIF_ASCII->setEnabled(CB_Type_Data->currentIndex() == list_code::TypeVifAscii);
     E_Length->setEnabled(CB_Dimension->currentIndex() == list_code::DimVariableLength);
 }
 
-Meter TFMeter_Bus::node_from_page(const Meter& base) const {
+Meter MBusNetworkWindow::node_from_page(const Meter& base) const {
     Meter n = base;
     n.values.clear();
     n.Enable = CB_Enable_Node->isChecked();
@@ -235,7 +235,7 @@ Meter TFMeter_Bus::node_from_page(const Meter& base) const {
     return n;
 }
 
-MeterValue TFMeter_Bus::variable_from_page(const MeterValue& base) const {
+MeterValue MBusNetworkWindow::variable_from_page(const MeterValue& base) const {
     MeterValue v = base;
     v.Enable = CB_Enable_Var->isChecked();
     v.Description = ss(E_Var_Desc->text());
@@ -259,18 +259,18 @@ MeterValue TFMeter_Bus::variable_from_page(const MeterValue& base) const {
     return v;
 }
 
-MeterValue TFMeter_Bus::page_base() const {
+MeterValue MBusNetworkWindow::page_base() const {
     return Sel_Var >= 0 ? model_->nodes()[Sel_Node].values[Sel_Var] : MeterValue{};
 }
 
-CheckResult TFMeter_Bus::check_meter_fields(bool modify) const {
+CheckResult MBusNetworkWindow::check_meter_fields(bool modify) const {
     const std::string primary = ss(E_ID_Primary->text());
     const std::string secondary = ss(E_ID_Secondary->text());
     const NodeInput in{CB_Enable_Node->isChecked(), RB_Secondary->isChecked(), primary, secondary};
     return check_meter_input(in, model_->nodes(), Sel_Node, modify ? NodeEdit::Modify : NodeEdit::Add);
 }
 
-CheckResult TFMeter_Bus::check_variable() const {
+CheckResult MBusNetworkWindow::check_variable() const {
     const MeterValue v = variable_from_page(page_base());
     const std::string sto = ss(E_Sto_Number->text());
     const std::string tariff = ss(E_Tariff->text());
@@ -292,13 +292,13 @@ CheckResult TFMeter_Bus::check_variable() const {
     return variable_check(in);
 }
 
-void TFMeter_Bus::follow_type_of_data() {
+void MBusNetworkWindow::follow_type_of_data() {
     if (CB_Type_Data->isHidden()) return;
     const MeterValue v = variable_from_page(page_base());
     E_Eng_Unit->setText(number(default_engineering_unit(v.Type_Of_Data, v.VIFE)));
 }
 
-void TFMeter_Bus::follow_unit_source() {
+void MBusNetworkWindow::follow_unit_source() {
     const MeterValue v = variable_from_page(page_base());
     if (v.Type_Of_Data != list_code::TypeInVife) return;
     const int unit =

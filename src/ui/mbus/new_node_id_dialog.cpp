@@ -25,7 +25,7 @@ void take_address(const QLineEdit* field, std::int32_t& address) {
 
 } // namespace
 
-TFNewIDNode::TFNewIDNode(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
+NewNodeIdDialog::NewNodeIdDialog(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
     setObjectName(QStringLiteral("TFNewIDNode"));
     make_titled_window(265, 195);
 
@@ -47,12 +47,12 @@ TFNewIDNode::TFNewIDNode(AppContext& ctx, QWidget* parent) : GwDialog(ctx, paren
     place(Btn_Cancel, 136, 159, 97, 28);
     Btn_OK->setDefault(true);
 
-    connect(Btn_OK, &QPushButton::clicked, this, &TFNewIDNode::Btn_OKClick);
+    connect(Btn_OK, &QPushButton::clicked, this, &NewNodeIdDialog::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
 }
 
-void TFNewIDNode::Set_Lang() {
+void NewNodeIdDialog::Set_Lang() {
     setWindowTitle(qs(text(msg::NewNodeIdTitle)));
     set_subject(text(msg::NewNodeIdSubject));
     Btn_OK->setText(qs(text(msg::NewNodeIdOk)));
@@ -62,20 +62,20 @@ void TFNewIDNode::Set_Lang() {
     RB_Secondary->setText(qs(text(msg::NewNodeIdSecondary)));
 }
 
-void TFNewIDNode::preset(const Meter& copied, std::span<const Meter> nodes) {
+void NewNodeIdDialog::preset(const Meter& copied, std::span<const Meter> nodes) {
     nodes_ = nodes;
     (copied.uses_secondary() ? RB_Secondary : RB_Primary)->setChecked(true);
     E_Primary->setText(QString::number(copied.Node_ID_Primary));
     E_Secondary->setText(QString::number(copied.Node_ID_Secondary));
 }
 
-void TFNewIDNode::apply(Meter& node) const {
+void NewNodeIdDialog::apply(Meter& node) const {
     node.Node_ID_Type = RB_Secondary->isChecked() ? 1 : 0;
     take_address(E_Primary, node.Node_ID_Primary);
     take_address(E_Secondary, node.Node_ID_Secondary);
 }
 
-void TFNewIDNode::Btn_OKClick() {
+void NewNodeIdDialog::Btn_OKClick() {
     if (!ctx_.report(new_node_id_check(RB_Secondary->isChecked(), ss(E_Primary->text()),
                                        ss(E_Secondary->text()), nodes_)))
         return;

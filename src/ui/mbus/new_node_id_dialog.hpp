@@ -13,10 +13,10 @@ class QRadioButton;
 namespace gw {
 
 // New Node ID: the address a pasted node gets, checked against the nodes already in the network.
-class TFNewIDNode final : public ui::GwDialog {
+class NewNodeIdDialog final : public ui::GwDialog {
     Q_OBJECT
 public:
-    explicit TFNewIDNode(AppContext& ctx, QWidget* parent = nullptr);
+    explicit NewNodeIdDialog(AppContext& ctx, QWidget* parent = nullptr);
 
     void Set_Lang() override;
 

@@ -34,7 +34,7 @@ QString sv(std::string_view s) {
 
 } // namespace
 
-TFAbout::TFAbout(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
+AboutWindow::AboutWindow(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
     setObjectName(QStringLiteral("TFAbout"));
     make_fixed_window(this, ClientWidth, ClientHeight);
     setWindowTitle(QStringLiteral("About..."));
@@ -43,7 +43,7 @@ TFAbout::TFAbout(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
     logo->setPixmap(gatewright_logo(LogoSize));
     logo->setCursor(Qt::PointingHandCursor);
     place(logo, 12, 12, LogoSize, LogoSize);
-    connect(logo, &ClickLabel::clicked, this, &TFAbout::Image2Click);
+    connect(logo, &ClickLabel::clicked, this, &AboutWindow::Image2Click);
     Image2 = logo;
 
     Label1 = fixed_label(this, "Label1", QStringLiteral("Software Gatewright "), TextLeft, 14);
@@ -68,7 +68,7 @@ TFAbout::TFAbout(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
     address->setStyleSheet(QStringLiteral("color: #0000ff;"));
     address->setCursor(Qt::PointingHandCursor);
     place(address, 12, 122);
-    connect(address, &ClickLabel::clicked, this, &TFAbout::Image2Click);
+    connect(address, &ClickLabel::clicked, this, &AboutWindow::Image2Click);
     Label4 = address;
 
     Btn_OK = make<QPushButton>(this, "Btn_OK");
@@ -78,7 +78,7 @@ TFAbout::TFAbout(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TFAbout::FormShow() {
+void AboutWindow::FormShow() {
     for (auto [label, value] :
          {std::pair{Label2, sv(product::ProductDescription)}, std::pair{Label9, sv(product::SoftwareCode)},
           std::pair{Label10, sv(product::ProgramVersion)}, std::pair{Label12, sv(product::ManualCode)}}) {
@@ -89,7 +89,7 @@ void TFAbout::FormShow() {
     Label4->show();
 }
 
-void TFAbout::Image2Click() {
+void AboutWindow::Image2Click() {
     ctx_.urls.open(product_page_url());
 }
 

@@ -9,10 +9,10 @@ namespace gw {
 
 // The about box: the product, its software code, version and manual code, and the maker's address. Its
 // texts are fixed, whatever the language.
-class TFAbout final : public ui::GwDialog {
+class AboutWindow final : public ui::GwDialog {
     Q_OBJECT
 public:
-    explicit TFAbout(AppContext& ctx, QWidget* parent = nullptr);
+    explicit AboutWindow(AppContext& ctx, QWidget* parent = nullptr);
 
     void FormShow() override;
     void Set_Lang() override {} // fixed texts

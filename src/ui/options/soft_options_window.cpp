@@ -38,7 +38,7 @@ QCheckBox* check_box(QWidget* page, const char* name, int left, int top) {
 
 } // namespace
 
-TFSoftOptions::TFSoftOptions(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
+SoftOptionsWindow::SoftOptionsWindow(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
     setObjectName(QStringLiteral("TFSoftOptions"));
     make_titled_window(ClientWidth, ClientHeight);
 
@@ -91,8 +91,8 @@ TFSoftOptions::TFSoftOptions(AppContext& ctx, QWidget* parent) : GwDialog(ctx, p
     LL_Check_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     place(LL_Check_Update, 12, 116, 350, 16);
     LL_Check_Update->hide();
-    connect(Btn_Check_Update, &QPushButton::clicked, this, &TFSoftOptions::Btn_Check_UpdateClick);
-    connect(LL_Check_Update, &QLabel::linkActivated, this, &TFSoftOptions::LL_Check_UpdateLinkClick);
+    connect(Btn_Check_Update, &QPushButton::clicked, this, &SoftOptionsWindow::Btn_Check_UpdateClick);
+    connect(LL_Check_Update, &QLabel::linkActivated, this, &SoftOptionsWindow::LL_Check_UpdateLinkClick);
 
     // Software settings page; its texts are fixed.
     CB_Soft_Set_Jump_Table = check_box(TS_Soft_Settings, "CB_Soft_Set_Jump_Table", 12, 14);
@@ -102,20 +102,20 @@ TFSoftOptions::TFSoftOptions(AppContext& ctx, QWidget* parent) : GwDialog(ctx, p
     CB_DoubleClick_Auto_Size->setText(QStringLiteral("Enable Auto Size of Table Columns by Double Click"));
 
     for (QCheckBox* b : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
-        connect(b, &QCheckBox::clicked, this, &TFSoftOptions::Update_CheckBox);
+        connect(b, &QCheckBox::clicked, this, &SoftOptionsWindow::Update_CheckBox);
 
     Btn_OK = make<QPushButton>(this, "Btn_OK");
     place(Btn_OK, 196, 343, 94, 28);
     Btn_OK->setDefault(true);
     Btn_Cancel = make<QPushButton>(this, "Btn_Cancel");
     place(Btn_Cancel, 298, 343, 94, 28);
-    connect(Btn_OK, &QPushButton::clicked, this, &TFSoftOptions::Btn_OKClick);
+    connect(Btn_OK, &QPushButton::clicked, this, &SoftOptionsWindow::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     Set_Lang();
 }
 
-void TFSoftOptions::Set_Lang() {
+void SoftOptionsWindow::Set_Lang() {
     setWindowTitle(qs(text(msg::OptionsTitle)));
     set_subject(text(msg::OptionsSubject));
     PC_Options->setTabText(PC_Options->indexOf(TS_Language), qs(text(msg::OptionsLanguageTab)));
@@ -130,7 +130,7 @@ void TFSoftOptions::Set_Lang() {
     Btn_Cancel->setText(qs(text(msg::OptionsCancel)));
 }
 
-void TFSoftOptions::FormShow() {
+void SoftOptionsWindow::FormShow() {
     const AppState& st = ctx_.state;
     Language_In_Use = st.settings.LanguageName;
 
@@ -148,13 +148,13 @@ void TFSoftOptions::FormShow() {
     Update_CheckBox();
 }
 
-void TFSoftOptions::show_selection_and_page() {
+void SoftOptionsWindow::show_selection_and_page() {
     L_Sel_Lang->setText(qs(text(msg::OptionsSelectedLanguage) + Language_In_Use));
     L_Page_Lang->setText(qs(text(msg::OptionsPage) + std::to_string(Show_Page) + text(msg::OptionsPageOf) +
                             std::to_string(page_count())));
 }
 
-void TFSoftOptions::Update_Lang_Page(int Num_Page) {
+void SoftOptionsWindow::Update_Lang_Page(int Num_Page) {
     const int pages = page_count();
     Show_Page = Num_Page;
     show_selection_and_page();
@@ -180,7 +180,7 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page) {
     }
 }
 
-void TFSoftOptions::Btn_NextClick(QObject* Sender) {
+void SoftOptionsWindow::Btn_NextClick(QObject* Sender) {
     if (Sender == Btn_Next) {
         if (page_count() >= Show_Page + 1) ++Show_Page;
     } else if (Sender == Btn_Prev) {
@@ -189,7 +189,7 @@ void TFSoftOptions::Btn_NextClick(QObject* Sender) {
     Update_Lang_Page(Show_Page);
 }
 
-void TFSoftOptions::LangClick(int slot) {
+void SoftOptionsWindow::LangClick(int slot) {
     if (slot < 1 || slot > SlotsPerPage) return;
     const std::size_t i =
         static_cast<std::size_t>(Show_Page - 1) * SlotsPerPage + static_cast<std::size_t>(slot - 1);
@@ -211,12 +211,12 @@ void TFSoftOptions::LangClick(int slot) {
     show_selection_and_page();
 }
 
-void TFSoftOptions::Update_CheckBox() {
+void SoftOptionsWindow::Update_CheckBox() {
     CB_Update->setEnabled(CB_En_Con->isChecked());
     Btn_Check_Update->setEnabled(CB_Update->isEnabled() && CB_Update->isChecked());
 }
 
-void TFSoftOptions::Btn_OKClick() {
+void SoftOptionsWindow::Btn_OKClick() {
     AppState& st = ctx_.state;
     st.settings.LanguageName = Language_In_Use;
     st.settings.EnableInternet = CB_En_Con->isChecked();
@@ -227,7 +227,7 @@ void TFSoftOptions::Btn_OKClick() {
     accept();
 }
 
-bool TFSoftOptions::Check_Version() {
+bool SoftOptionsWindow::Check_Version() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::optional<std::string> reply =
         http_get_blocking(qs(version_service_url_in_use()), version_timeout_ms);
@@ -235,7 +235,7 @@ bool TFSoftOptions::Check_Version() {
     return reply && newer_version_in_reply(*reply);
 }
 
-void TFSoftOptions::Btn_Check_UpdateClick() {
+void SoftOptionsWindow::Btn_Check_UpdateClick() {
     if (Check_Version())
         LL_Check_Update->setText(update_link_html(text(msg::OptionsNewVersionLink)));
     else
@@ -243,7 +243,7 @@ void TFSoftOptions::Btn_Check_UpdateClick() {
     LL_Check_Update->show();
 }
 
-void TFSoftOptions::LL_Check_UpdateLinkClick(const QString& Link) {
+void SoftOptionsWindow::LL_Check_UpdateLinkClick(const QString& Link) {
     if (is_download_link(Link)) ctx_.urls.open(ss(Link));
 }
 

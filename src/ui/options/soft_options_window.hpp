@@ -18,12 +18,12 @@ namespace gw {
 
 // Software Options: the language, the update check and two table conveniences. A picked language
 // shows at once in every window; the settings change only on OK.
-class TFSoftOptions final : public ui::GwDialog {
+class SoftOptionsWindow final : public ui::GwDialog {
     Q_OBJECT
 public:
     static constexpr int SlotsPerPage = 6;
 
-    explicit TFSoftOptions(AppContext& ctx, QWidget* parent = nullptr);
+    explicit SoftOptionsWindow(AppContext& ctx, QWidget* parent = nullptr);
 
     // The main window's Change_Language, run when a language is picked.
     void set_change_language(std::function<void()> change_language) {

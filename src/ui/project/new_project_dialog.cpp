@@ -11,7 +11,7 @@ namespace gw {
 
 using namespace ui;
 
-TFNew_Project::TFNew_Project(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
+NewProjectDialog::NewProjectDialog(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
     setObjectName(QStringLiteral("TFNew_Project"));
     make_titled_window(331, 162);
 
@@ -26,12 +26,12 @@ TFNew_Project::TFNew_Project(AppContext& ctx, QWidget* parent) : GwDialog(ctx, p
     Btn_Cancel = make<QPushButton>(this, "Btn_Cancel");
     place(Btn_Cancel, 205, 128, 110, 28);
 
-    connect(Btn_OK, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);
+    connect(Btn_OK, &QPushButton::clicked, this, &NewProjectDialog::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
 }
 
-void TFNew_Project::Set_Lang() {
+void NewProjectDialog::Set_Lang() {
     setWindowTitle(qs(text(msg::NewConfigTitle)));
     set_subject(text(msg::NewConfigSubject));
     set_label(Label1, text(msg::NewConfigNameLabel));
@@ -39,13 +39,13 @@ void TFNew_Project::Set_Lang() {
     Btn_Cancel->setText(qs(text(msg::NewConfigCancel)));
 }
 
-void TFNew_Project::FormShow() {
+void NewProjectDialog::FormShow() {
     Set_Lang();
     E_New_Proj->clear();
     E_New_Proj->setFocus();
 }
 
-void TFNew_Project::Btn_OKClick() {
+void NewProjectDialog::Btn_OKClick() {
     const std::string name = ss(E_New_Proj->text()); // as typed, blanks included
     switch (create_configuration(ctx_.state.ProjectsDir, name)) {
     case CreateResult::NameNotValid:

@@ -9,10 +9,10 @@ class QPushButton;
 namespace gw {
 
 // New Configuration: asks for a name and creates the configuration directory with its "bin".
-class TFNew_Project final : public ui::GwDialog {
+class NewProjectDialog final : public ui::GwDialog {
     Q_OBJECT
 public:
-    explicit TFNew_Project(AppContext& ctx, QWidget* parent = nullptr);
+    explicit NewProjectDialog(AppContext& ctx, QWidget* parent = nullptr);
 
     void FormShow() override;
     void Set_Lang() override;

@@ -23,7 +23,7 @@ std::string name_of(const QListWidgetItem* item) {
 
 } // namespace
 
-TFOpenConf::TFOpenConf(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
+OpenConfigurationDialog::OpenConfigurationDialog(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
     setObjectName(QStringLiteral("TFOpenConf"));
     make_titled_window(377, 351);
 
@@ -48,7 +48,7 @@ TFOpenConf::TFOpenConf(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent)
     Set_Lang();
 }
 
-void TFOpenConf::Set_Lang() {
+void OpenConfigurationDialog::Set_Lang() {
     setWindowTitle(qs(text(msg::OpenConfigTitle)));
     set_subject(text(msg::OpenConfigSubject));
     set_label(Label1, text(msg::OpenConfigListLabel));
@@ -56,7 +56,7 @@ void TFOpenConf::Set_Lang() {
     Btn_Cancel->setText(qs(text(msg::OpenConfigCancel)));
 }
 
-void TFOpenConf::FormShow() {
+void OpenConfigurationDialog::FormShow() {
     const AppState& st = ctx_.state;
     const std::vector<std::string> names = list_configurations(st.ProjectsDir);
 

@@ -11,10 +11,10 @@ class QPushButton;
 namespace gw {
 
 // Open Configuration: lists the configurations and preselects the active one.
-class TFOpenConf final : public ui::GwDialog {
+class OpenConfigurationDialog final : public ui::GwDialog {
     Q_OBJECT
 public:
-    explicit TFOpenConf(AppContext& ctx, QWidget* parent = nullptr);
+    explicit OpenConfigurationDialog(AppContext& ctx, QWidget* parent = nullptr);
 
     void FormShow() override; // Load_Existing_Configuration
     void Set_Lang() override;

@@ -107,7 +107,7 @@ void wait_while_scanning(const scan::ScanEngine& engine, int ms) {
 
 } // namespace
 
-TFScanDecode::TFScanDecode(AppContext& ctx, QWidget* parent)
+ScanDecodeWindow::ScanDecodeWindow(AppContext& ctx, QWidget* parent)
     : GwDialog(ctx, parent), engine_(slaves_, transport_, clock_) {
     setObjectName(QStringLiteral("TFScanDecode"));
     make_titled_window(ClientWidth, ClientHeight);
@@ -119,10 +119,10 @@ TFScanDecode::TFScanDecode(AppContext& ctx, QWidget* parent)
     T_InScan = new QTimer(this);
     T_InScan->setObjectName(QStringLiteral("T_InScan"));
     T_InScan->setInterval(InScanIntervalMs);
-    connect(T_InScan, &QTimer::timeout, this, &TFScanDecode::T_InScanTimer);
+    connect(T_InScan, &QTimer::timeout, this, &ScanDecodeWindow::T_InScanTimer);
     idle_watch_ = new QTimer(this);
     idle_watch_->setInterval(50);
-    connect(idle_watch_, &QTimer::timeout, this, &TFScanDecode::pause_when_idle);
+    connect(idle_watch_, &QTimer::timeout, this, &ScanDecodeWindow::pause_when_idle);
 
     // The engine's thread, kept for the life of the window; it waits paused until the window shows.
     thread_ = std::make_unique<scan::ScanThread>(engine_);
@@ -131,7 +131,7 @@ TFScanDecode::TFScanDecode(AppContext& ctx, QWidget* parent)
     set_view(View::Options);
 }
 
-TFScanDecode::~TFScanDecode() {
+ScanDecodeWindow::~ScanDecodeWindow() {
     T_InScan->stop();
     idle_watch_->stop();
     if (engine_.scanning()) {
@@ -142,7 +142,7 @@ TFScanDecode::~TFScanDecode() {
     thread_.reset();
 }
 
-void TFScanDecode::build_options() {
+void ScanDecodeWindow::build_options() {
     P_Options = make<QWidget>(this, "P_Options");
     P_Options->setGeometry(0, TitlePanelHeight, ClientWidth, AreaHeight);
     QWidget* p = P_Options;
@@ -193,7 +193,7 @@ void TFScanDecode::build_options() {
     CB_Opt_Enable_Remote_Scan = box_at(p, "CB_Opt_Enable_Remote_Scan", 32, 323, 420);
 }
 
-void TFScanDecode::build_result() {
+void ScanDecodeWindow::build_result() {
     P_Result = make<QWidget>(this, "P_Result");
     P_Result->setGeometry(0, TitlePanelHeight, ClientWidth, AreaHeight);
     QWidget* p = P_Result;
@@ -218,7 +218,7 @@ void TFScanDecode::build_result() {
     TV_ScanResult->setModel(model_);
 }
 
-void TFScanDecode::build_buttons() {
+void ScanDecodeWindow::build_buttons() {
     P_Bottom = make<QWidget>(this, "P_Bottom");
     P_Bottom->setGeometry(0, ClientHeight - BottomHeight, ClientWidth, BottomHeight);
     auto button = [this](const char* name, int left) {
@@ -235,14 +235,14 @@ void TFScanDecode::build_buttons() {
     Btn_SaveConfManual = button("Btn_SaveConfManual", SecondButton + ButtonWidth + 6);
     Btn_SaveConfManual->hide(); // saving by node address is not offered here
 
-    connect(Btn_StartScan, &QPushButton::clicked, this, &TFScanDecode::Btn_StartScanClick);
-    connect(Btn_StopScan, &QPushButton::clicked, this, &TFScanDecode::Btn_StopScanClick);
-    connect(Btn_AbortScan, &QPushButton::clicked, this, &TFScanDecode::Btn_AbortScanClick);
-    connect(Btn_NewScan, &QPushButton::clicked, this, &TFScanDecode::Btn_NewScanClick);
-    connect(Btn_SaveConf, &QPushButton::clicked, this, &TFScanDecode::Btn_SaveConfClick);
+    connect(Btn_StartScan, &QPushButton::clicked, this, &ScanDecodeWindow::Btn_StartScanClick);
+    connect(Btn_StopScan, &QPushButton::clicked, this, &ScanDecodeWindow::Btn_StopScanClick);
+    connect(Btn_AbortScan, &QPushButton::clicked, this, &ScanDecodeWindow::Btn_AbortScanClick);
+    connect(Btn_NewScan, &QPushButton::clicked, this, &ScanDecodeWindow::Btn_NewScanClick);
+    connect(Btn_SaveConf, &QPushButton::clicked, this, &ScanDecodeWindow::Btn_SaveConfClick);
 }
 
-void TFScanDecode::Set_Lang() {
+void ScanDecodeWindow::Set_Lang() {
     setWindowTitle(qs(text(msg::ScanTitle)));
     set_label(L_SW_Code, text(msg::ScanCode));
     L_SW_Code->adjustSize();
@@ -278,7 +278,7 @@ void TFScanDecode::Set_Lang() {
         l->adjustSize();
 }
 
-void TFScanDecode::set_view(View v) {
+void ScanDecodeWindow::set_view(View v) {
     view_ = v;
     CB_HardwareType->setCurrentIndex(0); // only Ethernet is offered
     CB_HardwareType->setEnabled(false);
@@ -300,7 +300,7 @@ void TFScanDecode::set_view(View v) {
     L_ScanProgress->adjustSize();
 }
 
-void TFScanDecode::FormShow() {
+void ScanDecodeWindow::FormShow() {
     closed_ = false;
     idle_watch_->stop();
     set_engine_running(true);
@@ -308,7 +308,7 @@ void TFScanDecode::FormShow() {
     set_view(View::Options);
 }
 
-void TFScanDecode::read_configuration() {
+void ScanDecodeWindow::read_configuration() {
     const std::filesystem::path& file = ctx_.state.ParGenFile;
     std::error_code ec;
     if (file.empty() || !std::filesystem::exists(file, ec)) return;
@@ -327,12 +327,12 @@ void TFScanDecode::read_configuration() {
     CB_MBus_Parity->setCurrentIndex(scan::list_position(line.parity));
 }
 
-void TFScanDecode::done(int r) {
+void ScanDecodeWindow::done(int r) {
     FormClose();
     GwDialog::done(r);
 }
 
-void TFScanDecode::FormClose() {
+void ScanDecodeWindow::FormClose() {
     closed_ = true;
     T_InScan->stop();
     if (engine_.scanning()) {
@@ -344,7 +344,7 @@ void TFScanDecode::FormClose() {
     pause_when_idle();
 }
 
-void TFScanDecode::pause_when_idle() {
+void ScanDecodeWindow::pause_when_idle() {
     if (!closed_) {
         idle_watch_->stop();
         return;
@@ -357,18 +357,18 @@ void TFScanDecode::pause_when_idle() {
     set_engine_running(false);
 }
 
-void TFScanDecode::set_engine_running(bool run) {
+void ScanDecodeWindow::set_engine_running(bool run) {
     engine_running_ = run;
     thread_->set_running(run);
 }
 
-void TFScanDecode::clear_result() {
+void ScanDecodeWindow::clear_result() {
     model_->clear(); // lets go of the list before it changes
     slaves_.clear();
     slaves_.shrink_to_fit();
 }
 
-scan::ScanFields TFScanDecode::scan_fields() const {
+scan::ScanFields ScanDecodeWindow::scan_fields() const {
     scan::ScanFields f;
     f.type = CB_ScanBy->currentIndex() == 1 ? scan::ScanType::Secondary : scan::ScanType::Primary;
     f.converter_address = scan::converter_address(
@@ -386,7 +386,7 @@ scan::ScanFields TFScanDecode::scan_fields() const {
     return f;
 }
 
-void TFScanDecode::Btn_StartScanClick() {
+void ScanDecodeWindow::Btn_StartScanClick() {
     if (engine_.scanning()) {
         ctx_.prompts.error(text(msg::ScanAnotherInProgress));
         return;
@@ -419,13 +419,13 @@ void TFScanDecode::Btn_StartScanClick() {
     T_InScan->start();
 }
 
-void TFScanDecode::show_progress(std::uint64_t scan, const scan::ScanProgress& progress) {
+void ScanDecodeWindow::show_progress(std::uint64_t scan, const scan::ScanProgress& progress) {
     if (scan != scan_number_) return; // from a scan whose lines are gone
     if (auto line = scan::device_list_line(progress, ctx_.state.LanguageTable))
         LB_AvailableDevice->add_line(qs(*line));
 }
 
-void TFScanDecode::T_InScanTimer() {
+void ScanDecodeWindow::T_InScanTimer() {
     if (engine_.scanning()) return;
     T_InScan->stop();
     if (engine_.result() == scan::ScanEngine::Failed) {
@@ -443,28 +443,28 @@ void TFScanDecode::T_InScanTimer() {
         ctx_.prompts.information(scan::scan_notices_text(engine_.notices(), ctx_.state.LanguageTable));
 }
 
-void TFScanDecode::show_result() {
+void ScanDecodeWindow::show_result() {
     L_Num_Slave->setText(QString::number(slaves_.size()));
     L_Num_Slave->adjustSize();
     model_->reset(&slaves_);
     set_view(View::Finished);
 }
 
-void TFScanDecode::Btn_StopScanClick() {
+void ScanDecodeWindow::Btn_StopScanClick() {
     if (engine_.scanning()) engine_.stop();
 }
 
-void TFScanDecode::Btn_AbortScanClick() {
+void ScanDecodeWindow::Btn_AbortScanClick() {
     if (engine_.scanning()) engine_.abort();
 }
 
-void TFScanDecode::Btn_NewScanClick() {
+void ScanDecodeWindow::Btn_NewScanClick() {
     if (engine_.scanning()) return;
     clear_result();
     set_view(View::Options);
 }
 
-bool TFScanDecode::replacing_confirmed() {
+bool ScanDecodeWindow::replacing_confirmed() {
     const Loaded<std::size_t> meters = scan::existing_meter_count(FileName_MBus);
     if (meters.absent() || (meters.found() && meters.value() == 0)) return true; // nothing to lose
     const std::string question = meters.found()
@@ -474,7 +474,7 @@ bool TFScanDecode::replacing_confirmed() {
     return ctx_.prompts.warning_yes_no(question, Answer::No);
 }
 
-void TFScanDecode::Btn_SaveConfClick() {
+void ScanDecodeWindow::Btn_SaveConfClick() {
     if (engine_.scanning()) return;
     // Nothing found: nothing to write and nothing to ask.
     if (slaves_.empty()) return;

@@ -32,13 +32,13 @@ class ScanResultModel;
 // thread for the life of the window and is paused while the window is closed; its notifications
 // reach the window through queued calls, and the window reads the slaves found only once the engine
 // has finished.
-class TFScanDecode final : public ui::GwDialog {
+class ScanDecodeWindow final : public ui::GwDialog {
     Q_OBJECT
 public:
     enum class View { Options = 1, Scanning = 2, Finished = 3 };
 
-    explicit TFScanDecode(AppContext& ctx, QWidget* parent = nullptr);
-    ~TFScanDecode() override;
+    explicit ScanDecodeWindow(AppContext& ctx, QWidget* parent = nullptr);
+    ~ScanDecodeWindow() override;
 
     // Set by the main window before showing.
     std::filesystem::path FileName_MBus;

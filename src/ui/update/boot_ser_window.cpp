@@ -14,7 +14,8 @@ namespace gw {
 
 using namespace ui;
 
-TFBootSer::TFBootSer(AppContext& ctx, QWidget* parent) : BootWindow(ctx, parent), port_source_(EnumPorts) {
+BootSerialWindow::BootSerialWindow(AppContext& ctx, QWidget* parent)
+    : BootWindow(ctx, parent), port_source_(EnumPorts) {
     setObjectName(QStringLiteral("TFBootSer"));
 
     // Port step: the instructions down the left, the port list between the third and the fourth.
@@ -34,15 +35,15 @@ TFBootSer::TFBootSer(AppContext& ctx, QWidget* parent) : BootWindow(ctx, parent)
     first_step.push_back(Btn_COM_List);
     build_option_step(std::move(first_step));
 
-    connect(Btn_COM_List, &QToolButton::clicked, this, &TFBootSer::Btn_COM_ListClick);
-    connect(Btn_Next, &QPushButton::clicked, this, &TFBootSer::Btn_NextClick);
-    connect(Btn_Update, &QPushButton::clicked, this, &TFBootSer::Btn_UpdateClick);
+    connect(Btn_COM_List, &QToolButton::clicked, this, &BootSerialWindow::Btn_COM_ListClick);
+    connect(Btn_Next, &QPushButton::clicked, this, &BootSerialWindow::Btn_NextClick);
+    connect(Btn_Update, &QPushButton::clicked, this, &BootSerialWindow::Btn_UpdateClick);
 
     show_step(false);
     Set_Lang();
 }
 
-void TFBootSer::Set_Lang() {
+void BootSerialWindow::Set_Lang() {
     setWindowTitle(qs(text(msg::SerUpdateTitle)));
     set_subject(text(msg::SerUpdateSubject));
     constexpr int steps[] = {msg::SerUpdateStepsIntro, msg::SerUpdateStepTurnOff, msg::SerUpdateStepBootMode,
@@ -60,16 +61,16 @@ void TFBootSer::Set_Lang() {
                     .update = msg::SerUpdateExecute});
 }
 
-void TFBootSer::use_port_source(std::function<std::vector<SerialPortName>()> source) {
+void BootSerialWindow::use_port_source(std::function<std::vector<SerialPortName>()> source) {
     port_source_ = std::move(source);
 }
 
-void TFBootSer::FormShow() {
+void BootSerialWindow::FormShow() {
     update_ComPort();
     show_step(false);
 }
 
-void TFBootSer::update_ComPort() {
+void BootSerialWindow::update_ComPort() {
     ports_ = port_source_();
     CB_Com->clear();
     for (const SerialPortName& p : ports_)
@@ -77,7 +78,7 @@ void TFBootSer::update_ComPort() {
     if (!ports_.empty()) CB_Com->setCurrentIndex(0);
 }
 
-void TFBootSer::Btn_NextClick() {
+void BootSerialWindow::Btn_NextClick() {
     if (CB_Com->currentText().isEmpty()) {
         ctx_.prompts.error(text(msg::SerUpdateNoPort));
         return;
@@ -85,7 +86,7 @@ void TFBootSer::Btn_NextClick() {
     show_step(true);
 }
 
-void TFBootSer::Btn_UpdateClick() {
+void BootSerialWindow::Btn_UpdateClick() {
     const int i = CB_Com->currentIndex();
     if (i < 0 || i >= int(ports_.size())) return;
     const AppState& st = ctx_.state;

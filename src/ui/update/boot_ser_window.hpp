@@ -16,10 +16,10 @@ namespace gw {
 // Update over a serial port: the steps that put the converter into boot mode with the choice of port,
 // then the write options; Update runs the serial updater with a command line naming the port, the
 // options and the files.
-class TFBootSer final : public BootWindow {
+class BootSerialWindow final : public BootWindow {
     Q_OBJECT
 public:
-    explicit TFBootSer(AppContext& ctx, QWidget* parent = nullptr);
+    explicit BootSerialWindow(AppContext& ctx, QWidget* parent = nullptr);
 
     void FormShow() override;
     void Set_Lang() override;

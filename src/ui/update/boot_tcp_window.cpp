@@ -32,7 +32,7 @@ std::int64_t steady_ms() {
 
 } // namespace
 
-TFBootTCP::TFBootTCP(AppContext& ctx, QWidget* parent) : BootWindow(ctx, parent), now_ms_(steady_ms) {
+BootTcpWindow::BootTcpWindow(AppContext& ctx, QWidget* parent) : BootWindow(ctx, parent), now_ms_(steady_ms) {
     setObjectName(QStringLiteral("TFBootTCP"));
 
     // Address step.
@@ -44,7 +44,7 @@ TFBootTCP::TFBootTCP(AppContext& ctx, QWidget* parent) : BootWindow(ctx, parent)
         place(E_IP[i], 16 + i * 46, 100, 38, 21);
         E_IP[i]->setAlignment(Qt::AlignCenter);
         E_IP[i]->setText(QStringLiteral("0"));
-        connect(E_IP[i], &QLineEdit::textEdited, this, &TFBootTCP::address_edited);
+        connect(E_IP[i], &QLineEdit::textEdited, this, &BootTcpWindow::address_edited);
         if (i < 3) {
             L_Dot[i] = make<QLabel>(this, ("L_Dot" + std::to_string(i + 1)).c_str());
             L_Dot[i]->setText(QStringLiteral("."));
@@ -72,19 +72,19 @@ TFBootTCP::TFBootTCP(AppContext& ctx, QWidget* parent) : BootWindow(ctx, parent)
     Ping_Timer = new QTimer(this);
     Ping_Timer->setObjectName(QStringLiteral("Ping_Timer"));
     Ping_Timer->setInterval(StepTimerMs);
-    connect(Ping_Timer, &QTimer::timeout, this, &TFBootTCP::Ping_Step);
+    connect(Ping_Timer, &QTimer::timeout, this, &BootTcpWindow::Ping_Step);
 
-    connect(Btn_Ping, &QPushButton::clicked, this, &TFBootTCP::LbButton1Click);
-    connect(Btn_Next, &QPushButton::clicked, this, &TFBootTCP::LbButton2Click);
-    connect(Btn_Update, &QPushButton::clicked, this, &TFBootTCP::LbButton4Click);
+    connect(Btn_Ping, &QPushButton::clicked, this, &BootTcpWindow::LbButton1Click);
+    connect(Btn_Next, &QPushButton::clicked, this, &BootTcpWindow::LbButton2Click);
+    connect(Btn_Update, &QPushButton::clicked, this, &BootTcpWindow::LbButton4Click);
 
     show_step(false);
     Set_Lang();
 }
 
-TFBootTCP::~TFBootTCP() = default;
+BootTcpWindow::~BootTcpWindow() = default;
 
-void TFBootTCP::Set_Lang() {
+void BootTcpWindow::Set_Lang() {
     setWindowTitle(qs(text(msg::EthUpdateTitle)));
     set_subject(text(msg::EthUpdateTitle));
     set_label(L_IP_Address, text(msg::EthUpdateAddressLabel) + " " + std::string(product::ModelCode));
@@ -101,7 +101,7 @@ void TFBootTCP::Set_Lang() {
     if (result_text_) set_label(LPing, text(result_text_));
 }
 
-void TFBootTCP::FormShow() {
+void BootTcpWindow::FormShow() {
     stop_check();
     show_step(false);
     if (auto octets = update::Valid_IP(ctx_.state.settings.LastIpAddress))
@@ -114,28 +114,28 @@ void TFBootTCP::FormShow() {
     E_IP[0]->setFocus();
 }
 
-update::OctetTexts TFBootTCP::octets() const {
+update::OctetTexts BootTcpWindow::octets() const {
     update::OctetTexts o;
     for (int i = 0; i < 4; ++i)
         o[i] = ss(E_IP[i]->text());
     return o;
 }
 
-std::string TFBootTCP::address() const {
+std::string BootTcpWindow::address() const {
     return update::join_octets(octets());
 }
 
-void TFBootTCP::use_echo_client(std::unique_ptr<update::EchoClient> client) {
+void BootTcpWindow::use_echo_client(std::unique_ptr<update::EchoClient> client) {
     stop_check();
     check_.reset();
     echo_ = std::move(client);
 }
 
-void TFBootTCP::use_clock(std::function<std::int64_t()> now_ms) {
+void BootTcpWindow::use_clock(std::function<std::int64_t()> now_ms) {
     now_ms_ = std::move(now_ms);
 }
 
-void TFBootTCP::LbButton1Click() {
+void BootTcpWindow::LbButton1Click() {
     stop_check();
     Esegui_Ping = false;
     result_text_ = 0;
@@ -152,7 +152,7 @@ void TFBootTCP::LbButton1Click() {
         show_result(check_->result());
 }
 
-void TFBootTCP::Ping_Step() {
+void BootTcpWindow::Ping_Step() {
     if (!checking()) {
         Ping_Timer->stop();
         return;
@@ -163,7 +163,7 @@ void TFBootTCP::Ping_Step() {
     show_result(r);
 }
 
-void TFBootTCP::show_result(Result r) {
+void BootTcpWindow::show_result(Result r) {
     Esegui_Ping = r == Result::Found;
     result_text_ = r == Result::Found      ? msg::EthUpdateDeviceFound
                    : r == Result::NotFound ? msg::EthUpdateDeviceNotFound
@@ -173,20 +173,20 @@ void TFBootTCP::show_result(Result r) {
                                             : QStringLiteral("color: #FF0000;"));
 }
 
-void TFBootTCP::stop_check() {
+void BootTcpWindow::stop_check() {
     Ping_Timer->stop();
     if (check_) check_->stop();
 }
 
 // A result speaks only for the address it was found with: editing the address asks for a new check.
-void TFBootTCP::address_edited() {
+void BootTcpWindow::address_edited() {
     stop_check();
     Esegui_Ping = false;
     result_text_ = 0;
     LPing->clear();
 }
 
-void TFBootTCP::LbButton2Click() {
+void BootTcpWindow::LbButton2Click() {
     if (!Esegui_Ping) {
         ctx_.prompts.error(text(msg::EthUpdateCheckFirst));
         return;
@@ -195,13 +195,13 @@ void TFBootTCP::LbButton2Click() {
     ctx_.state.settings.LastIpAddress = checked_address_;
 }
 
-Status TFBootTCP::Compile_XML_Parameter_4011() {
+Status BootTcpWindow::Compile_XML_Parameter_4011() {
     const AppState& st = ctx_.state;
     return update::write_ethernet_update_file(st.ProgramDir, options(), checked_address_,
                                               {st.MasterDir, st.ProjectDir});
 }
 
-void TFBootTCP::LbButton4Click() {
+void BootTcpWindow::LbButton4Click() {
     if (options().Conf && !bank_set_sound(ctx_, ctx_.state.ProjectDir)) return;
     // An updater started without its parameter file would write whatever an earlier file named.
     if (!ctx_.prompts.report(Compile_XML_Parameter_4011())) return;
@@ -209,7 +209,7 @@ void TFBootTCP::LbButton4Click() {
         ctx_.launcher.start(ctx_.state.ProgramDir / update::EthernetUpdaterProgram, "", false));
 }
 
-void TFBootTCP::done(int result) {
+void BootTcpWindow::done(int result) {
     stop_check();
     GwDialog::done(result);
 }

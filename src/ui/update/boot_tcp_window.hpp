@@ -20,11 +20,11 @@ namespace gw {
 
 // Update over Ethernet: the converter's address and a connection check, then the write options; Update
 // writes the Ethernet updater's parameter file and runs the updater.
-class TFBootTCP final : public BootWindow {
+class BootTcpWindow final : public BootWindow {
     Q_OBJECT
 public:
-    explicit TFBootTCP(AppContext& ctx, QWidget* parent = nullptr);
-    ~TFBootTCP() override;
+    explicit BootTcpWindow(AppContext& ctx, QWidget* parent = nullptr);
+    ~BootTcpWindow() override;
 
     void FormShow() override;
     void Set_Lang() override;
