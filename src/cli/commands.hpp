@@ -19,5 +19,7 @@ Command add_ede(CLI::App& cli);
 Command add_decode(CLI::App& cli);
 Command add_inspect(CLI::App& cli);
 Command add_scan(CLI::App& cli);
+Command add_check(CLI::App& cli);
+Command add_diff(CLI::App& cli);
 
 } // namespace gw::cli

@@ -384,6 +384,22 @@ std::array<std::string_view, LanguageTable::Size> make_table() {
     t[2423] = " more";
     t[2424] = ". Object names are cut to ";
     t[2425] = " characters; BACnet needs each name once in a device.";
+    // The check of a configuration:
+    t[2540] = "The document cannot be read: ";
+    t[2541] = "Update Device would refuse the configuration: ";
+    t[2542] = "Another enabled meter is polled at the same primary address: node ";
+    t[2543] = "Another enabled meter has the same identification number: node ";
+    t[2544] = "Another wireless meter has the same address: node ";
+    t[2545] = "The meter is enabled but none of its variables is: the device does not poll it.";
+    t[2546] = "The BACnet units are left at no-units (95); a value of this M-Bus type is usually in ";
+    t[2547] = "The program reads the value differently from what the document says: \"";
+    t[2548] = "\" is read as ";
+    t[2549] = "The value lies outside its list; the window cannot show it: ";
+    t[2550] = "The program does not read this element; saves keep it, the device does not get it: ";
+    t[2551] = "The program does not read this attribute; saves keep it, the device does not get it: ";
+    t[2552] = "The check of the configuration found:";
+    t[2553] = "Error";
+    t[2554] = "Warning";
     // Scan & Decode:
     t[2460] = "Address of the converter: ";
     t[2461] = "The network in this file holds ";

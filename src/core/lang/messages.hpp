@@ -7,7 +7,7 @@
 //
 // 2400-2599 are the program's own texts, beyond those of the language files written for earlier
 // programs: 2400-2419 the BDT window, 2420-2439 object names shared in a device, 2440-2459 limits a scan
-// reached, 2460-2479 Scan & Decode, 2480-2499 the update hand-off; 2500-2599 are free.
+// reached, 2460-2479 Scan & Decode, 2480-2499 the update hand-off, 2540-2559 the check of a configuration; the rest of 2500-2599 is free.
 namespace gw::msg {
 
 // Main window
@@ -301,6 +301,23 @@ inline constexpr int SharedNamesAnd = 2422;
 inline constexpr int SharedNamesMore = 2423;
 inline constexpr int SharedNamesCutTo = 2424;
 inline constexpr int SharedNamesCutToEnd = 2425;
+
+// The check of a configuration (gatewright-cli check, Update Device), the program's own (2540-2559)
+inline constexpr int CheckDocumentUnreadable = 2540;
+inline constexpr int CheckImageRefused = 2541;
+inline constexpr int CheckSamePrimaryAddress = 2542;
+inline constexpr int CheckSameIdentificationNumber = 2543;
+inline constexpr int CheckSameWirelessAddress = 2544;
+inline constexpr int CheckNoEnabledVariable = 2545;
+inline constexpr int CheckUnitsLeftAtNoUnits = 2546;
+inline constexpr int CheckReadDifferently = 2547;
+inline constexpr int CheckReadAs = 2548;
+inline constexpr int CheckOutsideList = 2549;
+inline constexpr int CheckUnknownElement = 2550;
+inline constexpr int CheckUnknownAttribute = 2551;
+inline constexpr int CheckFindingsLead = 2552;
+inline constexpr int CheckError = 2553;
+inline constexpr int CheckWarning = 2554;
 
 // Copy and paste of table rows
 inline constexpr int PasteRowInUse = 1041;

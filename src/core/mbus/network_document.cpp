@@ -371,6 +371,10 @@ void NetworkTextWriter::text(std::string_view name, std::string_view value) {
     out += '"';
 }
 
+Loaded<NetworkDocument> read_network_parsed(const Loaded<xml::Document>& doc, std::string_view name) {
+    return read_document(doc, name);
+}
+
 Loaded<NetworkDocument> read_network_document(const std::filesystem::path& file) {
     return read_document(xml::Document::load(file), path_utf8(file));
 }
