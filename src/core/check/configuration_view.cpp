@@ -206,7 +206,9 @@ ConfigurationView document_view(const Configuration& c) {
         } else {
             m.address = n.uses_secondary() ? "secondary " + std::to_string(n.Node_ID_Secondary)
                                            : "primary " + std::to_string(n.Node_ID_Primary);
-            m.identification = static_cast<std::uint32_t>(n.Node_ID_Secondary);
+            // A new node's secondary address says nothing of the meter.
+            if (n.uses_secondary() || n.Node_ID_Secondary != Meter{}.Node_ID_Secondary)
+                m.identification = static_cast<std::uint32_t>(n.Node_ID_Secondary);
         }
         m.label = n.Description;
         m.fields = node_fields(n);
