@@ -4,6 +4,8 @@
 
 #include "core/check/configuration.hpp"
 #include "core/check/configuration_checks.hpp"
+#include "core/check/findings_text.hpp"
+#include "core/lang/language_table.hpp"
 #include "core/lang/messages.hpp"
 #include "support/temp_dir.hpp"
 
@@ -129,6 +131,26 @@ TEST(ConfigurationChecks, ADirectoryWithoutDocumentsIsNoConfiguration) {
     ASSERT_TRUE(c.failed());
     EXPECT_NE(c.message().find("holds none of"), std::string::npos) << c.message();
     EXPECT_TRUE(gw::read_configuration(empty / "missing").failed());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ConfigurationChecks, UpdateDeviceTellsWhatItsBuildDoesNotTell) {
+    const gw::Loaded<gw::Configuration> c = gw::read_configuration(gw::test::fixture("check/every-finding"));
+    const gw::LanguageTable english;
+    const std::vector<Finding> shown = gw::findings_before_build(c.value(), english);
+    // The shared name is the build's own warning.
+    EXPECT_EQ(shown.size(), 14u) << listed(shown);
+    for (const Finding& f : shown)
+        EXPECT_NE(f.check, "object-name-repeated");
+    EXPECT_EQ(
+        gw::findings_message(shown, english, 1),
+        "The check of the configuration found:\n"
+        "Error: ParGen.xml: Error BACnet!! PORT must be between 0 and 65535, and different from 10000 and "
+        "10001\n"
+        "Further findings (gatewright-cli check lists them all): 13");
 }
 
 } // namespace

@@ -400,6 +400,7 @@ std::array<std::string_view, LanguageTable::Size> make_table() {
     t[2552] = "The check of the configuration found:";
     t[2553] = "Error";
     t[2554] = "Warning";
+    t[2555] = "Further findings (gatewright-cli check lists them all): ";
     // Scan & Decode:
     t[2460] = "Address of the converter: ";
     t[2461] = "The network in this file holds ";

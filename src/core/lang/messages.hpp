@@ -318,6 +318,7 @@ inline constexpr int CheckUnknownAttribute = 2551;
 inline constexpr int CheckFindingsLead = 2552;
 inline constexpr int CheckError = 2553;
 inline constexpr int CheckWarning = 2554;
+inline constexpr int CheckMoreFindings = 2555;
 
 // Copy and paste of table rows
 inline constexpr int PasteRowInUse = 1041;
