@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <span>
 
 namespace gw {
 
@@ -20,8 +21,17 @@ std::string meter_where(const ViewMeter& m) {
 // Field by field, by name; a name both sides hold several times pairs up in order.
 void diff_fields(const ViewFields& a, const ViewFields& b, const std::string& area, const std::string& where,
                  std::vector<Change>& out) {
+    // Both sides usually list the same names in the same order.
+    std::size_t same = 0;
+    while (same < a.size() && same < b.size() && a[same].name == b[same].name) {
+        if (a[same].value != b[same].value)
+            out.push_back({Kind::Changed, area, where, b[same].name, a[same].value, b[same].value});
+        ++same;
+    }
+    if (same == a.size() && same == b.size()) return;
     std::vector<bool> used(a.size());
-    for (const ViewField& fb : b) {
+    std::fill(used.begin(), used.begin() + same, true);
+    for (const ViewField& fb : std::span(b).subspan(same)) {
         std::size_t i = 0;
         while (i < a.size() && (used[i] || a[i].name != fb.name))
             ++i;

@@ -71,6 +71,7 @@ ViewFields node_fields(const Meter& n) {
         {"Var_List_Type", number(n.Var_List_Type)},
         {"Cut_After", number(n.Cut_After)},
     };
+    f.reserve(f.size() + n.kept.attributes.size() + 8); // and the node's objects
     for (const auto& [name, text] : n.kept.attributes)
         f.push_back({name, text});
     return f;
@@ -96,6 +97,7 @@ ViewFields variable_fields(const MeterValue& v) {
         {"BACnet_DataType", number(v.BACnet_DataType)},
         {"Post_Operation", number(v.Post_Operation)},
     };
+    f.reserve(f.size() + v.kept.attributes.size() + 3); // and its object
     for (const auto& [name, text] : v.kept.attributes)
         f.push_back({name, text});
     return f;
@@ -196,6 +198,7 @@ ConfigurationView document_view(const Configuration& c) {
 
     const NetworkSource source(c.network_xml->root());
     const auto sources = source.nodes();
+    view.meters.reserve(c.network.nodes.size());
     for (std::size_t i = 0; i < c.network.nodes.size() && i < sources.size(); ++i) {
         const Meter& n = c.network.nodes[i];
         ViewMeter& m = view.meters.emplace_back();
@@ -212,6 +215,7 @@ ConfigurationView document_view(const Configuration& c) {
         }
         m.label = n.Description;
         m.fields = node_fields(n);
+        m.variables.reserve(n.values.size());
         for (const MeterValue& v : n.values)
             m.variables.push_back({v.Description, variable_fields(v)});
     }
