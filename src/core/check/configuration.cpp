@@ -37,10 +37,19 @@ Loaded<Configuration> read_configuration(const fs::path& dir) {
     if (pargen.found()) c.pargen_xml = std::make_shared<xml::Document>(std::move(pargen.value()));
 
     Loaded<xml::Document> network = xml::Document::load(dir / MBusFileName);
-    Loaded<NetworkDocument> nodes = read_network_parsed(network, path_utf8(dir / MBusFileName));
-    c.network_reading = reading_of(nodes);
-    if (nodes.found()) c.network = std::move(nodes.value());
-    if (network.found()) c.network_xml = std::make_shared<xml::Document>(std::move(network.value()));
+    if (network.found()) {
+        // The source views the parsed document, which moves into its place without moving its nodes.
+        auto parsed = std::make_shared<xml::Document>(std::move(network.value()));
+        c.network_source = std::make_shared<NetworkSource>(parsed->root());
+        c.network_xml = std::move(parsed);
+        c.included = included_network(*c.network_source);
+        Loaded<NetworkDocument> nodes =
+            read_network_parsed(*c.network_xml, *c.network_source, path_utf8(dir / MBusFileName));
+        c.network_reading = reading_of(nodes);
+        if (nodes.found()) c.network = std::move(nodes.value());
+    } else {
+        c.network_reading = reading_of(network);
+    }
 
     Loaded<BdtTable> bdt = read_bdt(dir / BdtFileName);
     c.bdt_reading = reading_of(bdt);

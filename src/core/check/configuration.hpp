@@ -8,7 +8,9 @@
 #include "core/comm/pargen.hpp"
 #include "core/common/result.hpp"
 #include "core/common/xml_document.hpp"
+#include "core/mbus/included_network.hpp"
 #include "core/mbus/network_document.hpp"
+#include "core/mbus/network_source.hpp"
 
 namespace gw {
 
@@ -26,6 +28,11 @@ struct Configuration {
     std::shared_ptr<const xml::Document> pargen_xml = std::make_shared<xml::Document>();
     std::shared_ptr<const xml::Document> network_xml = std::make_shared<xml::Document>();
     DocumentReading pargen_reading, network_reading, bdt_reading;
+
+    // M_Bus.xml read once for every consumer: as the images read it (its nodes are those of
+    // network.nodes, in order, when the document could be read), and the nodes the device gets.
+    std::shared_ptr<const NetworkSource> network_source = std::make_shared<NetworkSource>();
+    std::vector<IncludedMeter> included;
 
     ParGen pargen;
     NetworkDocument network;

@@ -29,7 +29,8 @@ using Doc = ConfigurationDocument;
 struct CheckInput {
     const Configuration& c;
     const LanguageTable& texts;
-    NetworkSource source; // M_Bus.xml as the images read it; its nodes are those of c.network.nodes
+    const NetworkSource& source;                // M_Bus.xml as the images read it
+    const std::vector<IncludedMeter>& included; // what the device gets of it
 };
 
 class Findings {
@@ -198,8 +199,7 @@ void image_limits(const CheckInput& in, Findings& f) {
     if (in.c.pargen_reading.state == LoadState::Failed || in.c.network_reading.state == LoadState::Failed)
         return; // reported above; Update Device stops at the parser's message
     update::ImageBuilder builder;
-    const update::BuildReport report =
-        builder.Compile(in.c.dir, in.c.pargen_xml->root(), in.c.network_xml->root());
+    const update::BuildReport report = builder.Compile(in.c.dir, in.c.pargen_xml->root(), in.included);
     if (report.refusal)
         f.add(Severity::Error, Doc::Network, {}, msg::CheckImageRefused, one_line(*report.refusal));
     for (const std::string& w : report.warnings)
@@ -207,7 +207,8 @@ void image_limits(const CheckInput& in, Findings& f) {
 }
 
 void shared_names(const CheckInput& in, Findings& f) {
-    const SharedObjectNames found = shared_object_names(in.c.network_xml->root(), in.c.pargen_xml->root());
+    const SharedObjectNames found =
+        shared_object_names(device_object_names(in.included, in.c.pargen_xml->root()));
     for (const SharedObjectName& name : found.shared) {
         SharedObjectNames one;
         one.name_length = found.name_length;
@@ -409,7 +410,7 @@ constexpr Check checks[] = {
 
 std::vector<Finding> check_configuration(const Configuration& configuration, const LanguageTable& texts) {
     std::vector<Finding> out;
-    const CheckInput in{configuration, texts, NetworkSource(configuration.network_xml->root())};
+    const CheckInput in{configuration, texts, *configuration.network_source, configuration.included};
     Findings findings(texts, out);
     for (const Check& c : checks) {
         findings.check = c.name;

@@ -54,50 +54,48 @@ ViewFields settings_of(const ParGen& p) {
 }
 
 ViewFields node_fields(const Meter& n) {
-    auto number = [](auto v) { return std::to_string(v); };
-    ViewFields f = {
-        {"Enable_Node", n.Enable ? "1" : "0"},
-        {"Descrizione", n.Description},
-        {"Node_ID_Type", number(n.Node_ID_Type)},
-        {"ID_Primary", number(n.Node_ID_Primary)},
-        {"ID_Secondary", number(n.Node_ID_Secondary)},
-        {"Send_SND_NKE", number(n.Send_SNK)},
-        {"Reset_App", number(n.Reset_App)},
-        {"Node_State", number(n.Node_State)},
-        {"NS_VarType", number(n.NS_VarType)},
-        {"Ident_Num", number(n.Ident_Num)},
-        {"BCDtoINT_IN", number(n.BCDtoINT_IN)},
-        {"Swap_IN", number(n.Swap_Ident)},
-        {"Var_List_Type", number(n.Var_List_Type)},
-        {"Cut_After", number(n.Cut_After)},
-    };
-    f.reserve(f.size() + n.kept.attributes.size() + 8); // and the node's objects
+    ViewFields f;
+    f.reserve(14 + n.kept.attributes.size() + 8); // and the node's objects
+    const auto number = [&](const char* name, auto v) { f.push_back({name, std::to_string(v)}); };
+    f.push_back({"Enable_Node", n.Enable ? "1" : "0"});
+    f.push_back({"Descrizione", n.Description});
+    number("Node_ID_Type", n.Node_ID_Type);
+    number("ID_Primary", n.Node_ID_Primary);
+    number("ID_Secondary", n.Node_ID_Secondary);
+    number("Send_SND_NKE", n.Send_SNK);
+    number("Reset_App", n.Reset_App);
+    number("Node_State", n.Node_State);
+    number("NS_VarType", n.NS_VarType);
+    number("Ident_Num", n.Ident_Num);
+    number("BCDtoINT_IN", n.BCDtoINT_IN);
+    number("Swap_IN", n.Swap_Ident);
+    number("Var_List_Type", n.Var_List_Type);
+    number("Cut_After", n.Cut_After);
     for (const auto& [name, text] : n.kept.attributes)
         f.push_back({name, text});
     return f;
 }
 
 ViewFields variable_fields(const MeterValue& v) {
-    auto number = [](auto x) { return std::to_string(x); };
-    ViewFields f = {
-        {"Enable", v.Enable ? "1" : "0"},
-        {"Desc", v.Description},
-        {"units", units_text(v.BACnet_EngUnit)},
-        {"Type", number(v.Type_Of_Data)},
-        {"Fun_Field", number(v.Function_Field)},
-        {"Dim", number(v.Dimension)},
-        {"Unit", number(v.unit)},
-        {"StoNumber", number(v.Storage_Number)},
-        {"Tariff", number(v.Tariff)},
-        {"VIFE", number(v.VIFE)},
-        {"BCDtoINT", number(v.BCDtoINT)},
-        {"VIF_ASCII", v.VIF_ASCII},
-        {"Length", number(v.Length)},
-        {"Position", number(v.Position)},
-        {"BACnet_DataType", number(v.BACnet_DataType)},
-        {"Post_Operation", number(v.Post_Operation)},
-    };
-    f.reserve(f.size() + v.kept.attributes.size() + 3); // and its object
+    ViewFields f;
+    f.reserve(16 + v.kept.attributes.size() + 3); // and its object
+    const auto number = [&](const char* name, auto x) { f.push_back({name, std::to_string(x)}); };
+    f.push_back({"Enable", v.Enable ? "1" : "0"});
+    f.push_back({"Desc", v.Description});
+    f.push_back({"units", units_text(v.BACnet_EngUnit)});
+    number("Type", v.Type_Of_Data);
+    number("Fun_Field", v.Function_Field);
+    number("Dim", v.Dimension);
+    number("Unit", v.unit);
+    number("StoNumber", v.Storage_Number);
+    number("Tariff", v.Tariff);
+    number("VIFE", v.VIFE);
+    number("BCDtoINT", v.BCDtoINT);
+    f.push_back({"VIF_ASCII", v.VIF_ASCII});
+    number("Length", v.Length);
+    number("Position", v.Position);
+    number("BACnet_DataType", v.BACnet_DataType);
+    number("Post_Operation", v.Post_Operation);
     for (const auto& [name, text] : v.kept.attributes)
         f.push_back({name, text});
     return f;
@@ -111,13 +109,11 @@ void add_objects(const Configuration& c, const NetworkSource& source, std::vecto
     for (bool wireless : {false, true})
         for (std::size_t i = 0; i < nodes.size(); ++i)
             if (node_included(nodes[i]) && node_wireless(nodes[i]) == wireless) order.push_back(i);
-    std::vector<IncludedMeter> included;
-    const std::vector<IncludedMeter> all = included_network(source); // document order
+    // The included nodes in document order; the rows take the wired ones first.
+    const std::vector<IncludedMeter>& included = c.included;
     std::vector<std::size_t> document_rank(nodes.size());
     for (std::size_t i = 0, k = 0; i < nodes.size(); ++i)
         if (node_included(nodes[i])) document_rank[i] = k++;
-    for (std::size_t i : order)
-        included.push_back(all[document_rank[i]]);
 
     const Loaded<EdeParameters> params = read_ede_parameters(c.dir / ParGenFileName);
     const std::vector<EdeObject> rows = build_ede_rows(params.value(), included);
@@ -128,7 +124,7 @@ void add_objects(const Configuration& c, const NetworkSource& source, std::vecto
         add_object(fields, object_kind_name(r.ObjectType), r.ObjectName, r.ObjectInstance);
     };
     for (std::size_t k = 0; k < order.size(); ++k) {
-        const IncludedMeter& m = included[k];
+        const IncludedMeter& m = included[document_rank[order[k]]];
         ViewMeter& view = meters[order[k]];
         ViewFields node_state, identification;
         take(node_state, node_value_kind(m.Node_State));
@@ -196,7 +192,7 @@ ConfigurationView document_view(const Configuration& c) {
     ConfigurationView view;
     view.settings = settings_of(c.pargen);
 
-    const NetworkSource source(c.network_xml->root());
+    const NetworkSource& source = *c.network_source;
     const auto sources = source.nodes();
     view.meters.reserve(c.network.nodes.size());
     for (std::size_t i = 0; i < c.network.nodes.size() && i < sources.size(); ++i) {
@@ -339,7 +335,7 @@ Loaded<ConfigurationView> device_view(const update::BankInspection& bank) {
 
 Loaded<ConfigurationView> device_view(const Configuration& c) {
     update::ImageBuilder builder;
-    const update::BuildReport report = builder.Compile(c.dir, c.pargen_xml->root(), c.network_xml->root());
+    const update::BuildReport report = builder.Compile(c.dir, c.pargen_xml->root(), c.included);
     if (report.refusal) return Loaded<ConfigurationView>::failure(*report.refusal);
     for (const update::BankFile& b : builder.banks())
         if (b.name == Bank3FileName) {

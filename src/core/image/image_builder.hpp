@@ -13,6 +13,7 @@
 
 #include "core/image/bank_writer.hpp"
 #include "core/image/object_table.hpp"
+#include "core/mbus/included_network.hpp"
 
 namespace gw::update {
 
@@ -58,6 +59,9 @@ public:
     // BACnet_BDT.xml is read from `project_dir` when the build needs it.
     BuildReport Compile(const std::filesystem::path& project_dir, pugi::xml_node pargen_root,
                         pugi::xml_node network_root);
+    // The same with M_Bus.xml's included nodes already read (mbus/included_network.hpp).
+    BuildReport Compile(const std::filesystem::path& project_dir, pugi::xml_node pargen_root,
+                        const std::vector<IncludedMeter>& network);
 
     // Writes the files of the last build into `project_dir`/bin: bank1.bin, bank2.bin (BACnet/IP only),
     // bank3.bin, bank1_ESP32.bin, bank2_ESP32.bin. Returns the operating system's error, or an error when
@@ -79,7 +83,7 @@ private:
     std::optional<std::string> legacy_pass(const BuildInput& in, BuildReport& report);
 
     BuildReport build(const std::filesystem::path& project_dir, pugi::xml_node pargen_root,
-                      pugi::xml_node network_root, BuildReport report);
+                      const std::vector<IncludedMeter>& network, BuildReport report);
 
     std::unique_ptr<State> s_;
 };
