@@ -10,6 +10,7 @@
 #include "core/common/file_read.hpp"
 #include "core/common/paths.hpp"
 #include "core/image/bank_inspector.hpp"
+#include "core/image/bank_set.hpp"
 #include "core/image/image_builder.hpp"
 #include "core/mbus/engineering_units.hpp"
 #include "core/mbus/included_network.hpp"
@@ -347,6 +348,13 @@ Loaded<ConfigurationView> device_view(const Configuration& c) {
 }
 
 Loaded<ConfigurationView> device_view(const std::filesystem::path& bank_file) {
+    // A part-written set is what no build made and no updater gets: it is not compared.
+    if (update::is_bank_file_name(path_utf8(bank_file.filename()))) {
+        const update::BankSetCheck set =
+            update::check_bank_set(bank_file.parent_path().empty() ? "." : bank_file.parent_path());
+        if (set.state == update::BankSetCheck::State::Odd)
+            return Loaded<ConfigurationView>::failure(set.message());
+    }
     const Loaded<std::string> bytes = read_regular_file(bank_file, update::MaxBankFileBytes);
     if (!bytes.found())
         return Loaded<ConfigurationView>::failure(
