@@ -154,3 +154,27 @@ TEST(ConfigurationChecks, UpdateDeviceTellsWhatItsBuildDoesNotTell) {
 }
 
 } // namespace
+
+namespace {
+
+// As the scan's save writes values: no BACnet_EngUnits. The window shows the type's unit; the device gets
+// no-units.
+TEST(ConfigurationChecks, ValuesSavedWithoutUnitsGetNoUnits) {
+    gw::test::TempDir site;
+    gw::test::write_file(
+        site / "M_Bus.xml",
+        "<M-Bus_Network><Nodo Descrizione=\"Heat\" ID_Primary=\"5\">"
+        "<Variabile Enable=\"1\" Desc=\"Energy Wh (U0S0T0)\" Type=\"0\" Fun_Field=\"0\" Dim=\"2\"/>"
+        "<Variabile Enable=\"1\" Desc=\"Time point\" Type=\"20\" Fun_Field=\"0\" Dim=\"3\"/>"
+        "</Nodo></M-Bus_Network>");
+    const std::vector<Finding> found = check(site.path());
+    ASSERT_EQ(found.size(), 1u) << listed(found);
+    EXPECT_EQ(found[0].check, "units-left-at-no-units");
+    EXPECT_EQ(found[0].place.variable, 1);
+    EXPECT_EQ(found[0].text,
+              "The BACnet units are left at no-units (95); a value of this M-Bus type is usually in "
+              "watt-hours (18); the document has no BACnet_EngUnits: the network window shows that "
+              "unit, the device and the EDE file get no-units");
+}
+
+} // namespace

@@ -235,20 +235,28 @@ void meters_without_variables(const CheckInput& in, Findings& f) {
             f.add(Severity::Warning, Doc::Network, node_place(in, i), msg::CheckNoEnabledVariable);
 }
 
+// By what the device gets: a value without BACnet_EngUnits (as the scan's save writes them) gets
+// no-units, though the network window shows its type's usual unit.
 void units_left_at_no_units(const CheckInput& in, Findings& f) {
-    const auto& nodes = in.c.network.nodes;
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (!nodes[i].Enable) continue;
-        for (std::size_t k = 0; k < nodes[i].values.size(); ++k) {
-            const MeterValue& v = nodes[i].values[k];
-            if (!v.Enable || v.BACnet_EngUnit != list_code::NoUnits) continue;
-            const ObjectKind kind = variable_object_kind(nodes[i].Var_List_Type, v.Dimension, v.Type_Of_Data,
-                                                         v.VIFE, v.BACnet_DataType);
+    const auto nodes = in.source.nodes();
+    for (std::size_t i = 0, k = 0; i < nodes.size(); ++i) {
+        if (!node_included(nodes[i])) continue;
+        const IncludedMeter& m = in.included[k++];
+        const auto variables = nodes[i].variables();
+        for (std::size_t j = 0, n = 0; j < variables.size(); ++j) {
+            if (!variable_enabled(variables[j])) continue;
+            const IncludedValue& v = m.values[n++];
+            if (v.BACnet_EngUnit != list_code::NoUnits) continue;
+            const ObjectKind kind =
+                variable_object_kind(m.Var_Type, v.Dimension, v.Type_Of_Data, v.VIFE, v.BACnet_DataType);
             if (kind != ObjectKind::AnalogInput) continue; // only analog inputs carry units
             const std::uint16_t usual = default_engineering_unit(v.Type_Of_Data, v.VIFE);
             if (usual == list_code::NoUnits) continue;
-            f.add(Severity::Warning, Doc::Network, variable_place(in, i, k), msg::CheckUnitsLeftAtNoUnits,
-                  std::string(eng_unit_name(usual)) + " (" + std::to_string(usual) + ")");
+            std::string detail = std::string(eng_unit_name(usual)) + " (" + std::to_string(usual) + ")";
+            if (!variables[j].has(VariableAttribute::BACnet_EngUnits))
+                detail += f.texts()[msg::CheckUnitsMissing];
+            f.add(Severity::Warning, Doc::Network, variable_place(in, i, j), msg::CheckUnitsLeftAtNoUnits,
+                  detail);
         }
     }
 }

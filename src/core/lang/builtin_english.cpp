@@ -401,6 +401,7 @@ std::array<std::string_view, LanguageTable::Size> make_table() {
     t[2553] = "Error";
     t[2554] = "Warning";
     t[2555] = "Further findings (gatewright-cli check lists them all): ";
+    t[2556] = "; the document has no BACnet_EngUnits: the network window shows that unit, the device and the EDE file get no-units";
     // Scan & Decode:
     t[2460] = "Address of the converter: ";
     t[2461] = "The network in this file holds ";

@@ -319,6 +319,7 @@ inline constexpr int CheckFindingsLead = 2552;
 inline constexpr int CheckError = 2553;
 inline constexpr int CheckWarning = 2554;
 inline constexpr int CheckMoreFindings = 2555;
+inline constexpr int CheckUnitsMissing = 2556;
 
 // Copy and paste of table rows
 inline constexpr int PasteRowInUse = 1041;
