@@ -22,6 +22,9 @@ Loaded<ConfigurationView> view_of(const std::string& argument, bool as_device) {
     if (!fs::is_directory(argument, ec)) return device_view(fs::path(argument));
     const Loaded<Configuration> c = read_configuration(argument);
     if (c.failed()) return Loaded<ConfigurationView>::failure(c.message());
+    // A document that cannot be read would pass for one that holds nothing.
+    for (const DocumentReading* r : {&c->pargen_reading, &c->network_reading, &c->bdt_reading})
+        if (r->state == LoadState::Failed) return Loaded<ConfigurationView>::failure(r->message);
     if (as_device) return device_view(c.value());
     return Loaded<ConfigurationView>::read(document_view(c.value()));
 }

@@ -34,6 +34,13 @@ TEST(CliDiff, ExitStatusSaysWhetherTheConfigurationsDiffer) {
     EXPECT_EQ(missing.out, "");
     EXPECT_NE(missing.err.find("none"), std::string::npos) << missing.err;
     EXPECT_EQ(run_cli({"diff", sample.string()}).status, 2);
+
+    // A network that cannot be read is no empty network.
+    gw::test::write_file(site / "b" / "M_Bus.xml", "<M-Bus_Network><Nodo");
+    const auto unreadable = run_cli({"diff", sample.string(), (site / "b").string()});
+    EXPECT_EQ(unreadable.status, 1);
+    EXPECT_EQ(unreadable.out, "");
+    EXPECT_NE(unreadable.err.find("M_Bus.xml"), std::string::npos) << unreadable.err;
 }
 
 } // namespace
