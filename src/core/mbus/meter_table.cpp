@@ -372,6 +372,7 @@ struct MeterRows {
     Meter meter;
     std::optional<std::size_t> existing; // its position in the current network
     bool fields_changed = true;
+    bool apart = false; // rows of a meter that came before
     std::size_t line = 0;
     std::string primary_text, secondary_text;
     struct Value {
@@ -485,6 +486,9 @@ MeterTableImport import_meter_table(std::string_view csv, std::span<const Meter>
                     problems.push_back({row.line(), std::string(name_of(Col::Meter)), 0,
                                         "meter " + std::string(number_cell) +
                                             " comes again: the rows of a meter must follow each other"});
+                    // Its rows are not read as a meter of their own.
+                    mr.apart = true;
+                    continue;
                 }
             }
             Meter base;
@@ -506,7 +510,7 @@ MeterTableImport import_meter_table(std::string_view csv, std::span<const Meter>
             for (std::size_t c = 0; c < meter_cells.size(); ++c)
                 meter_cells[c] = row.cell(static_cast<Col>(c));
             value_taken.assign(mr.existing ? current[*mr.existing].values.size() : 0, false);
-        } else {
+        } else if (!meters.back().apart) {
             // Every row of a meter says the same of it.
             for (std::size_t c = 1; c < meter_cells.size(); ++c)
                 if (row.cell(static_cast<Col>(c)) != meter_cells[c]) {
@@ -518,7 +522,7 @@ MeterTableImport import_meter_table(std::string_view csv, std::span<const Meter>
         }
 
         MeterRows& mr = meters.back();
-        if (row.without_value()) continue;
+        if (mr.apart || row.without_value()) continue;
         const std::optional<std::size_t> existing_value =
             mr.existing ? record_number(row.cell(Col::Variable), value_taken.size(), value_taken)
                         : std::nullopt;
@@ -551,13 +555,15 @@ MeterTableImport import_meter_table(std::string_view csv, std::span<const Meter>
     std::vector<Meter> nodes;
     nodes.reserve(meters.size());
     for (const MeterRows& mr : meters)
-        nodes.push_back(mr.meter);
-    for (std::size_t k = 0; k < meters.size(); ++k) {
-        MeterRows& mr = meters[k];
+        if (!mr.apart) nodes.push_back(mr.meter);
+    int position = -1; // in `nodes`
+    for (MeterRows& mr : meters) {
+        if (mr.apart) continue;
+        ++position;
         if (mr.fields_changed) {
             const NodeInput in{mr.meter.Enable, mr.meter.uses_secondary(), mr.primary_text,
                                mr.secondary_text};
-            const CheckResult node = check_meter_input(in, nodes, static_cast<int>(k), NodeEdit::Modify);
+            const CheckResult node = check_meter_input(in, nodes, position, NodeEdit::Modify);
             if (node.failed()) problems.push_back({mr.line, {}, node.message(), {}});
         }
         for (MeterRows::Value& v : mr.checks) {

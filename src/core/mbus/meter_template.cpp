@@ -143,9 +143,11 @@ TemplatePlan plan_template(std::span<const Meter> nodes, std::size_t from, std::
                 continue;
             }
         } else {
-            plan.notes.push_back("The document does not record the manufacturer, medium and version of " +
-                                 (source_kind.recorded() ? meter_words(before, t) : plan.source) +
-                                 ": make sure the meters are of one kind.");
+            std::string note = "The document does not record the manufacturer, medium and version of " +
+                               (source_kind.recorded() ? meter_words(before, t) : plan.source) +
+                               ": make sure the meters are of one kind.";
+            if (std::find(plan.notes.begin(), plan.notes.end(), note) == plan.notes.end())
+                plan.notes.push_back(std::move(note));
         }
 
         Meter after = before;
