@@ -93,12 +93,7 @@ Command add_import_meters(CLI::App& cli) {
             return 1;
         }
         const MeterTableImport& t = r.table;
-        std::cout << "Meters: " << t.meters_added << " added, " << t.meters_changed << " changed, "
-                  << t.meters_removed << " removed, " << t.meters_unchanged << " unchanged\n"
-                  << "Variables: " << t.values_added << " added, " << t.values_changed << " changed, "
-                  << t.values_removed << " removed\n";
-        for (const std::string& line : t.changes)
-            std::cout << line << "\n";
+        std::cout << import_summary(t);
         if (t.unchanged)
             std::cout << "No change: M_Bus.xml was left as it was.\n";
         else if (o->dry_run)

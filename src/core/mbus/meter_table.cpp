@@ -8,6 +8,7 @@
 
 #include "core/common/csv_table.hpp"
 #include "core/common/parse_int.hpp"
+#include "core/lang/messages.hpp"
 #include "core/mbus/engineering_units.hpp"
 #include "core/mbus/network_checks.hpp"
 #include "core/mbus/network_lists.hpp"
@@ -419,6 +420,32 @@ std::string export_meter_table(std::span<const Meter> nodes, char separator) {
             append_csv_record(out, fields, separator);
         }
     }
+    return out;
+}
+
+std::string import_summary(const MeterTableImport& t) {
+    std::string s = "Meters: " + std::to_string(t.meters_added) + " added, " + std::to_string(t.meters_changed) +
+                    " changed, " + std::to_string(t.meters_removed) + " removed, " +
+                    std::to_string(t.meters_unchanged) + " unchanged\nVariables: " + std::to_string(t.values_added) +
+                    " added, " + std::to_string(t.values_changed) + " changed, " + std::to_string(t.values_removed) +
+                    " removed\n";
+    for (const std::string& line : t.changes)
+        s += line + "\n";
+    return s;
+}
+
+std::string first_lines(std::string_view text, std::size_t max_lines, const LanguageTable& texts) {
+    std::size_t at = 0, lines = 0;
+    while (at < text.size() && lines < max_lines) {
+        const std::size_t end = text.find('\n', at);
+        at = end == std::string_view::npos ? text.size() : end + 1;
+        ++lines;
+    }
+    std::size_t more = 0;
+    for (std::size_t k = at; k < text.size(); ++k)
+        if (text[k] == '\n' || k + 1 == text.size()) ++more;
+    std::string out(text.substr(0, at));
+    if (more) out += texts[msg::MoreLines] + std::to_string(more) + texts[msg::MoreLinesEnd] + "\n";
     return out;
 }
 

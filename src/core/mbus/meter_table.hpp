@@ -56,6 +56,12 @@ struct MeterTableImport {
     bool ok() const { return problems.empty(); }
 };
 
+// What an import changes: the counts of meters and values, then one line per meter changed.
+std::string import_summary(const MeterTableImport& import);
+
+// The first `max_lines` lines of a text, then "... and N more." in the language of `texts`.
+std::string first_lines(std::string_view text, std::size_t max_lines, const LanguageTable& texts);
+
 // Reads a table against the network it edits. Rows follow each other by meter; a "Meter" number of the
 // network makes the rows edit that meter (whatever the table leaves out of it stays: attributes of other
 // products, wireless keys, how the document wrote a number), any other number a new meter; likewise
