@@ -16,6 +16,9 @@ inline std::string generated_network(int meters) {
         const bool by_position = i % 13 == 0;
         std::string desc = "Meter " + std::to_string(i + 1);
         if (i % 9 == 4) desc += "; hall, &quot;B&quot;&#10;floor 2 \xC3\xA4";
+        if (i % 17 == 5)
+            desc = "=HYPERLINK(&quot;x&quot;) " + std::to_string(i); // not a formula in a spreadsheet
+        if (i % 17 == 6) desc = "'" + desc;
         const std::string primary =
             i == 8 ? "6" : (i % 7 == 0 ? "0x" + std::to_string(10 + i % 5) : std::to_string(i % 250));
         x += "<Nodo Enable_Node=\"1\" ID_Primary=\"" + primary + "\" ID_Secondary=\"" +
@@ -43,8 +46,8 @@ inline std::string generated_network(int meters) {
                  std::to_string(v == 6 ? 7 : v % 7) + "\" Unit=\"" + std::to_string(v % 11) +
                  "\" StoNumber=\"" + (v == 1 ? "4294967295" : "0") + "\" Tariff=\"" +
                  (v == 2 ? "1048575" : "0") + "\" VIFE=\"" + std::to_string(vife) +
-                 "\" BCDtoINT=\"0\" VIF_ASCII=\"" + (type == 21 ? "kWh" : "") + "\" Length=\"" +
-                 (v == 6 ? "12" : "0") + "\" Position=\"" +
+                 "\" BCDtoINT=\"0\" VIF_ASCII=\"" + (type == 21 ? (i % 5 == 0 ? "+kWh" : "kWh") : "") +
+                 "\" Length=\"" + (v == 6 ? "12" : "0") + "\" Position=\"" +
                  (i % 7 == 1 && v == 0 ? " 7" : std::to_string(v + 1)) + "\" BACnet_EngUnits=\"" +
                  std::to_string((i * 7 + v) % 240) + "\" BACnet_DataType=\"" +
                  (by_position && v == 6 ? "3" : "0") + "\" Post_Operation=\"" +

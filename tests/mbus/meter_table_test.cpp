@@ -70,6 +70,21 @@ TEST(MeterTable, ExportThenImportChangesNoByte) {
     }
 }
 
+TEST(MeterTable, NoTextCellStartsAsAFormula) {
+    const NetworkDocument doc = read_text(test::generated_network(250));
+    const Table t(export_meter_table(doc.nodes));
+    std::size_t quoted = 0;
+    for (const auto& row : t.rows)
+        for (const char* column : {"Description", "Variable Description", "VIF ASCII String", "M-Bus Type"}) {
+            const std::string& cell = row[t.col(column)];
+            if (cell.empty()) continue;
+            EXPECT_EQ(std::string("=+-@\t\r").find(cell.front()), std::string::npos) << cell;
+            if (cell.starts_with("'=HYPERLINK") || cell.starts_with("'+kWh") || cell.starts_with("''Meter"))
+                ++quoted;
+        }
+    EXPECT_GT(quoted, 30u);
+}
+
 TEST(MeterTable, EditsKeepWhatTheTableDoesNotHold) {
     const NetworkDocument doc = read_text(test::read_file(Examples / "sample-ip" / "M_Bus.xml"));
     ASSERT_EQ(doc.nodes.size(), 5u);

@@ -101,6 +101,22 @@ std::string_view name_of(Col c) {
     return ColumnNames[static_cast<std::size_t>(c)];
 }
 
+// A text a spreadsheet would take for a formula (a description a meter's telegram or a hand-edited document
+// gave, such as "=HYPERLINK(...)") is written with an apostrophe before it, and read back without it; so is
+// a text that begins with an apostrophe, so that the reading is exact.
+bool formula_start(char c) {
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r' || c == '\'';
+}
+
+std::string shown_text(const std::string& text) {
+    return !text.empty() && formula_start(text.front()) ? "'" + text : text;
+}
+
+std::string typed_text(std::string_view cell) {
+    if (cell.size() >= 2 && cell.front() == '\'' && formula_start(cell[1])) cell.remove_prefix(1);
+    return std::string(cell);
+}
+
 // The M-Bus type a node of another product of the family recorded; empty for the window's own nodes.
 std::string mbus_type_text(const Meter& m) {
     for (const auto& [name, value] : m.kept.attributes)
@@ -124,9 +140,9 @@ std::string meter_cell(const Meter& m, std::size_t number, Col c) {
     case Col::EnableNode:
         return m.Enable ? "1" : "0";
     case Col::Description:
-        return m.Description;
+        return shown_text(m.Description);
     case Col::MBusType:
-        return mbus_type_text(m);
+        return shown_text(mbus_type_text(m));
     case Col::NodeIdType:
         return num(unsigned{m.Node_ID_Type});
     case Col::Primary:
@@ -163,11 +179,11 @@ std::string value_cell(const Meter& m, const MeterValue& v, std::size_t number, 
     case Col::Enable:
         return v.Enable ? "1" : "0";
     case Col::VariableDescription:
-        return v.Description;
+        return shown_text(v.Description);
     case Col::TypeOfData:
         return num(v.Type_Of_Data);
     case Col::VifAscii:
-        return v.VIF_ASCII;
+        return shown_text(v.VIF_ASCII);
     case Col::FunctionField:
         return num(v.Function_Field);
     case Col::Dimension:
@@ -271,7 +287,7 @@ public:
             unfit_ = true;
     }
     void text(Col c, std::string& field) {
-        if (row_.has(c)) field.assign(row_.cell(c));
+        if (row_.has(c)) field = typed_text(row_.cell(c));
     }
     // A column the record's other fields decide: empty, or what they give.
     void derived(Col c, const std::string& value) {
@@ -424,11 +440,11 @@ std::string export_meter_table(std::span<const Meter> nodes, char separator) {
 }
 
 std::string import_summary(const MeterTableImport& t) {
-    std::string s = "Meters: " + std::to_string(t.meters_added) + " added, " + std::to_string(t.meters_changed) +
-                    " changed, " + std::to_string(t.meters_removed) + " removed, " +
-                    std::to_string(t.meters_unchanged) + " unchanged\nVariables: " + std::to_string(t.values_added) +
-                    " added, " + std::to_string(t.values_changed) + " changed, " + std::to_string(t.values_removed) +
-                    " removed\n";
+    std::string s =
+        "Meters: " + std::to_string(t.meters_added) + " added, " + std::to_string(t.meters_changed) +
+        " changed, " + std::to_string(t.meters_removed) + " removed, " + std::to_string(t.meters_unchanged) +
+        " unchanged\nVariables: " + std::to_string(t.values_added) + " added, " +
+        std::to_string(t.values_changed) + " changed, " + std::to_string(t.values_removed) + " removed\n";
     for (const std::string& line : t.changes)
         s += line + "\n";
     return s;
@@ -526,10 +542,11 @@ MeterTableImport import_meter_table(std::string_view csv, std::span<const Meter>
             mr.meter = base;
             CellReader reader(row, mr.existing.has_value(), problems);
             read_meter_columns(reader, mr.meter);
-            if (mr.existing && row.has(Col::MBusType) && row.cell(Col::MBusType) != mbus_type_text(base))
+            if (mr.existing && row.has(Col::MBusType) &&
+                typed_text(row.cell(Col::MBusType)) != mbus_type_text(base))
                 reader.fault(Col::MBusType, "the M-Bus type of a meter is not changed by an import");
             if (!mr.existing && row.has(Col::MBusType) && !row.cell(Col::MBusType).empty() &&
-                row.cell(Col::MBusType) != std::to_string(list_code::MBusTypeWired))
+                typed_text(row.cell(Col::MBusType)) != std::to_string(list_code::MBusTypeWired))
                 reader.fault(Col::MBusType, "a new meter is a wired one (1, or leave the cell empty)");
             mr.fields_changed = !mr.existing || !same_meter_fields(mr.meter, base) || reader.unfit();
             mr.primary_text = reader.check_text(Col::Primary, mr.meter.Node_ID_Primary);
