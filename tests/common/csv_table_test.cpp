@@ -36,8 +36,9 @@ TEST(CsvTable, WhatIsWrittenReadsBackWithTheLinesRecordsStartOn) {
         EXPECT_EQ(lines, (std::vector<std::size_t>{1, 2, 3, 5, 6})) << sep;
     }
     std::string quoted;
-    append_csv_record(quoted, std::vector<std::string>{"x;y", "q\"", "plain"}, ';');
-    EXPECT_EQ(quoted, "\"x;y\";\"q\"\"\";plain\r\n");
+    append_csv_record(quoted, std::vector<std::string>{"x;y", "q\"", "plain", "a,b"}, ';');
+    append_csv_record(quoted, std::vector<std::string>{""}, ';'); // not a blank line
+    EXPECT_EQ(quoted, "\"x;y\";\"q\"\"\";plain;\"a,b\"\r\n\"\"\r\n");
 }
 
 TEST(CsvTable, SeparatorIsTheHeadersAndLinesMayEndEitherWay) {
@@ -51,6 +52,7 @@ TEST(CsvTable, SeparatorIsTheHeadersAndLinesMayEndEitherWay) {
         {"a,b\r\n1,\"2;5\"\r\n", ',', {{"a", "b"}, {"1", "2;5"}}},
         {"\"a;x\",b,c\n", ',', {{"a;x", "b", "c"}}},
         {"single\n\n\nv\n", ';', {{"single"}, {"v"}}},
+        {"\r\n\na,b;c,d\n", ',', {{"a", "b;c", "d"}}},
         {"a;b\n1;", ';', {{"a", "b"}, {"1", ""}}},
     };
     for (const Case& c : cases) {

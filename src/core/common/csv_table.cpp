@@ -1,5 +1,6 @@
 #include "core/common/csv_table.hpp"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace gw {
@@ -45,25 +46,35 @@ std::size_t first_line_not_utf8(std::string_view s) {
 
 char detect_separator(std::string_view s) {
     std::size_t semicolons = 0, commas = 0;
+    s.remove_prefix(std::min(s.size(), s.find_first_not_of("\r\n"))); // blank lines are no header
+    // Quotes count as the reader takes them: a field that begins with one is quoted to its closing quote.
     bool quoted = false;
-    for (char c : s) {
-        if (c == '"')
-            quoted = !quoted;
-        else if (!quoted && (c == '\n' || c == '\r'))
-            break;
-        else if (!quoted && c == ';')
-            ++semicolons;
-        else if (!quoted && c == ',')
-            ++commas;
+    bool field_start = true;
+    for (std::size_t k = 0; k < s.size(); ++k) {
+        const char c = s[k];
+        if (quoted) {
+            if (c == '"' && k + 1 < s.size() && s[k + 1] == '"')
+                ++k;
+            else if (c == '"')
+                quoted = false;
+            continue;
+        }
+        if (c == '\n' || c == '\r') break;
+        if (c == '"' && field_start) quoted = true;
+        if (c == ';') ++semicolons;
+        if (c == ',') ++commas;
+        field_start = c == ';' || c == ',';
     }
     return commas > semicolons ? ',' : ';';
 }
 
-bool needs_quotes(std::string_view field, char separator) {
-    if (field.find_first_of("\"\r\n") != std::string_view::npos) return true;
-    if (field.find(separator) != std::string_view::npos) return true;
-    // Blanks at either end would be trimmed by some programs.
-    return !field.empty() && (field.front() == ' ' || field.back() == ' ');
+bool needs_quotes(std::string_view field) {
+    // Either separator: the reader tells them apart by the header's, outside quotes.
+    if (field.find_first_of("\"\r\n;,") != std::string_view::npos) return true;
+    // Blanks at either end would be trimmed by some programs, and a byte-order mark at the start of the
+    // text taken for one.
+    return !field.empty() &&
+           (field.front() == ' ' || field.back() == ' ' || field.starts_with(Utf8ByteOrderMark));
 }
 
 } // namespace
@@ -140,10 +151,15 @@ CsvRead read_csv(std::string_view text) {
 }
 
 void append_csv_record(std::string& out, std::span<const std::string> fields, char separator) {
+    // A record of one empty field would be a blank line, which is no record.
+    if (fields.size() == 1 && fields.front().empty()) {
+        out += "\"\"\r\n";
+        return;
+    }
     for (std::size_t k = 0; k < fields.size(); ++k) {
         if (k) out += separator;
         const std::string& f = fields[k];
-        if (!needs_quotes(f, separator)) {
+        if (!needs_quotes(f)) {
             out += f;
             continue;
         }

@@ -30,7 +30,8 @@ struct CsvRead {
 // or CR LF; blank lines are skipped. A text that is not UTF-8 (a table saved in a code page) is refused.
 CsvRead read_csv(std::string_view text);
 
-// Appends one record, its fields quoted where they must be, ended by CR LF.
+// Appends one record, ended by CR LF. A field holding a quote, a line break, either separator or a blank at
+// either end is quoted.
 void append_csv_record(std::string& out, std::span<const std::string> fields, char separator);
 
 // The byte-order mark that tells spreadsheet programs the file is UTF-8.
