@@ -96,6 +96,17 @@ TEST(MeterTemplate, MetersOfAnotherKindAreRefused) {
             "meter 1 \"ID 1 - A\" is the template itself"}));
 }
 
+TEST(MeterTemplate, PreviewShowsTextsAsTheyAre) {
+    const std::vector<Meter> nodes = network(node("A", 1, var("A", 21, 95, " VIF_ASCII=\"=kWh\"")) +
+                                             node("B", 2, var("B", 21, 95, " VIF_ASCII=\"'x\"")));
+    const std::vector<std::size_t> to = {1};
+    const TemplatePlan plan = plan_template(nodes, 0, to);
+    ASSERT_EQ(plan.targets.size(), 1u);
+    ASSERT_EQ(plan.targets[0].values.at(0).fields.size(), 1u);
+    const FieldChange& f = plan.targets[0].values[0].fields[0];
+    EXPECT_EQ(f.field + ": " + f.before + " -> " + f.after, "VIF ASCII String: 'x -> =kWh");
+}
+
 TEST(MeterTemplate, MeterNumbers) {
     struct Case {
         const char* text;

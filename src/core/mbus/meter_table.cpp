@@ -411,7 +411,7 @@ std::vector<std::pair<std::string_view, std::string>> value_columns(const Meter&
                                                                     const MeterValue& value) {
     std::vector<std::pair<std::string_view, std::string>> out;
     for (std::size_t c = static_cast<std::size_t>(Col::Enable); c < ColumnCount; ++c)
-        out.emplace_back(ColumnNames[c], value_cell(meter, value, 0, static_cast<Col>(c)));
+        out.emplace_back(ColumnNames[c], typed_text(value_cell(meter, value, 0, static_cast<Col>(c))));
     return out;
 }
 

@@ -20,7 +20,8 @@ namespace gw {
 // The header's column names, in the order of an export.
 std::span<const std::string_view> meter_table_columns();
 
-// A value's columns (all but "Variable") by name, as the table shows them.
+// A value's columns (all but "Variable") by name, as the table shows them (texts as they are, without the
+// apostrophe that keeps a spreadsheet from reading one as a formula).
 std::vector<std::pair<std::string_view, std::string>> value_columns(const Meter& meter,
                                                                     const MeterValue& value);
 
