@@ -411,6 +411,21 @@ std::array<std::string_view, LanguageTable::Size> make_table() {
     t[2480] = "Cannot start the serial updater: ";
     t[2481] = " cannot be passed on its command line.";
     t[2482] = "Error!!! The bank files do not form one set. Press Update Device to build them again. File at fault: ";
+    // M-Bus network window, the meters' table and meter templates:
+    t[2560] = "Export...";
+    t[2561] = "Import...";
+    t[2562] = "Apply as Template...";
+    t[2563] = "Meter Template";
+    t[2564] = "Copy the variables of this meter onto the meters chosen: ";
+    t[2565] = "Select All";
+    t[2566] = "Apply these changes? They are saved with OK.";
+    t[2567] = "The template cannot be applied:";
+    t[2568] = "The template changes nothing.";
+    t[2569] = "Take the meters of the table? They are saved with OK.";
+    t[2570] = "The table has faults; nothing was imported:";
+    t[2571] = "The table changes nothing.";
+    t[2572] = "... and ";
+    t[2573] = " more.";
     // clang-format on
     return t;
 }

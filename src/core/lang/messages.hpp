@@ -244,6 +244,21 @@ inline constexpr int NetworkPasteVariable = 1073;
 inline constexpr int NetworkCopyNode = 1074;
 inline constexpr int NetworkPasteNode = 1075;
 inline constexpr int NetworkDeleteItems = 1076;
+// The program's own (2560-2579): the meters' table and meter templates
+inline constexpr int NetworkExportTable = 2560;
+inline constexpr int NetworkImportTable = 2561;
+inline constexpr int NetworkApplyTemplate = 2562;
+inline constexpr int TemplateTargetsTitle = 2563;
+inline constexpr int TemplateTargetsPrompt = 2564; // the source meter's label follows
+inline constexpr int TemplateSelectAll = 2565;
+inline constexpr int TemplateApplyQuestion = 2566;
+inline constexpr int TemplateRefused = 2567;
+inline constexpr int TemplateNoChange = 2568;
+inline constexpr int TableImportQuestion = 2569;
+inline constexpr int TableFaults = 2570;
+inline constexpr int TableNoChange = 2571;
+inline constexpr int MoreLines = 2572; // "... and ", the count, MoreLinesEnd
+inline constexpr int MoreLinesEnd = 2573;
 // Its node page
 inline constexpr int NodeEnable = 293;
 inline constexpr int NodeDescription = 294;
