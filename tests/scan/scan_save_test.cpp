@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include "core/image/network_reading.hpp"
 #include "core/mbus/network_document.hpp"
 #include "core/scan/scan_save.hpp"
 #include "support/result_checks.hpp"
@@ -76,12 +77,35 @@ TEST(ScanSave, NewDocumentHasEveryAttributeInItsOrder) {
     o.Send_SND_NKE = true;
     const auto doc = scan::wired_network_document(slaves, {}, o, std::nullopt, "M_Bus.xml");
     ASSERT_EQ(doc.error, "");
-    EXPECT_EQ(doc.text,
-              "<M-Bus_Network><Nodo Enable_Node=\"1\" ID_Primary=\"5\" ID_Secondary=\"12345678\" "
-              "Node_ID_Type=\"1\" Descrizione=\"GWR\" Send_SND_NKE=\"1\" Reset_App=\"0\" Cut_After=\"2\">"
-              "<Variabile Enable=\"1\" Position=\"1\" Desc=\"Flow Temperature °C (U0S0T0)\" Type=\"12\" "
-              "VIF_ASCII=\"\" Fun_Field=\"0\" Length=\"0\" ModReg=\"1\" Dim=\"1\" Unit=\"0\" StoNumber=\"0\" "
-              "Tariff=\"0\" VIFE=\"0\" ModScale=\"0\" BCDtoINT=\"0\" SWAP=\"0\"/></Nodo></M-Bus_Network>");
+    EXPECT_EQ(
+        doc.text,
+        "<M-Bus_Network><Nodo Enable_Node=\"1\" ID_Primary=\"5\" ID_Secondary=\"12345678\" "
+        "Node_ID_Type=\"1\" Descrizione=\"GWR\" Send_SND_NKE=\"1\" Reset_App=\"0\" Cut_After=\"2\">"
+        "<Variabile Enable=\"1\" Position=\"1\" Desc=\"Flow Temperature °C (U0S0T0)\" Type=\"12\" "
+        "VIF_ASCII=\"\" Fun_Field=\"0\" Length=\"0\" ModReg=\"1\" Dim=\"1\" Unit=\"0\" StoNumber=\"0\" "
+        "Tariff=\"0\" VIFE=\"0\" ModScale=\"0\" BCDtoINT=\"0\" SWAP=\"0\" BACnet_EngUnits=\"62\"/></Nodo>"
+        "</M-Bus_Network>");
+}
+
+// The network window shows a value saved without a unit with its type's usual unit; the images would give it
+// none. The save writes that unit, so the window, the device and the EDE file agree.
+TEST(ScanSave, EveryValueGetsTheUnitTheWindowShows) {
+    const auto doc =
+        scan::wired_network_document(two_slaves(), {}, WiredSaveOptions{}, std::nullopt, "M_Bus.xml");
+    ASSERT_EQ(doc.error, "");
+    const auto window = read_network_text(doc.text, "M_Bus.xml");
+    ASSERT_TRUE(window.ok()) << window.message();
+    const auto dom = parse(doc.text);
+    const auto device = update::read_included_network(dom.child("M-Bus_Network"));
+    std::vector<unsigned> shown, built;
+    for (const Meter& m : window.value().nodes)
+        for (const MeterValue& v : m.values)
+            shown.push_back(v.BACnet_EngUnit);
+    for (const IncludedMeter& m : device)
+        for (const IncludedValue& v : m.values)
+            built.push_back(v.BACnet_EngUnit);
+    EXPECT_EQ(built, shown);
+    EXPECT_EQ(built.front(), 62u); // flow temperature: degrees Celsius, not 95
 }
 
 TEST(ScanSave, VariableAttributesAndTheRegisterCounterAcrossSlaves) {

@@ -104,6 +104,10 @@ std::string nodes_text(const ScannedMeterList& slaves, const std::vector<SlaveCh
             w.text(ModScaleAttributeName, "0");
             w.flag(V::BCDtoINT, var.is_bcd && o.Check_BCD_to_Int);
             w.text(SwapAttributeName, "0");
+            // The unit the network window shows for this value, written so the device and the EDE file get it
+            // too: they read a value without one as having no units.
+            w.number(V::BACnet_EngUnits,
+                     default_engineering_unit(static_cast<std::uint16_t>(var.type_of_data), var.vife_type));
             reg += register_count(var);
         }
         if (slave.values.empty()) {
