@@ -23,6 +23,7 @@
 #include "core/lang/messages.hpp"
 #include "core/project/configuration_files.hpp"
 #include "core/scan/analyzer_exit_watch.hpp"
+#include "core/scan/capture_files.hpp"
 #include "core/scan/device_list.hpp"
 #include "core/scan/line_settings.hpp"
 #include "core/scan/scan_engine.hpp"
@@ -50,6 +51,7 @@ struct ScanArgs {
     bool remote = false;
     bool json = false;
     std::string save;
+    std::string capture; // directory
     bool append = false;
     bool replace = false;
 };
@@ -178,6 +180,9 @@ int run_scan(const ScanArgs& a) {
     try {
         ip = converter_address(a);
         check_save_target(a);
+        if (!a.capture.empty())
+            if (const Status st = scan::check_capture_directory(utf8_path(a.capture)); st.failed())
+                throw Failure{1, st.message()};
     } catch (const Failure& f) {
         std::cerr << "error: " << f.message << "\n";
         return f.status;
@@ -201,9 +206,13 @@ int run_scan(const ScanArgs& a) {
 
     scan::ScannedMeterList slaves;
     platform::UdpTransport udp;
-    scan::AnalyzerExitWatch transport(udp);
     scan::SteadyClock clock(scan::sim_time_scale(ip));
+    std::optional<scan::ScanCapture> capture;
+    std::optional<scan::CaptureTransport> recorder;
+    if (!a.capture.empty()) recorder.emplace(udp, capture.emplace(clock));
+    scan::AnalyzerExitWatch transport(recorder ? static_cast<scan::Transport&>(*recorder) : udp);
     scan::ScanEngine engine(slaves, transport, clock);
+    const std::string started = scan::utc_time_now();
     scan::ScanListeners listeners;
     listeners.progress = [&](const scan::ScanProgress& p) {
         if (auto line = scan::device_list_line(p, texts)) progress << *line << std::endl;
@@ -222,7 +231,7 @@ int run_scan(const ScanArgs& a) {
     for (int sig : stop_signals)
         previous.push_back(std::signal(sig, on_interrupt));
 
-    engine.start(request, std::move(listeners));
+    engine.start(request, capture ? capture->listening(std::move(listeners)) : std::move(listeners));
     {
         scan::ScanThread thread(engine);
         thread.set_running(true);
@@ -243,6 +252,18 @@ int run_scan(const ScanArgs& a) {
     }
     for (std::size_t i = 0; i < previous.size(); ++i)
         std::signal(stop_signals[i], previous[i] == SIG_ERR ? SIG_DFL : previous[i]);
+
+    // Whatever came of the scan, failures included, is what a capture is for.
+    if (capture) {
+        const fs::path dir = utf8_path(a.capture);
+        if (const Status st =
+                scan::write_capture(dir, *capture, slaves, scan::capture_header(request, started));
+            st.failed()) {
+            std::cerr << "error: " << st.message() << "\n";
+            return 1;
+        }
+        std::cerr << "capture written to \"" << path_utf8(dir) << "\"\n";
+    }
 
     if (engine.result() == scan::ScanEngine::Failed) {
         std::cerr << "error: "
@@ -345,6 +366,9 @@ Command add_scan(CLI::App& cli) {
         ->check(CLI::IsMember({"5x", "7x"}));
     c.app->add_flag("--remote", a->remote, "enlarge every time-out by 10 s for a remote converter");
     c.app->add_flag("--json", a->json, "print the result as JSON (the progress lines go to standard error)");
+    c.app->add_option("--capture", a->capture,
+                      "write every datagram, timestamped, and the meters' telegrams as a line description "
+                      "for gatewright-sim into DIR (a new or empty directory, or an earlier capture)");
     auto* save = c.app->add_option("--save", a->save,
                                    "write the slaves found into PROJECT_DIR/M_Bus.xml (a new file, or one "
                                    "whose network holds no meter; else give --append or --replace)");

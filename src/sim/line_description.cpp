@@ -25,13 +25,15 @@ std::string check_keys(const Json& object, std::initializer_list<std::string_vie
     return {};
 }
 
-// "12345678" -> 0x12345678.
+// "12345678" -> 0x12345678. Digits A to E (any case) stand for a meter whose number is not BCD; F is
+// the selection's wildcard and names no digit.
 bool parse_identification(const std::string& text, std::uint32_t& out) {
     if (text.empty() || text.size() > 8) return false;
     out = 0;
     for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        out = out << 4 | static_cast<std::uint32_t>(c - '0');
+        const int digit = hex_digit_value(c);
+        if (digit < 0 || digit > 0xE) return false;
+        out = out << 4 | static_cast<std::uint32_t>(digit);
     }
     return true;
 }
@@ -107,8 +109,8 @@ Loaded<LineDescription> parse_line(std::string_view json, const std::filesystem:
         if (!s.is_object()) {
             return fail(where + ": expected an object");
         }
-        if (auto e = check_keys(s, {"name", "primary", "id", "telegrams", "mute", "garble_once", "comment"},
-                                where);
+        if (auto e = check_keys(
+                s, {"name", "primary", "id", "baud", "telegrams", "mute", "garble_once", "comment"}, where);
             !e.empty()) {
             return fail(e);
         }
@@ -127,7 +129,13 @@ Loaded<LineDescription> parse_line(std::string_view json, const std::filesystem:
         if (!s.contains("id") || !s["id"].is_string() ||
             !parse_identification(s["id"].get<std::string>(), slave.identification)) {
             return fail(where +
-                        ": \"id\" must be the identification number as 1 to 8 decimal digits in quotes");
+                        ": \"id\" must be the identification number as 1 to 8 digits in quotes (0-9, A-E)");
+        }
+        if (s.contains("baud")) {
+            if (!s["baud"].is_number_integer() || s["baud"].get<long long>() < 300 ||
+                s["baud"].get<long long>() > 38400)
+                return fail(where + ": \"baud\" must be a baud rate from 300 to 38400");
+            slave.baud = static_cast<std::uint32_t>(s["baud"].get<long long>());
         }
         if (!s.contains("telegrams") || !s["telegrams"].is_array() || s["telegrams"].empty()) {
             return fail(where + ": \"telegrams\" must list at least one telegram file");

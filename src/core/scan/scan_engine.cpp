@@ -190,6 +190,12 @@ ScanEngine::Telegram ScanEngine::read_telegram() {
     const TelegramResult r = decode_slave_telegram(slaves_, answer(), first, request_.decimal_separator);
     slave_index_ = static_cast<std::int32_t>(r.slave_index);
     ++telegrams_read_;
+    if (listeners_.telegram) {
+        try {
+            listeners_.telegram(r.slave_index, answer());
+        } catch (...) {
+        }
+    }
     bool done = r.last_telegram || telegrams_read_ >= request_.cut_after;
 
     ScannedMeter& slave = slaves_[r.slave_index];

@@ -26,6 +26,8 @@ struct ScanListeners {
     std::function<void(std::uint32_t identification)> collision{};
     // The scan reached one of the limits of scan_limits.hpp.
     std::function<void(const ScanNotice&)> limit{};
+    // A reply telegram the engine took from a meter, with the meter's index in the scan's list.
+    std::function<void(std::size_t meter_index, std::span<const std::uint8_t> telegram)> telegram{};
 };
 
 // Datagrams the engine did not take as answers.
