@@ -38,6 +38,40 @@ bool parse_identification(const std::string& text, std::uint32_t& out) {
     return true;
 }
 
+// "manufacturer" (three letters), "version", "medium" (0 to 255) replace those of the slave's telegrams,
+// so that one telegram file serves meters that share a number and differ in these.
+std::string read_device(const Json& s, const std::string& where, std::vector<Bytes>& telegrams) {
+    std::vector<std::pair<std::size_t, std::uint8_t>> bytes;
+    if (s.contains("manufacturer")) {
+        const Json& m = s["manufacturer"];
+        const std::string text = m.is_string() ? m.get<std::string>() : std::string();
+        bool letters = text.size() == 3;
+        for (char c : text)
+            letters = letters && c >= 'A' && c <= 'Z';
+        if (!letters) return where + ": \"manufacturer\" must be three capital letters";
+        const unsigned code = static_cast<unsigned>(text[0] - 64) << 10 |
+                              static_cast<unsigned>(text[1] - 64) << 5 | static_cast<unsigned>(text[2] - 64);
+        bytes.emplace_back(scan::offset_manufacturer, static_cast<std::uint8_t>(code));
+        bytes.emplace_back(scan::offset_manufacturer + 1, static_cast<std::uint8_t>(code >> 8));
+    }
+    for (const auto& [key, offset] : {std::pair<const char*, std::size_t>{"version", scan::offset_version},
+                                      std::pair<const char*, std::size_t>{"medium", scan::offset_medium}}) {
+        if (!s.contains(key)) continue;
+        const Json& v = s[key];
+        if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 255)
+            return where + ": \"" + key + "\" must be a number from 0 to 255";
+        bytes.emplace_back(offset, static_cast<std::uint8_t>(v.get<long long>()));
+    }
+    if (bytes.empty()) return {};
+    for (Bytes& t : telegrams) {
+        if (t.size() < scan::offset_records + 2 || (t[6] != 0x72 && t[6] != 0x76)) continue;
+        for (const auto& [offset, value] : bytes)
+            t[offset] = value;
+        t[t.size() - 2] = scan::frame_sum(std::span(t).subspan(4, t.size() - 6));
+    }
+    return {};
+}
+
 } // namespace
 
 std::string hex_text(const Bytes& bytes, std::size_t max_bytes) {
@@ -109,8 +143,10 @@ Loaded<LineDescription> parse_line(std::string_view json, const std::filesystem:
         if (!s.is_object()) {
             return fail(where + ": expected an object");
         }
-        if (auto e = check_keys(
-                s, {"name", "primary", "id", "baud", "telegrams", "mute", "garble_once", "comment"}, where);
+        if (auto e = check_keys(s,
+                                {"name", "primary", "id", "baud", "manufacturer", "version", "medium",
+                                 "telegrams", "mute", "garble_once", "comment"},
+                                where);
             !e.empty()) {
             return fail(e);
         }
@@ -154,6 +190,9 @@ Loaded<LineDescription> parse_line(std::string_view json, const std::filesystem:
             }
             for (Bytes& t : telegrams)
                 slave.telegrams.push_back(with_address(std::move(t), slave.primary, slave.identification));
+        }
+        if (auto e = read_device(s, where, slave.telegrams); !e.empty()) {
+            return fail(e);
         }
         if (slave.telegrams.empty()) {
             return fail(where + ": its telegram files hold no telegram");

@@ -62,10 +62,9 @@ bool matches(std::span<const std::uint8_t> mask, const Bytes& telegram, std::uin
     }
     const bool has_header = telegram.size() > 14 && (telegram[6] == 0x72 || telegram[6] == 0x76);
     if (!has_header) return mask[4] == 0xFF && mask[5] == 0xFF && mask[6] == 0xFF && mask[7] == 0xFF;
-    if (!(mask[4] == 0xFF && mask[5] == 0xFF) && (mask[4] != telegram[11] || mask[5] != telegram[12]))
-        return false;
-    if (mask[6] != 0xFF && mask[6] != telegram[13]) return false;
-    if (mask[7] != 0xFF && mask[7] != telegram[14]) return false;
+    // Manufacturer (two bytes), version, medium: each byte on its own.
+    for (int i = 4; i < 8; ++i)
+        if (mask[i] != 0xFF && mask[i] != telegram[7 + i]) return false;
     return true;
 }
 
@@ -251,6 +250,11 @@ std::string SimConverter::describe(std::span<const std::uint8_t> b) {
         std::string mask;
         for (int i = 3; i >= 0; --i)
             mask += hex2(f.data[i]);
+        // Manufacturer, version and medium only when they are not all wildcards.
+        if (f.data.size() >= 8 &&
+            !(f.data[4] == 0xFF && f.data[5] == 0xFF && f.data[6] == 0xFF && f.data[7] == 0xFF))
+            for (int i = 4; i < 8; ++i)
+                mask += " " + hex2(f.data[i]);
         return "selection C=" + hex2(f.c) + " " + mask;
     }
     if (is_snd_ud(f) && f.ci == 0x50) return "application reset C=" + hex2(f.c) + a;

@@ -25,6 +25,7 @@ struct ScanOptions {
     std::uint8_t fix_c_value = 0;
     bool remote = false;
     std::int32_t app_reset_byte = -1;
+    bool hex_digits = false;
 };
 
 // A reply of the converter, sent at once.
@@ -79,6 +80,7 @@ struct ScanRig {
         request.fixed_c_field = o.fix_c;
         request.fixed_c_field_value = o.fix_c_value;
         request.remote = o.remote;
+        request.hex_digits = o.hex_digits;
         scan::ScanListeners listeners;
         listeners.collision = [this](std::uint32_t id) { collisions.push_back(id); };
         listeners.progress = [this](const scan::ScanProgress& p) {

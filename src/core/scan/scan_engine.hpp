@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -106,8 +107,11 @@ private:
 
     void step_open();
     void select_digit(int level);
-    void wait_selection(int level);
-    void descend_after_collision(int level);
+    void select_device(int level);
+    void wait_selection(std::int32_t select_step);
+    void descend_after_collision(std::int32_t select_step);
+    bool selection_allowed();
+    void report_collision();
 
     // Request flags and result, shared with the controlling thread.
     std::atomic<bool> scanning_{false};
@@ -126,11 +130,15 @@ private:
     Frame request_frame_;
     std::int32_t timeout_ms_ = 0;
     std::uint32_t sent_at_ = 0;
-    std::int32_t primary_address_ = -1;       // polled by the primary scan
-    std::int32_t telegrams_read_ = 0;         // from the slave being read
-    std::array<std::int32_t, 8> selection_{}; // digits A .. H of the selection mask, -1 wildcard
-    std::int32_t slave_index_ = 0;            // in the list, of the slave being read
-    std::int32_t resume_step_ = 0;            // where the search goes on once the selected slave is read
+    std::int32_t primary_address_ = -1;        // polled by the primary scan
+    std::int32_t telegrams_read_ = 0;          // from the slave being read
+    std::array<std::int32_t, 8> selection_{};  // digits A .. H of the selection mask, -1 wildcard
+    DeviceMask device_ = any_device;           // the rest of the mask, searched below a collision at H
+    std::size_t device_search_from_ = 0;       // slaves in the list when that search began
+    bool device_unresolved_ = false;           // meters the search could not tell apart
+    std::optional<DeviceMask> device_retried_; // selected again after a garbled first telegram
+    std::int32_t slave_index_ = 0;             // in the list, of the slave being read
+    std::int32_t resume_step_ = 0;             // where the search goes on once the selected slave is read
     std::int32_t close_attempts_ = 0;
     bool notify_finished_ = false; // at the end of the scan
 
