@@ -11,8 +11,8 @@
 
 #include "core/common/paths.hpp"
 #include "core/common/product.hpp"
-#include "core/scan/scan_frames.hpp"
 #include "platform/udp_transport.hpp"
+#include "core/scan/scan_frames.hpp"
 #include "sim/line_description.hpp"
 #include "sim/sim_converter.hpp"
 #include "sim/sim_faults.hpp"

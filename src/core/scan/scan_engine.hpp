@@ -130,17 +130,19 @@ private:
     Frame request_frame_;
     std::int32_t timeout_ms_ = 0;
     std::uint32_t sent_at_ = 0;
-    std::int32_t primary_address_ = -1;        // polled by the primary scan
-    std::int32_t telegrams_read_ = 0;          // from the slave being read
-    std::array<std::int32_t, 8> selection_{};  // digits A .. H of the selection mask, -1 wildcard
-    DeviceMask device_ = any_device;           // the rest of the mask, searched below a collision at H
+    std::int32_t primary_address_ = -1;       // polled by the primary scan
+    std::int32_t telegrams_read_ = 0;         // from the slave being read
+    std::array<std::int32_t, 8> selection_{}; // digits A .. H of the selection mask, -1 wildcard
+    std::int32_t slave_index_ = 0;            // in the list, of the slave being read
+    std::int32_t resume_step_ = 0;            // where the search goes on once the selected slave is read
+    std::int32_t close_attempts_ = 0;
+    bool notify_finished_ = false; // at the end of the scan
+
+    // Below a collision at the last digit: the rest of the selection mask.
+    DeviceMask device_ = any_device;
     std::size_t device_search_from_ = 0;       // slaves in the list when that search began
     bool device_unresolved_ = false;           // meters the search could not tell apart
     std::optional<DeviceMask> device_retried_; // selected again after a garbled first telegram
-    std::int32_t slave_index_ = 0;             // in the list, of the slave being read
-    std::int32_t resume_step_ = 0;             // where the search goes on once the selected slave is read
-    std::int32_t close_attempts_ = 0;
-    bool notify_finished_ = false; // at the end of the scan
 
     ScannedMeterList& slaves_;
     Transport& transport_;
