@@ -30,6 +30,7 @@
 #include "core/scan/scan_request.hpp"
 #include "core/scan/scan_save.hpp"
 #include "core/scan/scan_thread.hpp"
+#include "core/scan/shared_numbers.hpp"
 #include "core/scan/sim_time_scale.hpp"
 #include "platform/udp_transport.hpp"
 
@@ -49,6 +50,7 @@ struct ScanArgs {
     int cut_after = 3;
     std::string fix_c;
     bool remote = false;
+    bool hex_digits = false;
     bool json = false;
     std::string save;
     std::string capture; // directory
@@ -172,6 +174,7 @@ scan::ScanFields scan_fields(const ScanArgs& a, const std::string& ip, const sca
     f.fixed_c_field = !a.fix_c.empty();
     f.fixed_c_field_value = a.fix_c == "7x" ? 1 : 0;
     f.remote = a.remote;
+    f.hex_digits = a.hex_digits;
     return f;
 }
 
@@ -276,8 +279,18 @@ int run_scan(const ScanArgs& a) {
         return 1;
     }
 
+    const auto shared = scan::shared_numbers(slaves);
+    for (const auto& s : shared)
+        progress << scan::shared_number_line(s, slaves, texts) << std::endl;
+
     if (a.json) {
         ScanJsonSummary summary;
+        for (const auto& s : shared) {
+            std::vector<std::string> addresses;
+            for (std::size_t i : s.meters)
+                addresses.push_back(scan::full_secondary_address(slaves[i]));
+            summary.shared_numbers.emplace_back(s.identification, std::move(addresses));
+        }
         summary.scan = a.secondary ? "secondary" : "primary";
         summary.interrupted = interrupted.load() != 0;
         for (auto id : collisions)
@@ -347,8 +360,8 @@ Command add_scan(CLI::App& cli) {
     c.app = cli.add_subcommand("scan", "scans the M-Bus line through the converter for its meters");
     auto a = std::make_shared<ScanArgs>();
     c.app->add_option("--ip", a->ip, "the converter's IPv4 address (default: the --save configuration's)");
-    c.app->add_flag("--secondary", a->secondary,
-                    "scan by secondary address (default: primary addresses 0-250)");
+    auto* secondary = c.app->add_flag("--secondary", a->secondary,
+                                      "scan by secondary address (default: primary addresses 0-250)");
     c.app
         ->add_option("--baud", a->baud,
                      "M-Bus baud rate (default: the --save configuration's line, else 2400)")
@@ -365,6 +378,10 @@ Command add_scan(CLI::App& cli) {
     c.app->add_option("--fix-c", a->fix_c, "a fixed C field, 5x or 7x, instead of toggling the FCB")
         ->check(CLI::IsMember({"5x", "7x"}));
     c.app->add_flag("--remote", a->remote, "enlarge every time-out by 10 s for a remote converter");
+    c.app
+        ->add_flag("--hex-digits", a->hex_digits,
+                   "the secondary scan tries the digits A to E as well, for numbers that are not BCD")
+        ->needs(secondary);
     c.app->add_flag("--json", a->json, "print the result as JSON (the progress lines go to standard error)");
     c.app->add_option("--capture", a->capture,
                       "write every datagram, timestamped, and the meters' telegrams as a line description "

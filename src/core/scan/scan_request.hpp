@@ -44,6 +44,7 @@ struct ScanFields {
     bool fixed_c_field = false;
     std::uint8_t fixed_c_field_value = 0;
     bool remote = false;
+    bool hex_digits = false;
     bool check_bcd_to_int = false; // kept with the saved nodes
 };
 
