@@ -16,6 +16,16 @@ void ScanCapture::datagram(bool sent, const Endpoint& peer, std::span<const std:
     datagrams_.push_back({clock_.tick_ms() - start_, sent, peer, length, Frame(bytes.begin(), bytes.end())});
 }
 
+void ScanCapture::clear() {
+    start_ = clock_.tick_ms();
+    kept_bytes_ = 0;
+    not_kept_ = 0;
+    datagrams_.clear();
+    datagrams_.shrink_to_fit();
+    telegrams_.clear();
+    telegrams_.shrink_to_fit();
+}
+
 void ScanCapture::telegram(std::size_t meter_index, std::span<const std::uint8_t> telegram) {
     if (telegrams_.size() <= meter_index) telegrams_.resize(meter_index + 1);
     telegrams_[meter_index].emplace_back(telegram.begin(), telegram.end());

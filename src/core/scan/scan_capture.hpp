@@ -34,6 +34,9 @@ public:
     void datagram(bool sent, const Endpoint& peer, std::span<const std::uint8_t> bytes, std::size_t length);
     void telegram(std::size_t meter_index, std::span<const std::uint8_t> telegram);
 
+    // Forgets what was kept, for the next scan; its times count from now. Not while a scan runs.
+    void clear();
+
     // Listens to the engine's telegrams besides `listeners`.
     ScanListeners listening(ScanListeners listeners);
 
