@@ -145,7 +145,7 @@ Loaded<LineDescription> parse_line(std::string_view json, const std::filesystem:
         }
         if (auto e = check_keys(s,
                                 {"name", "primary", "id", "baud", "manufacturer", "version", "medium",
-                                 "telegrams", "mute", "garble_once", "comment"},
+                                 "telegrams", "mute", "garble_once", "silent_after_last", "comment"},
                                 where);
             !e.empty()) {
             return fail(e);
@@ -200,6 +200,11 @@ Loaded<LineDescription> parse_line(std::string_view json, const std::filesystem:
         if (s.contains("mute")) {
             if (!s["mute"].is_boolean()) return fail(where + ": \"mute\" must be true or false");
             slave.mute = s["mute"].get<bool>();
+        }
+        if (s.contains("silent_after_last")) {
+            if (!s["silent_after_last"].is_boolean())
+                return fail(where + ": \"silent_after_last\" must be true or false");
+            slave.silent_after_last = s["silent_after_last"].get<bool>();
         }
         if (s.contains("garble_once")) {
             const Json& g = s["garble_once"];

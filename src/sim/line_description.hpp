@@ -22,6 +22,7 @@ struct SimSlave {
     std::vector<Bytes> telegrams;     // with this slave's address and identification number
     bool mute = false;                // acknowledges its frames but never answers REQ_UD2
     std::size_t garble_once = 0;      // this telegram (from 1) comes with a bit flipped the first time
+    bool silent_after_last = false;   // answers no further REQ_UD2 once its last telegram was sent
 };
 
 struct LineDescription {

@@ -115,6 +115,14 @@ std::vector<std::size_t> SimConverter::addressed(std::uint8_t a) const {
 void SimConverter::reset(std::size_t slave) {
     state_[slave].next = 0;
     state_[slave].last_fcb.reset();
+    state_[slave].sent_last = false;
+}
+
+// A meter that stops after its last telegram answers only a repeated request for it.
+bool SimConverter::silent_now(std::size_t i, std::uint8_t c) const {
+    const SlaveState& s = state_[i];
+    const bool repeated = (c & 0x10) && s.last_fcb && *s.last_fcb == static_cast<bool>(c & 0x20);
+    return line_.slaves[i].silent_after_last && s.sent_last && !repeated;
 }
 
 SimReply SimConverter::telegram_of(std::size_t i, std::uint8_t c) {
@@ -126,6 +134,7 @@ SimReply SimConverter::telegram_of(std::size_t i, std::uint8_t c) {
     if (!(fcv && s.last_fcb && *s.last_fcb == fcb)) {
         s.last_sent = s.next;
         s.next = (s.next + 1) % slave.telegrams.size();
+        if (s.last_sent + 1 == slave.telegrams.size()) s.sent_last = true;
     }
     if (fcv) s.last_fcb = fcb;
     SimReply reply{slave.telegrams[s.last_sent], 0, false,
@@ -203,7 +212,7 @@ std::vector<SimReply> SimConverter::handle(std::span<const std::uint8_t> request
     } else if (is_req_ud2(f)) {
         if (!broadcast)
             for (std::size_t i : addressed(f.a))
-                if (!line_.slaves[i].mute) answers.push_back(telegram_of(i, f.c));
+                if (!line_.slaves[i].mute && !silent_now(i, f.c)) answers.push_back(telegram_of(i, f.c));
     } else if (is_snd_ud(f) && f.ci == 0x52 && f.a == scan::address_selected) {
         for (std::size_t i = 0; i < state_.size(); ++i) {
             const SimSlave& s = line_.slaves[i];

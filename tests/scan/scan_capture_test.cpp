@@ -60,6 +60,33 @@ TEST_P(CaptureReplay, ScanOfTheReplayFindsTheSameMetersAndValues) {
 INSTANTIATE_TEST_SUITE_P(Scan, CaptureReplay, testing::Values(false, true),
                          [](const auto& info) { return info.param ? "secondary" : "primary"; });
 
+// A meter whose second telegram never came is replayed as it was read: its first telegram alone.
+TEST(Capture, ReadThatEndedEarlyIsReplayedAsItEnded) {
+    TempDir dir;
+    const auto line =
+        test::make_line({{7, 0x40000000, {"04 13 10 27 00 00 1F", "02 5B 2C 01 1F", "02 5B 2C 01"}}});
+    ScanRig original;
+    sim::SimConverter converter(line);
+    original.respond = [&](std::span<const std::uint8_t> r) -> std::vector<sim::SimReply> {
+        if (sim::SimConverter::describe(r) == "REQ_UD2 C=5B A=253") return {};
+        return converter.handle(r);
+    };
+    original.scan({.secondary = true});
+    ASSERT_EQ(original.slaves.size(), 1u);
+    ASSERT_EQ(original.slaves[0].values.size(), 1u);
+    ASSERT_TRUE(
+        scan::write_capture(dir.path(), original.capture, original.slaves, header_of(original, true)).ok());
+    EXPECT_NE(test::read_file(dir / "line.json").find("\"silent_after_last\": true"), std::string::npos);
+
+    const auto replay_line = sim::load_line(dir / "line.json");
+    ASSERT_TRUE(replay_line.found()) << replay_line.message();
+    ScanRig replay;
+    sim::SimConverter replayed(replay_line.value());
+    replay.respond = sim::converter_responder(replayed);
+    replay.scan({.secondary = true});
+    EXPECT_EQ(trees(replay.slaves), trees(original.slaves));
+}
+
 TEST(Capture, LogHoldsEveryDatagramWithItsTimeInOrder) {
     ScanRig rig;
     sim::SimConverter line(test::make_line({{7, 0x11223344, {"0C1300000000"}}}));

@@ -64,6 +64,12 @@ std::uint32_t telegram_identification(const Frame& t) {
     return id;
 }
 
+// Whether a telegram says that more data follows in the next one.
+bool announces_more(const Frame& telegram) {
+    ScannedMeterList scratch;
+    return !decode_slave_telegram(scratch, telegram, true).last_telegram;
+}
+
 // Printable ASCII only: the name goes into JSON and logs.
 std::string plain(std::string_view text) {
     std::string out;
@@ -207,7 +213,10 @@ std::string capture_line_text(const ScannedMeterList& meters, const ScanCapture&
         out.append(", \"primary\": " + std::to_string(telegrams[i].front()[offset_a_field]));
         out.append(", \"id\": \"" + id + "\"");
         out.append(", \"baud\": " + std::to_string(header.baud));
-        out.append(", \"telegrams\": [\"" + capture_meter_file(i) + "\"]}");
+        out.append(", \"telegrams\": [\"" + capture_meter_file(i) + "\"]");
+        // The read ended before the meter's last telegram: the replay stops where it did.
+        if (announces_more(telegrams[i].back())) out.append(", \"silent_after_last\": true");
+        out.append("}");
     }
     out.append(first ? "]\n}\n" : "\n  ]\n}\n");
     return std::string(out.view());
