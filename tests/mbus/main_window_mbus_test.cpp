@@ -6,11 +6,11 @@
 
 #include "app/dialogs.hpp"
 #include "app/main_window.hpp"
+#include "support/gui_fixture.hpp"
+#include "support/modal.hpp"
 #include "ui/mbus/network_tree_model.hpp"
 #include "ui/mbus/network_window.hpp"
 #include "ui/mbus/new_node_id_dialog.hpp"
-#include "support/gui_fixture.hpp"
-#include "support/modal.hpp"
 #include "update/main_window_with_fake_updates.hpp"
 
 namespace gw {
@@ -74,10 +74,17 @@ TEST_F(MainWindowMBus, UpdateDeviceTellsOnceOfSharedNamesAndGoesOn) {
     main.create(ctx, home.path());
     state.open_project("Site");
     control<QPushButton>(main.w.get(), "Btn_CreateBin")->click();
-    ASSERT_EQ(prompts.shown.size(), 1u) << testing::PrintToString(prompts.texts());
+    // The check's findings come first (the scan saved no units); the shared names are the build's own
+    // warning and are not among them.
+    ASSERT_EQ(prompts.shown.size(), 2u) << testing::PrintToString(prompts.texts());
     EXPECT_EQ(prompts.shown[0].kind, test::ScriptedPrompts::Kind::Information);
-    EXPECT_EQ(prompts.shown[0].text.rfind("Several BACnet objects of the device have the same name: ", 0), 0u)
+    EXPECT_EQ(prompts.shown[0].text.rfind("The check of the configuration found:\n", 0), 0u)
         << prompts.shown[0].text;
+    EXPECT_EQ(prompts.shown[0].text.find("Several BACnet objects"), std::string::npos)
+        << prompts.shown[0].text;
+    EXPECT_EQ(prompts.shown[1].kind, test::ScriptedPrompts::Kind::Information);
+    EXPECT_EQ(prompts.shown[1].text.rfind("Several BACnet objects of the device have the same name: ", 0), 0u)
+        << prompts.shown[1].text;
     EXPECT_TRUE(std::filesystem::exists(state.ProjectDir / "bin" / "bank3.bin"));
     EXPECT_EQ(main.tcp->shown, 1);
 }

@@ -245,3 +245,17 @@ TEST(MeterTable, EveryRowAtFaultIsNamedAndNothingIsTaken) {
 
 } // namespace
 } // namespace gw
+
+namespace gw {
+namespace {
+
+TEST(MeterTable, LongTextsAreCutToTheirFirstLines) {
+    const LanguageTable english;
+    EXPECT_EQ(first_lines("a\nb\nc\nd\n", 2, english), "a\nb\n... and 2 more.\n");
+    EXPECT_EQ(first_lines("a\nb\nc", 2, english), "a\nb\n... and 1 more.\n");
+    EXPECT_EQ(first_lines("a\nb\n", 2, english), "a\nb\n");
+    EXPECT_EQ(first_lines("", 2, english), "");
+}
+
+} // namespace
+} // namespace gw

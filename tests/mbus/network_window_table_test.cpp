@@ -47,10 +47,17 @@ struct NetworkWindowTable : test::GuiFixture {
 
 TEST_F(NetworkWindowTable, ExportThenImportAnEditedTable) {
     const std::filesystem::path csv = home / "meters.csv";
-    prompts.files = {csv, csv, csv};
+    prompts.files = {home / "meters", csv, csv, csv};
     click("Btn_Export_Table");
     const std::string exported = read_file(csv);
     EXPECT_EQ(exported, export_meter_table(w.model().nodes()));
+    // An existing file is replaced only after the question.
+    write_file(csv, "mine");
+    prompts.answers = {Answer::No};
+    click("Btn_Export_Table");
+    EXPECT_EQ(prompts.texts().back(), "The File already exists! Do you want to overwrite the file?");
+    EXPECT_EQ(read_file(csv), "mine");
+    write_file(csv, exported);
 
     // Unedited: nothing to take.
     click("Btn_Import_Table");

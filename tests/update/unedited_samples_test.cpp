@@ -16,9 +16,9 @@
 #include "app/dialogs.hpp"
 #include "app/main_window.hpp"
 #include "main_window_with_fake_updates.hpp"
-#include "ui/project/open_configuration_dialog.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
+#include "ui/project/open_configuration_dialog.hpp"
 
 namespace {
 
@@ -100,7 +100,13 @@ TEST_P(UneditedSamples, EveryStepLeavesEveryByteAsItWas) {
 
     prompts.clear();
     button("Btn_CreateBin")->click();
-    EXPECT_TRUE(prompts.shown.empty()) << prompts.texts().front();
+    if (sample == "sample-ip") { // its deliberate faults, told before the build goes on
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.shown[0].kind, gw::test::ScriptedPrompts::Kind::Information);
+        EXPECT_EQ(prompts.shown[0].text.rfind("The check of the configuration found:\n", 0), 0u);
+    } else {
+        EXPECT_TRUE(prompts.shown.empty()) << prompts.texts().front();
+    }
     EXPECT_EQ(tcp->shown, 1); // both samples are updated over Ethernet
     EXPECT_EQ(serial->shown, 0);
     const auto names_in = [](const fs::path& dir) {
@@ -113,6 +119,7 @@ TEST_P(UneditedSamples, EveryStepLeavesEveryByteAsItWas) {
     for (const std::string& bank : names_in(Examples / sample / "bin"))
         EXPECT_EQ(read_file(project() / "bin" / bank), read_file(Examples / sample / "bin" / bank)) << bank;
 
+    prompts.clear();
     prompts.files.push_back(home / "window.csv");
     button("Btn_BACnet_EDE_File")->click();
     EXPECT_TRUE(prompts.shown.size() == 1 &&

@@ -1,5 +1,7 @@
 #include "core/common/csv_table.hpp"
 
+#include "core/common/paths.hpp"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -148,6 +150,17 @@ CsvRead read_csv(std::string_view text) {
         r.records.push_back(std::move(record));
     }
     return r;
+}
+
+std::filesystem::path csv_file_name(const std::filesystem::path& chosen) {
+    const std::string name = path_utf8(chosen);
+    if (name.size() >= 4) {
+        std::string end = name.substr(name.size() - 4);
+        for (char& c : end)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        if (end == ".csv") return chosen;
+    }
+    return utf8_path(name + ".csv");
 }
 
 void append_csv_record(std::string& out, std::span<const std::string> fields, char separator) {

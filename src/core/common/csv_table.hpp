@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ CsvRead read_csv(std::string_view text);
 // Appends one record, ended by CR LF. A field holding a quote, a line break, either separator or a blank at
 // either end is quoted.
 void append_csv_record(std::string& out, std::span<const std::string> fields, char separator);
+
+// The name a table chosen in a save dialog is written under: ".csv" is appended unless the name already
+// ends in it, in any letter case.
+std::filesystem::path csv_file_name(const std::filesystem::path& chosen);
 
 // The byte-order mark that tells spreadsheet programs the file is UTF-8.
 inline constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";

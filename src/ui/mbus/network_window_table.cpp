@@ -2,6 +2,9 @@
 // the records the window holds, which OK saves.
 #include <QTreeView>
 
+#include <filesystem>
+
+#include "core/common/csv_table.hpp"
 #include "core/common/file_read.hpp"
 #include "core/common/output_file.hpp"
 #include "core/mbus/meter_table.hpp"
@@ -22,7 +25,12 @@ constexpr std::size_t max_lines_shown = 30;
 void MBusNetworkWindow::export_table_clicked() {
     const auto chosen = ctx_.prompts.save_file(ctx_.state.ProjectDir, table_filter);
     if (!chosen) return;
-    ctx_.prompts.report(write_output_file(*chosen, export_meter_table(model_->nodes())));
+    const std::filesystem::path file = csv_file_name(*chosen);
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) &&
+        !ctx_.prompts.confirm_yes_no(text(msg::MainOverwriteFile), Answer::No))
+        return;
+    ctx_.prompts.report(write_output_file(file, export_meter_table(model_->nodes())));
 }
 
 void MBusNetworkWindow::import_table_clicked() {
