@@ -27,6 +27,9 @@ struct SilentPrompts final : Prompts {
                                                    const std::string&) override {
         return std::nullopt;
     }
+    std::optional<std::filesystem::path> choose_directory(const std::filesystem::path&) override {
+        return std::nullopt;
+    }
 };
 
 struct NoLauncher final : ProgramLauncher {

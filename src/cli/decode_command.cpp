@@ -1,5 +1,5 @@
-// gatewright-cli decode [--json] [HEX ...]: runs the frame check on reply telegrams given in hexadecimal
-// and decodes each valid one as the first telegram of a new slave.
+// gatewright-cli decode [--json] [HEX ... | --file FILE ...]: runs the frame check on reply telegrams
+// given in hexadecimal and decodes each valid one as the first telegram of a new slave.
 //
 // Telegrams are read, decoded and written one at a time, so memory stays the same whatever the number
 // of telegrams. Arguments are all checked before anything is written; standard input is checked line
@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <stdexcept>
@@ -23,6 +24,7 @@
 
 #include "cli/commands.hpp"
 #include "core/common/hex_digits.hpp"
+#include "core/common/paths.hpp"
 #include "core/decoder/frame_check.hpp"
 #include "core/decoder/output_buffer.hpp"
 #include "core/decoder/result_json.hpp"
@@ -219,6 +221,40 @@ int decode_standard_input(bool json) {
     return 0;
 }
 
+// Files of telegrams as a capture writes them: one telegram in hexadecimal per line, '#' starting a
+// comment, blank lines skipped. A line that is not hexadecimal ends the run after what came before it.
+int decode_files(const std::vector<std::string>& files, bool json) {
+    DecodeOutput out(json);
+    Bytes bytes;
+    for (const std::string& name : files) {
+        std::ifstream in(utf8_path(name), std::ios::binary);
+        if (!in) {
+            out.flush();
+            std::cerr << "error: cannot read \"" << name << "\"\n";
+            return 1;
+        }
+        std::string text;
+        for (std::size_t n = 1; std::getline(in, text); ++n) {
+            std::string_view line = text;
+            if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+            if (is_blank_line(line)) continue;
+            if (!parse_hex(line, bytes)) {
+                out.flush();
+                report_bad_hex("\"" + name + "\", line " + std::to_string(n), line);
+                return 1;
+            }
+            out.telegram(bytes);
+        }
+        if (in.bad()) {
+            out.flush();
+            std::cerr << "error: cannot read \"" << name << "\"\n";
+            return 1;
+        }
+    }
+    out.finish();
+    return 0;
+}
+
 } // namespace
 
 Command add_decode(CLI::App& cli) {
@@ -229,8 +265,16 @@ Command add_decode(CLI::App& cli) {
     auto json = std::make_shared<bool>(false);
     auto hex = std::make_shared<std::vector<std::string>>();
     c.app->add_flag("--json", *json, "one JSON object {\"telegrams\":[...]} instead of the result tree");
-    c.app->add_option("HEX", *hex, "reply telegrams; standard input is read when none is given");
-    c.run = [json, hex] {
+    auto files = std::make_shared<std::vector<std::string>>();
+    auto* hex_option =
+        c.app->add_option("HEX", *hex, "reply telegrams; standard input is read when none is given");
+    c.app
+        ->add_option("--file", *files,
+                     "read the telegrams from this file, one per line, '#' starting a comment (a capture's "
+                     "meter files); may be given more than once")
+        ->excludes(hex_option);
+    c.run = [json, hex, files] {
+        if (!files->empty()) return decode_files(*files, *json);
         return hex->empty() ? decode_standard_input(*json) : decode_arguments(*hex, *json);
     };
     return c;

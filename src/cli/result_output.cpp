@@ -73,6 +73,22 @@ void write_scan_json(std::ostream& stream, const scan::ScannedMeterList& slaves,
         scan::append_json_string(out.buffer(), id);
     }
     out.append(first_id ? "],\n" : "\n  ],\n");
+    if (!summary.shared_numbers.empty()) {
+        out.append("  \"shared_numbers\": [");
+        bool first_shared = true;
+        for (const auto& [id, addresses] : summary.shared_numbers) {
+            out.append(first_shared ? "\n    {\"id\": " : ",\n    {\"id\": ");
+            first_shared = false;
+            scan::append_json_string(out.buffer(), id);
+            out.append(", \"meters\": [");
+            for (std::size_t i = 0; i < addresses.size(); ++i) {
+                if (i) out.append(", ");
+                scan::append_json_string(out.buffer(), addresses[i]);
+            }
+            out.append("]}");
+        }
+        out.append("\n  ],\n");
+    }
     out.append("  \"ignored_datagrams\": {\n    \"foreign\": " + std::to_string(summary.foreign) +
                ",\n    \"oversize\": " + std::to_string(summary.oversize) +
                ",\n    \"late\": " + std::to_string(summary.late) + "\n  }\n}\n");

@@ -14,6 +14,9 @@ struct ScanJsonSummary {
     std::string_view scan; // "primary" or "secondary"
     bool interrupted = false;
     std::vector<std::string> collisions; // identification numbers
+    // Meters sharing an identification number: the number and their full secondary addresses. The key
+    // is written only when there are any.
+    std::vector<std::pair<std::string, std::vector<std::string>>> shared_numbers;
     std::uint64_t foreign = 0, oversize = 0, late = 0;
 };
 
@@ -24,7 +27,8 @@ struct ScanJsonSummary {
 void write_slave_trees(std::ostream& out, const scan::ScannedMeterList& slaves);
 
 // The document `scan --json` prints: {"scan", "interrupted", "slaves": [{"slave", "variables"}],
-// "collisions", "ignored_datagrams"}, with slaves and variables written as `decode --json` writes them.
+// "collisions", ["shared_numbers": [{"id", "meters"}],] "ignored_datagrams"}, with slaves and variables
+// written as `decode --json` writes them.
 void write_scan_json(std::ostream& out, const scan::ScannedMeterList& slaves, const ScanJsonSummary& summary);
 
 } // namespace gw::cli

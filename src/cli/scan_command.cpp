@@ -23,12 +23,14 @@
 #include "core/lang/messages.hpp"
 #include "core/project/configuration_files.hpp"
 #include "core/scan/analyzer_exit_watch.hpp"
+#include "core/scan/capture_files.hpp"
 #include "core/scan/device_list.hpp"
 #include "core/scan/line_settings.hpp"
 #include "core/scan/scan_engine.hpp"
 #include "core/scan/scan_request.hpp"
 #include "core/scan/scan_save.hpp"
 #include "core/scan/scan_thread.hpp"
+#include "core/scan/shared_numbers.hpp"
 #include "core/scan/sim_time_scale.hpp"
 #include "platform/udp_transport.hpp"
 
@@ -48,8 +50,10 @@ struct ScanArgs {
     int cut_after = 3;
     std::string fix_c;
     bool remote = false;
+    bool hex_digits = false;
     bool json = false;
     std::string save;
+    std::string capture; // directory
     bool append = false;
     bool replace = false;
 };
@@ -170,6 +174,7 @@ scan::ScanFields scan_fields(const ScanArgs& a, const std::string& ip, const sca
     f.fixed_c_field = !a.fix_c.empty();
     f.fixed_c_field_value = a.fix_c == "7x" ? 1 : 0;
     f.remote = a.remote;
+    f.hex_digits = a.hex_digits;
     return f;
 }
 
@@ -178,6 +183,9 @@ int run_scan(const ScanArgs& a) {
     try {
         ip = converter_address(a);
         check_save_target(a);
+        if (!a.capture.empty())
+            if (const Status st = scan::check_capture_directory(utf8_path(a.capture)); st.failed())
+                throw Failure{1, st.message()};
     } catch (const Failure& f) {
         std::cerr << "error: " << f.message << "\n";
         return f.status;
@@ -201,9 +209,13 @@ int run_scan(const ScanArgs& a) {
 
     scan::ScannedMeterList slaves;
     platform::UdpTransport udp;
-    scan::AnalyzerExitWatch transport(udp);
     scan::SteadyClock clock(scan::sim_time_scale(ip));
+    std::optional<scan::ScanCapture> capture;
+    std::optional<scan::CaptureTransport> recorder;
+    if (!a.capture.empty()) recorder.emplace(udp, capture.emplace(clock));
+    scan::AnalyzerExitWatch transport(recorder ? static_cast<scan::Transport&>(*recorder) : udp);
     scan::ScanEngine engine(slaves, transport, clock);
+    const std::string started = scan::utc_time_now();
     scan::ScanListeners listeners;
     listeners.progress = [&](const scan::ScanProgress& p) {
         if (auto line = scan::device_list_line(p, texts)) progress << *line << std::endl;
@@ -222,7 +234,7 @@ int run_scan(const ScanArgs& a) {
     for (int sig : stop_signals)
         previous.push_back(std::signal(sig, on_interrupt));
 
-    engine.start(request, std::move(listeners));
+    engine.start(request, capture ? capture->listening(std::move(listeners)) : std::move(listeners));
     {
         scan::ScanThread thread(engine);
         thread.set_running(true);
@@ -244,6 +256,18 @@ int run_scan(const ScanArgs& a) {
     for (std::size_t i = 0; i < previous.size(); ++i)
         std::signal(stop_signals[i], previous[i] == SIG_ERR ? SIG_DFL : previous[i]);
 
+    // Whatever came of the scan, failures included, is what a capture is for.
+    if (capture) {
+        const fs::path dir = utf8_path(a.capture);
+        if (const Status st =
+                scan::write_capture(dir, *capture, slaves, scan::capture_header(request, started));
+            st.failed()) {
+            std::cerr << "error: " << st.message() << "\n";
+            return 1;
+        }
+        std::cerr << "capture written to \"" << path_utf8(dir) << "\"\n";
+    }
+
     if (engine.result() == scan::ScanEngine::Failed) {
         std::cerr << "error: "
                   << (engine.transport_error().empty()
@@ -255,8 +279,18 @@ int run_scan(const ScanArgs& a) {
         return 1;
     }
 
+    const auto shared = scan::shared_numbers(slaves);
+    for (const auto& s : shared)
+        progress << scan::shared_number_line(s, slaves, texts) << std::endl;
+
     if (a.json) {
         ScanJsonSummary summary;
+        for (const auto& s : shared) {
+            std::vector<std::string> addresses;
+            for (std::size_t i : s.meters)
+                addresses.push_back(scan::full_secondary_address(slaves[i]));
+            summary.shared_numbers.emplace_back(s.identification, std::move(addresses));
+        }
         summary.scan = a.secondary ? "secondary" : "primary";
         summary.interrupted = interrupted.load() != 0;
         for (auto id : collisions)
@@ -326,8 +360,8 @@ Command add_scan(CLI::App& cli) {
     c.app = cli.add_subcommand("scan", "scans the M-Bus line through the converter for its meters");
     auto a = std::make_shared<ScanArgs>();
     c.app->add_option("--ip", a->ip, "the converter's IPv4 address (default: the --save configuration's)");
-    c.app->add_flag("--secondary", a->secondary,
-                    "scan by secondary address (default: primary addresses 0-250)");
+    auto* secondary = c.app->add_flag("--secondary", a->secondary,
+                                      "scan by secondary address (default: primary addresses 0-250)");
     c.app
         ->add_option("--baud", a->baud,
                      "M-Bus baud rate (default: the --save configuration's line, else 2400)")
@@ -344,7 +378,14 @@ Command add_scan(CLI::App& cli) {
     c.app->add_option("--fix-c", a->fix_c, "a fixed C field, 5x or 7x, instead of toggling the FCB")
         ->check(CLI::IsMember({"5x", "7x"}));
     c.app->add_flag("--remote", a->remote, "enlarge every time-out by 10 s for a remote converter");
+    c.app
+        ->add_flag("--hex-digits", a->hex_digits,
+                   "the secondary scan tries the digits A to E as well, for numbers that are not BCD")
+        ->needs(secondary);
     c.app->add_flag("--json", a->json, "print the result as JSON (the progress lines go to standard error)");
+    c.app->add_option("--capture", a->capture,
+                      "write every datagram, timestamped, and the meters' telegrams as a line description "
+                      "for gatewright-sim into DIR (a new or empty directory, or an earlier capture)");
     auto* save = c.app->add_option("--save", a->save,
                                    "write the slaves found into PROJECT_DIR/M_Bus.xml (a new file, or one "
                                    "whose network holds no meter; else give --append or --replace)");

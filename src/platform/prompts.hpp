@@ -46,6 +46,9 @@ public:
                                                            const std::string& filter) = 0;
     virtual std::optional<std::filesystem::path> open_file(const std::filesystem::path& initial_dir,
                                                            const std::string& filter) = 0;
+    // A directory, existing or made in the dialog. Nothing when the user cancels.
+    virtual std::optional<std::filesystem::path>
+    choose_directory(const std::filesystem::path& initial_dir) = 0;
 };
 
 } // namespace gw

@@ -25,15 +25,51 @@ std::string check_keys(const Json& object, std::initializer_list<std::string_vie
     return {};
 }
 
-// "12345678" -> 0x12345678.
+// "12345678" -> 0x12345678. Digits A to E (any case) stand for a meter whose number is not BCD; F is
+// the selection's wildcard and names no digit.
 bool parse_identification(const std::string& text, std::uint32_t& out) {
     if (text.empty() || text.size() > 8) return false;
     out = 0;
     for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        out = out << 4 | static_cast<std::uint32_t>(c - '0');
+        const int digit = hex_digit_value(c);
+        if (digit < 0 || digit > 0xE) return false;
+        out = out << 4 | static_cast<std::uint32_t>(digit);
     }
     return true;
+}
+
+// "manufacturer" (three letters), "version", "medium" (0 to 255) replace those of the slave's telegrams,
+// so that one telegram file serves meters that share a number and differ in these.
+std::string read_device(const Json& s, const std::string& where, std::vector<Bytes>& telegrams) {
+    std::vector<std::pair<std::size_t, std::uint8_t>> bytes;
+    if (s.contains("manufacturer")) {
+        const Json& m = s["manufacturer"];
+        const std::string text = m.is_string() ? m.get<std::string>() : std::string();
+        bool letters = text.size() == 3;
+        for (char c : text)
+            letters = letters && c >= 'A' && c <= 'Z';
+        if (!letters) return where + ": \"manufacturer\" must be three capital letters";
+        const unsigned code = static_cast<unsigned>(text[0] - 64) << 10 |
+                              static_cast<unsigned>(text[1] - 64) << 5 | static_cast<unsigned>(text[2] - 64);
+        bytes.emplace_back(scan::offset_manufacturer, static_cast<std::uint8_t>(code));
+        bytes.emplace_back(scan::offset_manufacturer + 1, static_cast<std::uint8_t>(code >> 8));
+    }
+    for (const auto& [key, offset] : {std::pair<const char*, std::size_t>{"version", scan::offset_version},
+                                      std::pair<const char*, std::size_t>{"medium", scan::offset_medium}}) {
+        if (!s.contains(key)) continue;
+        const Json& v = s[key];
+        if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 255)
+            return where + ": \"" + key + "\" must be a number from 0 to 255";
+        bytes.emplace_back(offset, static_cast<std::uint8_t>(v.get<long long>()));
+    }
+    if (bytes.empty()) return {};
+    for (Bytes& t : telegrams) {
+        if (t.size() < scan::offset_records + 2 || (t[6] != 0x72 && t[6] != 0x76)) continue;
+        for (const auto& [offset, value] : bytes)
+            t[offset] = value;
+        t[t.size() - 2] = scan::frame_sum(std::span(t).subspan(4, t.size() - 6));
+    }
+    return {};
 }
 
 } // namespace
@@ -107,7 +143,9 @@ Loaded<LineDescription> parse_line(std::string_view json, const std::filesystem:
         if (!s.is_object()) {
             return fail(where + ": expected an object");
         }
-        if (auto e = check_keys(s, {"name", "primary", "id", "telegrams", "mute", "garble_once", "comment"},
+        if (auto e = check_keys(s,
+                                {"name", "primary", "id", "baud", "manufacturer", "version", "medium",
+                                 "telegrams", "mute", "garble_once", "silent_after_last", "comment"},
                                 where);
             !e.empty()) {
             return fail(e);
@@ -127,7 +165,13 @@ Loaded<LineDescription> parse_line(std::string_view json, const std::filesystem:
         if (!s.contains("id") || !s["id"].is_string() ||
             !parse_identification(s["id"].get<std::string>(), slave.identification)) {
             return fail(where +
-                        ": \"id\" must be the identification number as 1 to 8 decimal digits in quotes");
+                        ": \"id\" must be the identification number as 1 to 8 digits in quotes (0-9, A-E)");
+        }
+        if (s.contains("baud")) {
+            if (!s["baud"].is_number_integer() || s["baud"].get<long long>() < 300 ||
+                s["baud"].get<long long>() > 38400)
+                return fail(where + ": \"baud\" must be a baud rate from 300 to 38400");
+            slave.baud = static_cast<std::uint32_t>(s["baud"].get<long long>());
         }
         if (!s.contains("telegrams") || !s["telegrams"].is_array() || s["telegrams"].empty()) {
             return fail(where + ": \"telegrams\" must list at least one telegram file");
@@ -147,12 +191,20 @@ Loaded<LineDescription> parse_line(std::string_view json, const std::filesystem:
             for (Bytes& t : telegrams)
                 slave.telegrams.push_back(with_address(std::move(t), slave.primary, slave.identification));
         }
+        if (auto e = read_device(s, where, slave.telegrams); !e.empty()) {
+            return fail(e);
+        }
         if (slave.telegrams.empty()) {
             return fail(where + ": its telegram files hold no telegram");
         }
         if (s.contains("mute")) {
             if (!s["mute"].is_boolean()) return fail(where + ": \"mute\" must be true or false");
             slave.mute = s["mute"].get<bool>();
+        }
+        if (s.contains("silent_after_last")) {
+            if (!s["silent_after_last"].is_boolean())
+                return fail(where + ": \"silent_after_last\" must be true or false");
+            slave.silent_after_last = s["silent_after_last"].get<bool>();
         }
         if (s.contains("garble_once")) {
             const Json& g = s["garble_once"];

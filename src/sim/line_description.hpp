@@ -18,9 +18,11 @@ struct SimSlave {
     std::string name;
     std::uint8_t primary = 0;
     std::uint32_t identification = 0; // the BCD number the meter sends: "12345678" is 0x12345678
+    std::uint32_t baud = 0;           // the meter's baud rate; 0 when the description gives none
     std::vector<Bytes> telegrams;     // with this slave's address and identification number
     bool mute = false;                // acknowledges its frames but never answers REQ_UD2
     std::size_t garble_once = 0;      // this telegram (from 1) comes with a bit flipped the first time
+    bool silent_after_last = false;   // answers no further REQ_UD2 once its last telegram was sent
 };
 
 struct LineDescription {

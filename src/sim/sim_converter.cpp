@@ -62,10 +62,9 @@ bool matches(std::span<const std::uint8_t> mask, const Bytes& telegram, std::uin
     }
     const bool has_header = telegram.size() > 14 && (telegram[6] == 0x72 || telegram[6] == 0x76);
     if (!has_header) return mask[4] == 0xFF && mask[5] == 0xFF && mask[6] == 0xFF && mask[7] == 0xFF;
-    if (!(mask[4] == 0xFF && mask[5] == 0xFF) && (mask[4] != telegram[11] || mask[5] != telegram[12]))
-        return false;
-    if (mask[6] != 0xFF && mask[6] != telegram[13]) return false;
-    if (mask[7] != 0xFF && mask[7] != telegram[14]) return false;
+    // Manufacturer (two bytes), version, medium: each byte on its own.
+    for (int i = 4; i < 8; ++i)
+        if (mask[i] != 0xFF && mask[i] != telegram[7 + i]) return false;
     return true;
 }
 
@@ -116,6 +115,14 @@ std::vector<std::size_t> SimConverter::addressed(std::uint8_t a) const {
 void SimConverter::reset(std::size_t slave) {
     state_[slave].next = 0;
     state_[slave].last_fcb.reset();
+    state_[slave].sent_last = false;
+}
+
+// A meter that stops after its last telegram answers only a repeated request for it.
+bool SimConverter::silent_now(std::size_t i, std::uint8_t c) const {
+    const SlaveState& s = state_[i];
+    const bool repeated = (c & 0x10) && s.last_fcb && *s.last_fcb == static_cast<bool>(c & 0x20);
+    return line_.slaves[i].silent_after_last && s.sent_last && !repeated;
 }
 
 SimReply SimConverter::telegram_of(std::size_t i, std::uint8_t c) {
@@ -127,6 +134,7 @@ SimReply SimConverter::telegram_of(std::size_t i, std::uint8_t c) {
     if (!(fcv && s.last_fcb && *s.last_fcb == fcb)) {
         s.last_sent = s.next;
         s.next = (s.next + 1) % slave.telegrams.size();
+        if (s.last_sent + 1 == slave.telegrams.size()) s.sent_last = true;
     }
     if (fcv) s.last_fcb = fcb;
     SimReply reply{slave.telegrams[s.last_sent], 0, false,
@@ -204,7 +212,7 @@ std::vector<SimReply> SimConverter::handle(std::span<const std::uint8_t> request
     } else if (is_req_ud2(f)) {
         if (!broadcast)
             for (std::size_t i : addressed(f.a))
-                if (!line_.slaves[i].mute) answers.push_back(telegram_of(i, f.c));
+                if (!line_.slaves[i].mute && !silent_now(i, f.c)) answers.push_back(telegram_of(i, f.c));
     } else if (is_snd_ud(f) && f.ci == 0x52 && f.a == scan::address_selected) {
         for (std::size_t i = 0; i < state_.size(); ++i) {
             const SimSlave& s = line_.slaves[i];
@@ -251,6 +259,11 @@ std::string SimConverter::describe(std::span<const std::uint8_t> b) {
         std::string mask;
         for (int i = 3; i >= 0; --i)
             mask += hex2(f.data[i]);
+        // Manufacturer, version and medium only when they are not all wildcards.
+        if (f.data.size() >= 8 &&
+            !(f.data[4] == 0xFF && f.data[5] == 0xFF && f.data[6] == 0xFF && f.data[7] == 0xFF))
+            for (int i = 4; i < 8; ++i)
+                mask += " " + hex2(f.data[i]);
         return "selection C=" + hex2(f.c) + " " + mask;
     }
     if (is_snd_ud(f) && f.ci == 0x50) return "application reset C=" + hex2(f.c) + a;

@@ -48,12 +48,14 @@ private:
         std::size_t last_sent = 0; // telegram repeated when it does not
         std::optional<bool> last_fcb;
         bool selected = false;
-        bool garbled = false; // the telegram to garble once has been sent
+        bool garbled = false;   // the telegram to garble once has been sent
+        bool sent_last = false; // its last telegram has been sent since the last reset
     };
 
     std::vector<std::size_t> addressed(std::uint8_t a) const;
     void reset(std::size_t slave);
     SimReply telegram_of(std::size_t slave, std::uint8_t c);
+    bool silent_now(std::size_t slave, std::uint8_t c) const;
     std::vector<SimReply> line_answer(std::vector<SimReply> answers, std::size_t request_size,
                                       bool broadcast);
 

@@ -557,6 +557,43 @@ TEST_F(ScanWindow, AnEmptyLineFinishesWithNoSlavesAndNothingToSave) {
     EXPECT_EQ(read_file(state.MBusFile), "<M-Bus_Network/>");
 }
 
+// Two meters sharing a number are read and shown side by side; Save Capture writes what the simulator
+// replays, and refuses a directory of other files.
+TEST_F(ScanWindow, SharedNumberSideBySideAndSaveCapture) {
+    test::TempDir dir;
+    fs::copy_file(demo_line.parent_path() / "water_meter.hex", dir / "water.hex");
+    write_file(dir / "line.json", R"({"slaves": [
+        {"primary": 1, "id": "44556677", "telegrams": ["water.hex"]},
+        {"primary": 2, "id": "44556677", "manufacturer": "ABC", "telegrams": ["water.hex"]}]})");
+    SimProcess sim(dir / "line.json");
+    scan(sim.address(), true);
+    ASSERT_EQ(w->view(), ScanDecodeWindow::View::Finished);
+    EXPECT_EQ(c<QLabel>("L_Num_Slave")->text(), "2");
+    EXPECT_FALSE(c<DeviceListView>("LB_AvailableDevice")->isHidden());
+    EXPECT_EQ(device_lines().back(),
+              "ID = 44556677\t" + text(2520) + "44556677 ABC 10 07, 44556677 GWR 10 07" + text(2521));
+    ASSERT_FALSE(c<QPushButton>("Btn_SaveCapture")->isHidden());
+    EXPECT_EQ(c<QPushButton>("Btn_SaveCapture")->text(), "Save Capture...");
+    if (const char* shot = std::getenv("GW_SCAN_WINDOW_SHOT")) w->grab().save(QString::fromLocal8Bit(shot));
+
+    prompts.files.push_back(dir / "capture");
+    click("Btn_SaveCapture");
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[0].kind, Kind::Directory);
+    EXPECT_EQ(prompts.shown[1].kind, Kind::Information);
+    EXPECT_EQ(prompts.shown[1].text, text(2524) + (dir / "capture").string());
+    const auto replay = sim::load_line(dir / "capture" / "line.json");
+    ASSERT_TRUE(replay.found()) << replay.message();
+    ASSERT_EQ(replay->slaves.size(), 2u);
+    EXPECT_NE(replay->slaves[0].telegrams[0][11], replay->slaves[1].telegrams[0][11]); // the manufacturers
+
+    prompts.clear();
+    prompts.files.push_back(dir.path());
+    click("Btn_SaveCapture");
+    ASSERT_EQ(prompts.errors().size(), 1u);
+    EXPECT_TRUE(prompts.errors()[0].starts_with(text(2525))) << prompts.errors()[0];
+}
+
 TEST_F(ScanWindow, ASilentConverterGivesTheAnalyzerErrorAndTheOptions) {
     const std::string silent = test::silent_loopback_address();
     aim_at(silent);

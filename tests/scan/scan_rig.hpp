@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/decoder/frame_check.hpp"
+#include "core/scan/scan_capture.hpp"
 #include "core/scan/scan_engine.hpp"
 #include "sim/sim_converter.hpp"
 #include "sim/virtual_transport.hpp"
@@ -24,6 +25,7 @@ struct ScanOptions {
     std::uint8_t fix_c_value = 0;
     bool remote = false;
     std::int32_t app_reset_byte = -1;
+    bool hex_digits = false;
 };
 
 // A reply of the converter, sent at once.
@@ -55,7 +57,10 @@ struct ScanRig {
     sim::VirtualTransport transport{clock, converter,
                                     [this](std::span<const std::uint8_t> r) { return respond(r); }};
     scan::ScannedMeterList slaves;
-    scan::ScanEngine engine{slaves, transport, clock};
+    // Everything the engine exchanges passes through a capture on its way to the transport.
+    scan::ScanCapture capture{clock};
+    scan::CaptureTransport recorder{transport, capture};
+    scan::ScanEngine engine{slaves, recorder, clock};
     std::vector<Note> notes;
     std::function<void(const Note&)> on_note; // called on each notification, after it is logged
     std::vector<std::uint32_t> collisions;
@@ -75,13 +80,14 @@ struct ScanRig {
         request.fixed_c_field = o.fix_c;
         request.fixed_c_field_value = o.fix_c_value;
         request.remote = o.remote;
+        request.hex_digits = o.hex_digits;
         scan::ScanListeners listeners;
         listeners.collision = [this](std::uint32_t id) { collisions.push_back(id); };
         listeners.progress = [this](const scan::ScanProgress& p) {
             notes.push_back(note(clock.elapsed(), p));
             if (on_note) on_note(notes.back());
         };
-        return engine.start(request, std::move(listeners));
+        return engine.start(request, capture.listening(std::move(listeners)));
     }
 
     // A notification as numbers: kind 1 started, 2 a slave polled or read, 3 finished; type 1 primary,

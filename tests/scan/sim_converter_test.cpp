@@ -40,8 +40,12 @@ TEST(SimLine, DescriptionErrorsNameTheFileAndTheFault) {
         {R"({"slaves": [], "extra": 1})", "line.json: unknown key \"extra\""},
         {R"({"slaves": [{"primary": 251, "id": "1", "telegrams": ["good.hex"]}]})",
          "slave 1: \"primary\" must be an address from 0 to 250"},
-        {R"({"slaves": [{"primary": 1, "id": "1234567A", "telegrams": ["good.hex"]}]})",
+        {R"({"slaves": [{"primary": 1, "id": "1234567F", "telegrams": ["good.hex"]}]})",
          "slave 1: \"id\" must be"},
+        {R"({"slaves": [{"primary": 1, "id": "1234567G", "telegrams": ["good.hex"]}]})",
+         "slave 1: \"id\" must be"},
+        {R"({"slaves": [{"primary": 1, "id": "1", "baud": 100, "telegrams": ["good.hex"]}]})",
+         "slave 1: \"baud\" must be a baud rate"},
         {R"({"slaves": [{"primary": 1, "id": "123456789", "telegrams": ["good.hex"]}]})",
          "slave 1: \"id\" must be"},
         {R"({"slaves": [{"primary": 1, "id": 1234, "telegrams": ["good.hex"]}]})", "slave 1: \"id\" must be"},
@@ -71,11 +75,16 @@ TEST(SimLine, DescriptionErrorsNameTheFileAndTheFault) {
 
     const auto ok = sim::parse_line(
         R"({"slaves": [{"name": "Water", "primary": 9, "id": "00012345", "telegrams": ["good.hex", "good.hex"],
-                        "mute": true, "garble_once": 2}]})",
+                        "mute": true, "garble_once": 2},
+                       {"primary": 10, "id": "1234567a", "baud": 9600, "telegrams": ["good.hex"]}]})",
         dir.path(), "line.json");
     ASSERT_TRUE(gw::test::succeeded(ok));
-    ASSERT_EQ(ok->slaves.size(), 1u);
+    ASSERT_EQ(ok->slaves.size(), 2u);
     EXPECT_TRUE(ok->slaves[0].mute);
+    EXPECT_EQ(ok->slaves[0].baud, 0u);
+    // A number that is not BCD, as a scan with hexadecimal digits finds it.
+    EXPECT_EQ(ok->slaves[1].identification, 0x1234567Au);
+    EXPECT_EQ(ok->slaves[1].baud, 9600u);
     EXPECT_EQ(ok->slaves[0].garble_once, 2u);
     const auto& t = ok->slaves[0].telegrams;
     ASSERT_EQ(t.size(), 2u);

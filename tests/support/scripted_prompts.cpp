@@ -86,4 +86,17 @@ std::optional<std::filesystem::path> ScriptedPrompts::open_file(const std::files
     return f;
 }
 
+std::optional<std::filesystem::path>
+ScriptedPrompts::choose_directory(const std::filesystem::path& initial_dir) {
+    shown.push_back({Kind::Directory, {}, std::nullopt});
+    last_initial_dir = initial_dir;
+    if (files.empty()) {
+        ADD_FAILURE() << "unscripted directory dialog";
+        return std::nullopt;
+    }
+    auto f = files.front();
+    files.pop_front();
+    return f;
+}
+
 } // namespace gw::test

@@ -15,7 +15,7 @@ namespace gw::test {
 // scripted answer left fails the test, so no test passes by an accident of defaults.
 class ScriptedPrompts final : public Prompts {
 public:
-    enum class Kind { Error, Information, Warning, Confirm, ConfirmCancel, SaveFile, OpenFile };
+    enum class Kind { Error, Information, Warning, Confirm, ConfirmCancel, SaveFile, OpenFile, Directory };
     struct Shown {
         Kind kind;
         std::string text;
@@ -45,6 +45,8 @@ public:
                                                    const std::string& filter) override;
     std::optional<std::filesystem::path> open_file(const std::filesystem::path& initial_dir,
                                                    const std::string& filter) override;
+    // Answered from `files` too.
+    std::optional<std::filesystem::path> choose_directory(const std::filesystem::path& initial_dir) override;
 
     std::filesystem::path last_initial_dir;
     std::string last_filter;

@@ -411,6 +411,13 @@ std::array<std::string_view, LanguageTable::Size> make_table() {
     t[2480] = "Cannot start the serial updater: ";
     t[2481] = " cannot be passed on its command line.";
     t[2482] = "Error!!! The bank files do not form one set. Press Update Device to build them again. File at fault: ";
+    // Capture of a scan, meters sharing an identification number:
+    t[2520] = "[SHARED NUMBER: ";
+    t[2521] = "] The converter cannot tell these meters apart until one of them is given another identification number.";
+    t[2522] = "Save Capture...";
+    t[2523] = "Saves every datagram of the last scan with its time, and the meters found as a line the simulator replays";
+    t[2524] = "The capture was saved in ";
+    t[2525] = "Error! The capture could not be saved: ";
     // M-Bus network window, the meters' table and meter templates:
     t[2560] = "Export...";
     t[2561] = "Import...";

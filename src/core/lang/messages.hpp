@@ -7,7 +7,9 @@
 //
 // 2400-2599 are the program's own texts, beyond those of the language files written for earlier
 // programs: 2400-2419 the BDT window, 2420-2439 object names shared in a device, 2440-2459 limits a scan
-// reached, 2460-2479 Scan & Decode, 2480-2499 the update hand-off, 2540-2559 the check of a configuration; the rest of 2500-2599 is free.
+// reached, 2460-2479 Scan & Decode, 2480-2499 the update hand-off, 2520-2539 the capture of a scan and
+// meters sharing an identification number, 2540-2559 the check of a configuration; the rest of 2500-2599 is
+// free.
 namespace gw::msg {
 
 // Main window
@@ -399,6 +401,15 @@ inline constexpr int ScanConverterAddress = 2460;
 inline constexpr int ScanReplaceNetwork = 2461;
 inline constexpr int ScanReplaceNetworkEnd = 2462;
 inline constexpr int ScanReplaceUnreadable = 2463;
+// The capture of a scan and meters sharing a number (2520-2539). "ID = ", the number, a tab,
+// ScanSharedNumber, the meters' full secondary addresses, ScanSharedNumberEnd.
+inline constexpr int ScanSharedNumber = 2520;
+inline constexpr int ScanSharedNumberEnd = 2521;
+inline constexpr int ScanSaveCapture = 2522;
+inline constexpr int ScanSaveCaptureHint = 2523;
+// ScanCaptureSaved and the directory; ScanCaptureFailed and the reason.
+inline constexpr int ScanCaptureSaved = 2524;
+inline constexpr int ScanCaptureFailed = 2525;
 
 // Broadcast Distribution Table
 inline constexpr int BdtTitle = 2100;

@@ -38,6 +38,8 @@ enum : std::int32_t {
     SecondaryWaitH = 123,
     SecondaryRequest = 124,
     SecondaryWaitTelegram = 125,
+    SecondarySelectDevice = 130, // 130 + 2 * level selects, 131 + 2 * level waits, bytes 0 .. 3 of DeviceMask
+    SecondaryWaitDeviceLast = 137,
     CloseStart = 200,
     CloseAttempt = 201,
     CloseWait = 202,
@@ -50,6 +52,10 @@ constexpr int lowest_level = 7;
 
 constexpr std::int32_t select_state(int level) {
     return SecondarySelectA + 2 * level;
+}
+
+constexpr std::int32_t device_select_state(int level) {
+    return SecondarySelectDevice + 2 * level;
 }
 
 bool is_closing(std::int32_t step) {
@@ -177,7 +183,8 @@ ScanEngine::Telegram ScanEngine::wait_telegram() {
 bool ScanEngine::from_polled_slave(std::span<const std::uint8_t> telegram) const {
     if (request_.type == ScanType::Primary) return telegram[offset_a_field] == primary_address_;
     const std::uint32_t id = telegram_identification(telegram);
-    return telegrams_read_ == 0 ? matches_mask(id, selection_) : id == reading_identification_;
+    return telegrams_read_ == 0 ? matches_mask(id, selection_) && matches_device(telegram, device_)
+                                : id == reading_identification_;
 }
 
 ScanEngine::Telegram ScanEngine::read_telegram() {
@@ -190,6 +197,12 @@ ScanEngine::Telegram ScanEngine::read_telegram() {
     const TelegramResult r = decode_slave_telegram(slaves_, answer(), first, request_.decimal_separator);
     slave_index_ = static_cast<std::int32_t>(r.slave_index);
     ++telegrams_read_;
+    if (listeners_.telegram) {
+        try {
+            listeners_.telegram(r.slave_index, answer());
+        } catch (...) {
+        }
+    }
     bool done = r.last_telegram || telegrams_read_ >= request_.cut_after;
 
     ScannedMeter& slave = slaves_[r.slave_index];
@@ -280,7 +293,7 @@ void ScanEngine::select_digit(int level) {
     ++selection_[level];
     for (int lower = level + 1; lower <= lowest_level; ++lower)
         selection_[lower] = -1;
-    if (selection_[level] > 9) {
+    if (selection_[level] > (request_.hex_digits ? 0xE : 9)) {
         selection_[level] = -1;
         if (level == 0) {
             notify_finished_ = true;
@@ -290,52 +303,105 @@ void ScanEngine::select_digit(int level) {
         }
         return;
     }
-    if (selections_ >= max_selections_per_search) {
-        note_limit({ScanLimit::Selections, max_selections_per_search, {}, 0});
-        step_ = CloseStart;
-        return;
-    }
-    ++selections_;
+    if (!selection_allowed()) return;
     clock_.sleep_ms(secondary_pause_ms);
     request_frame_ = selection(c_field_of_snd_ud(), selection_);
     send_request();
     step_ = select_state(level) + 1;
 }
 
-void ScanEngine::descend_after_collision(int level) {
+// The search below a complete identification number that several meters answer: manufacturer, version
+// and medium, one byte after the other, each from 0 to 0xFE.
+void ScanEngine::select_device(int level) {
+    if (stop_requested_.load()) {
+        step_ = CloseStart;
+        return;
+    }
+    ++device_[level];
+    for (int lower = level + 1; lower <= last_device_level; ++lower)
+        device_[lower] = -1;
+    if (device_[level] > last_device_byte) {
+        device_[level] = -1;
+        if (level > 0) {
+            step_ = device_select_state(level - 1);
+            return;
+        }
+        if (device_unresolved_ || slaves_.size() == device_search_from_) report_collision();
+        step_ = select_state(lowest_level);
+        return;
+    }
+    if (!selection_allowed()) return;
+    clock_.sleep_ms(secondary_pause_ms);
+    request_frame_ = selection(c_field_of_snd_ud(), selection_, device_);
+    send_request();
+    step_ = device_select_state(level) + 1;
+}
+
+bool ScanEngine::selection_allowed() {
+    const std::uint32_t limit =
+        request_.hex_digits ? max_selections_per_hex_search : max_selections_per_search;
+    if (selections_ < limit) {
+        ++selections_;
+        return true;
+    }
+    note_limit({ScanLimit::Selections, limit, {}, 0});
+    step_ = CloseStart;
+    return false;
+}
+
+// Several meters answer the same complete number and its search found no way to tell them apart.
+void ScanEngine::report_collision() {
+    if (!listeners_.collision) return;
+    try {
+        listeners_.collision(mask_identification(selection_));
+    } catch (...) {
+    }
+}
+
+void ScanEngine::descend_after_collision(std::int32_t select_step) {
+    if (select_step >= SecondarySelectDevice) {
+        const int level = (select_step - SecondarySelectDevice) / 2;
+        if (level < last_device_level) {
+            step_ = device_select_state(level + 1);
+        } else {
+            device_unresolved_ = true; // alike in every byte a selection carries
+            step_ = select_step;
+        }
+        return;
+    }
+    const int level = (select_step - SecondarySelectA) / 2;
     if (level < lowest_level) {
         step_ = select_state(level + 1); // its digit is a wildcard: the search starts at 0
         return;
     }
-    // Several meters answer the same complete number: the search cannot tell them apart.
-    if (listeners_.collision) {
-        try {
-            listeners_.collision(mask_identification(selection_));
-        } catch (...) {
-        }
-    }
-    step_ = select_state(lowest_level);
+    // Several meters answer the same complete number: their manufacturer, version and medium may tell
+    // them apart.
+    device_ = any_device;
+    device_search_from_ = slaves_.size();
+    device_unresolved_ = false;
+    device_retried_.reset();
+    step_ = device_select_state(0);
 }
 
-void ScanEngine::wait_selection(int level) {
+void ScanEngine::wait_selection(std::int32_t select_step) {
     while (take_answer()) {
         const auto a = answer();
         if (is_single_e5(a)) {
-            resume_step_ = select_state(level);
+            resume_step_ = select_step;
             telegrams_read_ = 0;
             step_ = SecondaryRequest;
         } else if (is_no_answer(a)) {
-            step_ = select_state(level);
+            step_ = select_step;
         } else if (is_valid_telegram(a)) {
             // A meter's telegram that came late: a selection is never answered with one.
             ++ignored_.late;
             continue;
         } else {
-            descend_after_collision(level);
+            descend_after_collision(select_step);
         }
         return;
     }
-    if (timed_out()) step_ = select_state(level);
+    if (timed_out()) step_ = select_step;
 }
 
 void ScanEngine::step() {
@@ -514,6 +580,7 @@ void ScanEngine::step() {
         break;
     case SecondaryAllWildcards:
         selection_.fill(-1);
+        device_ = any_device;
         selections_ = 0;
         step_ = select_state(0);
         break;
@@ -543,9 +610,16 @@ void ScanEngine::step() {
             break;
         case Telegram::Invalid:
             timeout_ms_ = short_wait;
-            if (telegrams_read_ == 0) {
+            if (telegrams_read_ == 0 && resume_step_ == device_select_state(last_device_level) &&
+                device_retried_ != device_) {
+                // Nothing lies deeper than the medium: the meter that took the selection alone is asked once
+                // more, as a telegram garbled on the line is not another meter.
+                device_retried_ = device_;
+                --device_[last_device_level];
+                step_ = resume_step_;
+            } else if (telegrams_read_ == 0) {
                 // Several slaves answered: look one level deeper than the selection that seemed unique.
-                descend_after_collision((resume_step_ - SecondarySelectA) / 2);
+                descend_after_collision(resume_step_);
             } else {
                 // One slave answered before: a line error. What was read stays, as when it is silent.
                 notify_selected_slave();
@@ -604,7 +678,13 @@ void ScanEngine::step() {
             if ((step_ - SecondarySelectA) % 2 == 0)
                 select_digit(level);
             else
-                wait_selection(level);
+                wait_selection(select_state(level));
+        } else if (step_ >= SecondarySelectDevice && step_ <= SecondaryWaitDeviceLast) {
+            const int level = (step_ - SecondarySelectDevice) / 2;
+            if ((step_ - SecondarySelectDevice) % 2 == 0)
+                select_device(level);
+            else
+                wait_selection(device_select_state(level));
         }
         break;
     }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ struct ScanListeners {
     std::function<void(std::uint32_t identification)> collision{};
     // The scan reached one of the limits of scan_limits.hpp.
     std::function<void(const ScanNotice&)> limit{};
+    // A reply telegram the engine took from a meter, with the meter's index in the scan's list.
+    std::function<void(std::size_t meter_index, std::span<const std::uint8_t> telegram)> telegram{};
 };
 
 // Datagrams the engine did not take as answers.
@@ -104,8 +107,11 @@ private:
 
     void step_open();
     void select_digit(int level);
-    void wait_selection(int level);
-    void descend_after_collision(int level);
+    void select_device(int level);
+    void wait_selection(std::int32_t select_step);
+    void descend_after_collision(std::int32_t select_step);
+    bool selection_allowed();
+    void report_collision();
 
     // Request flags and result, shared with the controlling thread.
     std::atomic<bool> scanning_{false};
@@ -131,6 +137,12 @@ private:
     std::int32_t resume_step_ = 0;            // where the search goes on once the selected slave is read
     std::int32_t close_attempts_ = 0;
     bool notify_finished_ = false; // at the end of the scan
+
+    // Below a collision at the last digit: the rest of the selection mask.
+    DeviceMask device_ = any_device;
+    std::size_t device_search_from_ = 0;       // slaves in the list when that search began
+    bool device_unresolved_ = false;           // meters the search could not tell apart
+    std::optional<DeviceMask> device_retried_; // selected again after a garbled first telegram
 
     ScannedMeterList& slaves_;
     Transport& transport_;

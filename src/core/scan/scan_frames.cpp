@@ -42,16 +42,19 @@ Frame application_reset(std::uint8_t c_field, std::uint8_t address, std::int32_t
     return make_long_frame(c_field, address, 0x50, data);
 }
 
-Frame selection(std::uint8_t c_field, const std::array<std::int32_t, 8>& d) {
+Frame selection(std::uint8_t c_field, const std::array<std::int32_t, 8>& d, const DeviceMask& device) {
+    const auto byte = [](std::int32_t v) {
+        return v < 0 ? std::uint8_t{0xFF} : static_cast<std::uint8_t>(v);
+    };
     const std::uint8_t data[8] = {
         static_cast<std::uint8_t>(nibble(d[6]) << 4 | nibble(d[7])),
         static_cast<std::uint8_t>(nibble(d[4]) << 4 | nibble(d[5])),
         static_cast<std::uint8_t>(nibble(d[2]) << 4 | nibble(d[3])),
         static_cast<std::uint8_t>(nibble(d[0]) << 4 | nibble(d[1])),
-        0xFF,
-        0xFF,
-        0xFF,
-        0xFF,
+        byte(device[0]),
+        byte(device[1]),
+        byte(device[2]),
+        byte(device[3]),
     };
     return make_long_frame(c_field, address_selected, 0x52, data);
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/scan/device_selection.hpp"
 #include "core/scan/parity.hpp"
 
 namespace gw::scan {
@@ -43,8 +44,9 @@ Frame req_ud2(std::uint8_t c_field, std::uint8_t address);
 // SND_UD with CI 0x50; `data_byte` -1 sends none.
 Frame application_reset(std::uint8_t c_field, std::uint8_t address, std::int32_t data_byte);
 // SND_UD with CI 0x52 to address 253: the identification number's eight digits, most significant
-// first, -1 for a wildcard; manufacturer, version and medium are wildcards.
-Frame selection(std::uint8_t c_field, const std::array<std::int32_t, 8>& digits);
+// first, -1 for a wildcard; then manufacturer, version and medium, wildcards unless given.
+Frame selection(std::uint8_t c_field, const std::array<std::int32_t, 8>& digits,
+                const DeviceMask& device = any_device);
 
 // C field of the n-th REQ_UD2 (from 0) sent to one slave: 0x7B first, then the FCB toggles; with a
 // fixed C field always 0x5B ("0x5X", value 0) or 0x7B ("0x7X", value 1).

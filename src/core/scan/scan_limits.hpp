@@ -24,6 +24,9 @@ inline constexpr std::uint32_t max_telegrams_per_slave = 100;
 // below a collision. A line of 250 distinct meters descends at most 7 x 125 times (a collision needs two
 // meters, and there are seven levels below the first), and once more for each meter whose first
 // telegram comes garbled: far less than 8 x 250.
+// The selections that tell meters sharing a number apart count too.
 inline constexpr std::uint32_t max_selections_per_search = 10 * (1 + 8 * max_meters_on_line);
+// With the digits A to E tried as well: fifteen values a level instead of ten.
+inline constexpr std::uint32_t max_selections_per_hex_search = 15 * (1 + 8 * max_meters_on_line);
 
 } // namespace gw::scan

@@ -35,6 +35,7 @@ std::variant<ScanRequest, ScanFieldFault> make_scan_request(const ScanFields& f)
     r.fixed_c_field = f.fixed_c_field;
     r.fixed_c_field_value = f.fixed_c_field_value;
     r.remote = f.remote;
+    r.hex_digits = f.hex_digits;
     return r;
 }
 

@@ -27,6 +27,7 @@ struct ScanRequest {
     bool fixed_c_field = false;               // a fixed C field instead of the FCB toggling
     std::uint8_t fixed_c_field_value = 0;     // 0 "0x5X", 1 "0x7X"
     bool remote = false;                      // adds 10 s to every time-out
+    bool hex_digits = false;                  // the secondary search tries the digits A to E too
     std::string decimal_separator = ".";      // of the decoded values
 };
 
@@ -43,6 +44,7 @@ struct ScanFields {
     bool fixed_c_field = false;
     std::uint8_t fixed_c_field_value = 0;
     bool remote = false;
+    bool hex_digits = false;
     bool check_bcd_to_int = false; // kept with the saved nodes
 };
 

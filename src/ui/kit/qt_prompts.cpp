@@ -117,4 +117,8 @@ std::optional<std::filesystem::path> QtPrompts::open_file(const std::filesystem:
                                                q(qt_filter(filter))));
 }
 
+std::optional<std::filesystem::path> QtPrompts::choose_directory(const std::filesystem::path& initial_dir) {
+    return chosen(QFileDialog::getExistingDirectory(active_parent(), QString(), q(path_utf8(initial_dir))));
+}
+
 } // namespace gw

@@ -24,6 +24,7 @@ public:
                                                    const std::string& filter) override;
     std::optional<std::filesystem::path> open_file(const std::filesystem::path& initial_dir,
                                                    const std::string& filter) override;
+    std::optional<std::filesystem::path> choose_directory(const std::filesystem::path& initial_dir) override;
 
     // "Description (*.ext)|*.ext|..." to Qt's "Description (*.ext);;...".
     static std::string qt_filter(const std::string& filter);

@@ -17,11 +17,14 @@
 #include <QTreeView>
 
 #include "core/comm/pargen_document.hpp"
+#include "core/common/paths.hpp"
 #include "core/common/xml_document.hpp"
+#include "core/scan/capture_files.hpp"
 #include "core/scan/device_list.hpp"
 #include "core/scan/line_settings.hpp"
 #include "core/scan/scan_request.hpp"
 #include "core/scan/scan_save.hpp"
+#include "core/scan/shared_numbers.hpp"
 #include "ui/kit/octet_dot_filter.hpp"
 #include "ui/kit/window_kit.hpp"
 #include "ui/scan/device_list_view.hpp"
@@ -50,6 +53,8 @@ constexpr int ButtonHeight = 28;
 constexpr int FirstButton = 16;
 constexpr int SecondButton = 169;
 constexpr int ButtonTop = 6;
+
+constexpr int SharedListHeight = 80; // the device list under the result, for meters sharing a number
 
 constexpr int InScanIntervalMs = 1000;
 constexpr int CloseWaitMs = 100;
@@ -108,7 +113,7 @@ void wait_while_scanning(const scan::ScanEngine& engine, int ms) {
 } // namespace
 
 ScanDecodeWindow::ScanDecodeWindow(AppContext& ctx, QWidget* parent)
-    : GwDialog(ctx, parent), engine_(slaves_, transport_, clock_) {
+    : GwDialog(ctx, parent), engine_(slaves_, recorder_, clock_) {
     setObjectName(QStringLiteral("TFScanDecode"));
     make_titled_window(ClientWidth, ClientHeight);
 
@@ -234,12 +239,14 @@ void ScanDecodeWindow::build_buttons() {
     Btn_SaveConf = button("Btn_SaveConf", SecondButton);
     Btn_SaveConfManual = button("Btn_SaveConfManual", SecondButton + ButtonWidth + 6);
     Btn_SaveConfManual->hide(); // saving by node address is not offered here
+    Btn_SaveCapture = button("Btn_SaveCapture", SecondButton + ButtonWidth + 6);
 
     connect(Btn_StartScan, &QPushButton::clicked, this, &ScanDecodeWindow::start_scan_clicked);
     connect(Btn_StopScan, &QPushButton::clicked, this, &ScanDecodeWindow::stop_scan_clicked);
     connect(Btn_AbortScan, &QPushButton::clicked, this, &ScanDecodeWindow::abort_scan_clicked);
     connect(Btn_NewScan, &QPushButton::clicked, this, &ScanDecodeWindow::new_scan_clicked);
     connect(Btn_SaveConf, &QPushButton::clicked, this, &ScanDecodeWindow::save_configuration_clicked);
+    connect(Btn_SaveCapture, &QPushButton::clicked, this, &ScanDecodeWindow::save_capture_clicked);
 }
 
 void ScanDecodeWindow::Set_Lang() {
@@ -272,6 +279,8 @@ void ScanDecodeWindow::Set_Lang() {
     Btn_NewScan->setText(qs(text(msg::ScanNew)));
     Btn_SaveConf->setText(qs(text(msg::ScanSave)));
     Btn_SaveConfManual->setText(qs(text(msg::ScanSaveNodeAddresses)));
+    Btn_SaveCapture->setText(qs(text(msg::ScanSaveCapture)));
+    Btn_SaveCapture->setToolTip(qs(text(msg::ScanSaveCaptureHint)));
 
     for (QLabel* l : {L_ScanBy, L_HardwareType, L_IP, L_MBus_ParGen, L_MBus_Baud, L_MBus_Parity,
                       L_Option_Scan, L_Opt_Cut_After, L_ScanProgress, L_AvailableDevice})
@@ -290,10 +299,14 @@ void ScanDecodeWindow::set_view(View v) {
     Btn_AbortScan->setVisible(v == View::Scanning);
     Btn_NewScan->setVisible(v == View::Finished);
     Btn_SaveConf->setVisible(v == View::Finished);
+    Btn_SaveCapture->setVisible(v == View::Finished);
 
     const bool scanning = v == View::Scanning;
     L_AvailableDevice->setVisible(scanning);
     LB_AvailableDevice->setVisible(scanning);
+    L_AvailableDevice->move(16, 32);
+    LB_AvailableDevice->setGeometry(16, 50, ClientWidth - 32, AreaHeight - 58);
+    TV_ScanResult->setGeometry(16, 32, ClientWidth - 32, AreaHeight - 40);
     L_Num_Slave->setVisible(v == View::Finished);
     TV_ScanResult->setVisible(v == View::Finished);
     set_label(L_ScanProgress, text(v == View::Finished ? msg::ScanSlaveCount : msg::ScanInProgress));
@@ -413,8 +426,11 @@ void ScanDecodeWindow::start_scan_clicked() {
 
     scan_address_ = request.converter_address;
     clock_.set_speed(scan::sim_time_scale(scan_address_));
+    capture_.clear();
+    scan_request_ = request;
+    scan_started_ = scan::utc_time_now();
     set_engine_running(true);
-    engine_.start(request, std::move(listeners));
+    engine_.start(request, capture_.listening(std::move(listeners)));
     set_view(View::Scanning);
     T_InScan->start();
 }
@@ -448,6 +464,30 @@ void ScanDecodeWindow::show_result() {
     L_Num_Slave->adjustSize();
     model_->reset(&slaves_);
     set_view(View::Finished);
+    // Meters the converter cannot tell apart: side by side in the device list, which stays in view.
+    const auto shared = scan::shared_numbers(slaves_);
+    if (shared.empty()) return;
+    for (const auto& s : shared)
+        LB_AvailableDevice->add_line(qs(scan::shared_number_line(s, slaves_, ctx_.state.LanguageTable)));
+    TV_ScanResult->setGeometry(16, 32, ClientWidth - 32, AreaHeight - 64 - SharedListHeight);
+    L_AvailableDevice->show();
+    L_AvailableDevice->move(16, AreaHeight - SharedListHeight - 26);
+    LB_AvailableDevice->setGeometry(16, AreaHeight - SharedListHeight - 6, ClientWidth - 32,
+                                    SharedListHeight);
+    LB_AvailableDevice->show();
+}
+
+void ScanDecodeWindow::save_capture_clicked() {
+    if (engine_.scanning()) return;
+    const auto dir = ctx_.prompts.choose_directory(ctx_.state.ProjectDir);
+    if (!dir) return;
+    const Status saved =
+        scan::write_capture(*dir, capture_, slaves_, scan::capture_header(scan_request_, scan_started_));
+    if (saved.failed()) {
+        ctx_.prompts.error(text(msg::ScanCaptureFailed) + saved.message());
+        return;
+    }
+    ctx_.prompts.information(text(msg::ScanCaptureSaved) + path_utf8(*dir));
 }
 
 void ScanDecodeWindow::stop_scan_clicked() {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/decoder/mbus_records.hpp"
+#include "core/scan/scan_capture.hpp"
 #include "core/scan/scan_engine.hpp"
 #include "core/scan/scan_request.hpp"
 #include "core/scan/scan_thread.hpp"
@@ -54,6 +55,8 @@ public:
     void abort_scan_clicked();
     void new_scan_clicked();
     void save_configuration_clicked();
+    // Asks for a directory and writes the last scan's capture there.
+    void save_capture_clicked();
     void scan_timer_fired();
 
     View view() const { return view_; }
@@ -101,6 +104,7 @@ public:
     QPushButton* Btn_NewScan;
     QPushButton* Btn_SaveConf;
     QPushButton* Btn_SaveConfManual;
+    QPushButton* Btn_SaveCapture;
 
     QTimer* T_InScan;
 
@@ -128,7 +132,9 @@ private:
     ScanResultModel* model_;
     QTimer* idle_watch_; // pauses the engine once a scan aborted on closing has ended
     std::uint64_t scan_number_ = 0;
-    std::string scan_address_; // the converter's address the last scan tried
+    std::string scan_address_;       // the converter's address the last scan tried
+    scan::ScanRequest scan_request_; // of the last scan, for its capture
+    std::string scan_started_;       // likewise
     bool closed_ = true;
     bool engine_running_ = false;
 
@@ -136,6 +142,9 @@ private:
     scan::ScannedMeterList slaves_;
     platform::UdpTransport transport_;
     scan::ScaledClock clock_;
+    // Every scan is recorded, so that it can be saved as a capture once it has ended.
+    scan::ScanCapture capture_{clock_};
+    scan::CaptureTransport recorder_{transport_, capture_};
     scan::ScanEngine engine_;
     std::unique_ptr<scan::ScanThread> thread_;
 };
