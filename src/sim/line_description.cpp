@@ -7,6 +7,7 @@
 #include "core/common/paths.hpp"
 #include "core/decoder/frame_check.hpp"
 #include "core/decoder/slave_telegram.hpp"
+#include "core/scan/baud_list.hpp"
 
 namespace gw::sim {
 
@@ -107,7 +108,7 @@ Loaded<LineDescription> parse_line(std::string_view json, const std::filesystem:
         if (!s.is_object()) {
             return fail(where + ": expected an object");
         }
-        if (auto e = check_keys(s, {"name", "primary", "id", "telegrams", "mute", "garble_once", "comment"},
+        if (auto e = check_keys(s, {"name", "primary", "id", "telegrams", "mute", "garble_once", "baud", "comment"},
                                 where);
             !e.empty()) {
             return fail(e);
@@ -161,6 +162,12 @@ Loaded<LineDescription> parse_line(std::string_view json, const std::filesystem:
                 return fail(where + ": \"garble_once\" must be the number of one of its telegrams, 1 to " +
                             std::to_string(slave.telegrams.size()));
             slave.garble_once = static_cast<std::size_t>(g.get<long long>());
+        }
+        if (s.contains("baud")) {
+            const Json& b = s["baud"];
+            if (!b.is_number_integer() || !scan::is_mbus_baud(static_cast<std::int32_t>(b.get<long long>())))
+                return fail(where + ": \"baud\" must be an M-Bus baud rate (300 to 38400)");
+            slave.baud = static_cast<std::uint32_t>(b.get<long long>());
         }
         line.slaves.push_back(std::move(slave));
     }

@@ -103,9 +103,14 @@ Bytes collision_bytes(const std::vector<SimReply>& answers) {
 SimConverter::SimConverter(LineDescription line, SimOptions options)
     : line_(std::move(line)), options_(options), state_(line_.slaves.size()) {}
 
+bool SimConverter::hears(std::size_t slave) const {
+    return line_.slaves[slave].baud == 0 || line_.slaves[slave].baud == baud_;
+}
+
 std::vector<std::size_t> SimConverter::addressed(std::uint8_t a) const {
     std::vector<std::size_t> out;
     for (std::size_t i = 0; i < line_.slaves.size(); ++i) {
+        if (!hears(i)) continue;
         const bool hit =
             a == 254 || (a == scan::address_selected ? state_[i].selected : line_.slaves[i].primary == a);
         if (hit) out.push_back(i);
@@ -190,6 +195,7 @@ std::vector<SimReply> SimConverter::handle(std::span<const std::uint8_t> request
     if (is_snd_nke(f)) {
         if (broadcast) {
             for (std::size_t i = 0; i < state_.size(); ++i) {
+                if (!hears(i)) continue;
                 reset(i);
                 state_[i].selected = false;
             }
@@ -207,6 +213,7 @@ std::vector<SimReply> SimConverter::handle(std::span<const std::uint8_t> request
                 if (!line_.slaves[i].mute) answers.push_back(telegram_of(i, f.c));
     } else if (is_snd_ud(f) && f.ci == 0x52 && f.a == scan::address_selected) {
         for (std::size_t i = 0; i < state_.size(); ++i) {
+            if (!hears(i)) continue;
             const SimSlave& s = line_.slaves[i];
             const bool was_selected = state_[i].selected;
             state_[i].selected = matches(f.data, s.telegrams.front(), s.identification);
@@ -219,7 +226,7 @@ std::vector<SimReply> SimConverter::handle(std::span<const std::uint8_t> request
         if (broadcast) {
             if (f.ci == 0x50)
                 for (std::size_t i = 0; i < state_.size(); ++i)
-                    reset(i);
+                    if (hears(i)) reset(i);
         } else {
             for (std::size_t i : addressed(f.a)) {
                 if (f.ci == 0x50) reset(i);

@@ -52,6 +52,7 @@ private:
     };
 
     std::vector<std::size_t> addressed(std::uint8_t a) const;
+    bool hears(std::size_t slave) const; // the line runs at the slave's rate
     void reset(std::size_t slave);
     SimReply telegram_of(std::size_t slave, std::uint8_t c);
     std::vector<SimReply> line_answer(std::vector<SimReply> answers, std::size_t request_size,
