@@ -15,6 +15,9 @@ struct ScanJsonSummary {
     bool interrupted = false;
     std::vector<std::string> collisions; // identification numbers
     std::uint64_t foreign = 0, oversize = 0, late = 0;
+    // Of a scan over several rates, per slave: the rates it answered at ("baud", the first, and
+    // "bauds"); left empty otherwise.
+    std::vector<std::vector<std::int32_t>> bauds;
 };
 
 // The scan's output goes to `out` in blocks as it is written, never as one whole text: a line of meters
@@ -24,7 +27,8 @@ struct ScanJsonSummary {
 void write_slave_trees(std::ostream& out, const scan::ScannedMeterList& slaves);
 
 // The document `scan --json` prints: {"scan", "interrupted", "slaves": [{"slave", "variables"}],
-// "collisions", "ignored_datagrams"}, with slaves and variables written as `decode --json` writes them.
+// "collisions", "ignored_datagrams"}, and "baud" and "bauds" beside "slave" after a scan over several rates,
+// with slaves and variables written as `decode --json` writes them.
 void write_scan_json(std::ostream& out, const scan::ScannedMeterList& slaves, const ScanJsonSummary& summary);
 
 } // namespace gw::cli
