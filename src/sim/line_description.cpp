@@ -108,8 +108,8 @@ Loaded<LineDescription> parse_line(std::string_view json, const std::filesystem:
         if (!s.is_object()) {
             return fail(where + ": expected an object");
         }
-        if (auto e = check_keys(s, {"name", "primary", "id", "telegrams", "mute", "garble_once", "baud", "comment"},
-                                where);
+        if (auto e = check_keys(
+                s, {"name", "primary", "id", "telegrams", "mute", "garble_once", "baud", "comment"}, where);
             !e.empty()) {
             return fail(e);
         }

@@ -188,7 +188,14 @@ std::vector<SimReply> SimConverter::handle(std::span<const std::uint8_t> request
         return {{text_bytes(scan::serial_parameters_reply), 0, false, "serial parameters set"}};
     }
     if (!analyzer_) return {};
+    return put_on_line(request, true);
+}
 
+std::vector<SimReply> SimConverter::relay(std::span<const std::uint8_t> frame) {
+    return put_on_line(frame, false);
+}
+
+std::vector<SimReply> SimConverter::put_on_line(std::span<const std::uint8_t> request, bool tell_no_answer) {
     const Frame f = parse_frame(request);
     const bool broadcast = f.a == scan::address_broadcast;
     std::vector<SimReply> answers;
@@ -235,6 +242,7 @@ std::vector<SimReply> SimConverter::handle(std::span<const std::uint8_t> request
         }
     }
     // Anything else (an unknown or broken frame) goes on the line and nobody answers.
+    if (answers.empty() && !tell_no_answer) return {};
     return line_answer(std::move(answers), request.size(), broadcast);
 }
 
