@@ -51,10 +51,20 @@ void write_scan_json(std::ostream& stream, const scan::ScannedMeterList& slaves,
     out.append(summary.interrupted ? ",\n  \"interrupted\": true,\n  \"slaves\": ["
                                    : ",\n  \"interrupted\": false,\n  \"slaves\": [");
     bool first_slave = true;
+    std::size_t index = 0;
     for (const scan::ScannedMeter& s : slaves) {
         out.append(first_slave ? "\n    {\n      \"slave\": " : ",\n    {\n      \"slave\": ");
         first_slave = false;
         scan::append_slave_json(out.buffer(), s, 3);
+        if (index < summary.bauds.size() && !summary.bauds[index].empty()) {
+            const auto& rates = summary.bauds[index];
+            std::string text =
+                ",\n      \"baud\": " + std::to_string(rates.front()) + ",\n      \"bauds\": [";
+            for (std::size_t r = 0; r < rates.size(); ++r)
+                text += (r ? ", " : "") + std::to_string(rates[r]);
+            out.append(text + "]");
+        }
+        ++index;
         out.append(",\n      \"variables\": [");
         bool first_var = true;
         for (const scan::DecodedValue& v : s.values) {

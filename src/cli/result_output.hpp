@@ -18,6 +18,9 @@ struct ScanJsonSummary {
     // is written only when there are any.
     std::vector<std::pair<std::string, std::vector<std::string>>> shared_numbers;
     std::uint64_t foreign = 0, oversize = 0, late = 0;
+    // Of a scan over several rates, per slave: the rates it answered at ("baud", the first, and
+    // "bauds"); left empty otherwise.
+    std::vector<std::vector<std::int32_t>> bauds;
 };
 
 // The scan's output goes to `out` in blocks as it is written, never as one whole text: a line of meters
@@ -27,8 +30,8 @@ struct ScanJsonSummary {
 void write_slave_trees(std::ostream& out, const scan::ScannedMeterList& slaves);
 
 // The document `scan --json` prints: {"scan", "interrupted", "slaves": [{"slave", "variables"}],
-// "collisions", ["shared_numbers": [{"id", "meters"}],] "ignored_datagrams"}, with slaves and variables
-// written as `decode --json` writes them.
+// "collisions", ["shared_numbers": [{"id", "meters"}],] "ignored_datagrams"}, and "baud" and "bauds" beside
+// "slave" after a scan over several rates, with slaves and variables written as `decode --json` writes them.
 void write_scan_json(std::ostream& out, const scan::ScannedMeterList& slaves, const ScanJsonSummary& summary);
 
 } // namespace gw::cli

@@ -15,18 +15,24 @@
 
 #include "cli/commands.hpp"
 #include "cli/result_output.hpp"
+#include "cli/scan_progress_output.hpp"
 #include "core/bacnet/ipv4.hpp"
 #include "core/comm/pargen_document.hpp"
 #include "core/common/atomic_file.hpp"
+#include "core/common/parse_int.hpp"
 #include "core/common/paths.hpp"
 #include "core/lang/language_table.hpp"
 #include "core/lang/messages.hpp"
 #include "core/project/configuration_files.hpp"
 #include "core/scan/analyzer_exit_watch.hpp"
+#include "core/scan/baud_list.hpp"
 #include "core/scan/capture_files.hpp"
 #include "core/scan/device_list.hpp"
 #include "core/scan/line_settings.hpp"
+#include "core/scan/multi_rate_scan.hpp"
+#include "core/scan/off_rate_meters.hpp"
 #include "core/scan/scan_engine.hpp"
+#include "core/scan/scan_estimate.hpp"
 #include "core/scan/scan_request.hpp"
 #include "core/scan/scan_save.hpp"
 #include "core/scan/scan_thread.hpp"
@@ -43,7 +49,8 @@ namespace fs = std::filesystem;
 struct ScanArgs {
     std::string ip;
     bool secondary = false;
-    int baud = 0;       // none given: the configuration's line, else 2400
+    std::string baud;   // a rate, rates separated by commas or "all"; none given: the configuration's
+                        // line, else 2400
     std::string parity; // likewise, else even
     bool snd_nke = false;
     std::vector<std::string> app_reset; // present: send it; its value: the data byte
@@ -56,6 +63,9 @@ struct ScanArgs {
     std::string capture; // directory
     bool append = false;
     bool replace = false;
+    std::string extra_timeout;
+    std::string pace;
+    bool quiet = false;
 };
 
 // SIGINT, SIGTERM and SIGHUP all stop the scan as Abort does; the first one's number is kept.
@@ -151,13 +161,49 @@ void check_save_target(const ScanArgs& a) {
 // The line's settings: --baud and --parity, else those of the configuration's ParGen.xml, else 2400 even.
 scan::LineSettings line_settings(const ScanArgs& a) {
     scan::LineSettings line;
-    if ((a.baud == 0 || a.parity.empty()) && !a.save.empty()) {
+    if ((a.baud.empty() || a.parity.empty()) && !a.save.empty()) {
         const Loaded<ParGen> pargen = read_pargen(utf8_path(a.save) / ParGenFileName);
         if (pargen.found()) line = scan::line_settings(pargen.value());
     }
-    if (a.baud != 0) line.baud = a.baud;
+    if (!a.baud.empty() && !scan::names_baud_list(a.baud))
+        line.baud = static_cast<std::int32_t>(parse_int(a.baud).value_or(line.baud));
     if (const auto parity = scan::parity_from_name(a.parity)) line.parity = *parity;
     return line;
+}
+
+// The line the configuration's converter reads (ParGen.xml), else 2400 even.
+scan::LineSettings configured_line(const ScanArgs& a) {
+    if (!a.save.empty())
+        if (const Loaded<ParGen> pargen = read_pargen(utf8_path(a.save) / ParGenFileName); pargen.found())
+            return scan::line_settings(pargen.value());
+    return {};
+}
+
+std::string rate_heading(std::int32_t baud) {
+    return "=== " + std::to_string(baud) + " baud ===";
+}
+
+// The trees of a scan over several rates, under a heading per rate: each meter under the first rate
+// it answered at, with the others it answered at after its tree.
+void write_trees_by_rate(std::ostream& out, const scan::ScannedMeterList& slaves,
+                         const std::vector<std::vector<std::int32_t>>& bauds) {
+    std::vector<std::int32_t> order;
+    for (const auto& rates : bauds)
+        if (!rates.empty() && std::find(order.begin(), order.end(), rates.front()) == order.end())
+            order.push_back(rates.front());
+    for (const std::int32_t baud : order) {
+        out << rate_heading(baud) << "\n";
+        for (std::size_t i = 0; i < slaves.size() && i < bauds.size(); ++i) {
+            if (bauds[i].empty() || bauds[i].front() != baud) continue;
+            write_slave_trees(out, scan::ScannedMeterList{slaves[i]});
+            if (bauds[i].size() > 1) {
+                out << "(also answered at";
+                for (std::size_t r = 1; r < bauds[i].size(); ++r)
+                    out << (r > 1 ? ", " : " ") << bauds[i][r];
+                out << " baud)\n";
+            }
+        }
+    }
 }
 
 // The options as the window's fields would hold them.
@@ -165,7 +211,7 @@ scan::ScanFields scan_fields(const ScanArgs& a, const std::string& ip, const sca
     scan::ScanFields f;
     f.type = a.secondary ? scan::ScanType::Secondary : scan::ScanType::Primary;
     f.converter_address = ip;
-    f.baud = std::to_string(line.baud);
+    f.baud = scan::names_baud_list(a.baud) ? a.baud : std::to_string(line.baud);
     f.parity = line.parity;
     f.snd_nke = a.snd_nke;
     f.application_reset = !a.app_reset.empty();
@@ -175,6 +221,8 @@ scan::ScanFields scan_fields(const ScanArgs& a, const std::string& ip, const sca
     f.fixed_c_field_value = a.fix_c == "7x" ? 1 : 0;
     f.remote = a.remote;
     f.hex_digits = a.hex_digits;
+    f.extra_timeout = a.extra_timeout;
+    f.pace = a.pace;
     return f;
 }
 
@@ -197,10 +245,26 @@ int run_scan(const ScanArgs& a) {
         case scan::ScanFieldFault::Field::ResetByte:
             std::cerr << "error: --app-reset \"" << fields.reset_byte << "\" must be a byte from 0 to 255\n";
             break;
+        case scan::ScanFieldFault::Field::Baud:
+            std::cerr << "error: --baud \"" << a.baud
+                      << "\" must be a baud rate, rates separated by commas, or all\n";
+            break;
+        case scan::ScanFieldFault::Field::ExtraTimeout:
+            std::cerr << "error: --extra-timeout \"" << a.extra_timeout << "\" must be 0 to "
+                      << scan::max_extra_timeout_ms << " ms\n";
+            break;
+        case scan::ScanFieldFault::Field::Pace:
+            std::cerr << "error: --pace \"" << a.pace << "\" must be 0 to " << scan::max_pace_ms << " ms\n";
+            break;
         }
         return 2;
     }
     const scan::ScanRequest& request = std::get<scan::ScanRequest>(built);
+    // A capture replays one rate's line: a scan over several rates merges meters across its passes.
+    if (!a.capture.empty() && request.bauds.size() > 1) {
+        std::cerr << "error: --capture takes a scan at one baud rate; capture each rate on its own\n";
+        return 2;
+    }
 
     // Progress goes to standard error when standard output carries JSON.
     std::ostream& progress = a.json ? std::cerr : std::cout;
@@ -215,15 +279,27 @@ int run_scan(const ScanArgs& a) {
     if (!a.capture.empty()) recorder.emplace(udp, capture.emplace(clock));
     scan::AnalyzerExitWatch transport(recorder ? static_cast<scan::Transport&>(*recorder) : udp);
     scan::ScanEngine engine(slaves, transport, clock);
-    const std::string started = scan::utc_time_now();
+    const std::string capture_started = scan::utc_time_now();
+    scan::MultiRateScan line_scan(engine, slaves);
+    ScanProgressOutput status_line(std::cerr, ScanProgressOutput::stderr_is_terminal(), a.quiet);
+    scan::ScanProgressTracker tracker;
+    const auto started = std::chrono::steady_clock::now();
+    const auto now_ms = [&] {
+        return static_cast<std::uint64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+                .count());
+    };
     scan::ScanListeners listeners;
     listeners.progress = [&](const scan::ScanProgress& p) {
-        if (auto line = scan::device_list_line(p, texts)) progress << *line << std::endl;
+        tracker.progress(p);
+        if (auto line = scan::device_list_line(p, texts)) status_line.print_line(progress, *line);
     };
+    listeners.selecting = [&](const std::array<std::int32_t, 8>& mask) { tracker.selecting(mask); };
     listeners.collision = [&](std::uint32_t id) {
         collisions.push_back(id);
-        progress << "ID = " << identification_text(id)
-                 << "\t[COLLISION: more than one meter answers this identification number]" << std::endl;
+        status_line.print_line(progress,
+                               "ID = " + identification_text(id) +
+                                   "\t[COLLISION: more than one meter answers this identification number]");
     };
     listeners.limit = [&](const scan::ScanNotice& n) {
         std::cerr << "warning: " << scan::scan_notice_text(n, texts) << std::endl;
@@ -234,13 +310,19 @@ int run_scan(const ScanArgs& a) {
     for (int sig : stop_signals)
         previous.push_back(std::signal(sig, on_interrupt));
 
-    engine.start(request, capture ? capture->listening(std::move(listeners)) : std::move(listeners));
+    tracker.begin(request, now_ms());
+    line_scan.start(request, capture ? capture->listening(std::move(listeners)) : std::move(listeners),
+                    [&](const scan::RatePass& pass) {
+                        tracker.pass_started(pass, now_ms());
+                        if (pass.count > 1) status_line.print_line(progress, rate_heading(pass.baud));
+                    });
     {
-        scan::ScanThread thread(engine);
+        scan::ScanThread thread([&line_scan] { line_scan.run_once(); });
         thread.set_running(true);
         bool abort_sent = false;
-        while (engine.scanning()) {
+        while (line_scan.scanning()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            status_line.tick(tracker.status(now_ms()));
             if (const int sig = interrupted.load(); sig != 0 && !abort_sent) {
                 if (sig == SIGINT)
                     std::cerr << "interrupted: leaving analyzer mode (Ctrl-C again to quit at once)"
@@ -248,11 +330,12 @@ int run_scan(const ScanArgs& a) {
                 else
                     std::cerr << "interrupted by " << signal_name(sig) << ": leaving analyzer mode ("
                               << signal_name(sig) << " again to quit at once)" << std::endl;
-                engine.abort();
+                line_scan.abort();
                 abort_sent = true;
             }
         }
     }
+    status_line.finish();
     for (std::size_t i = 0; i < previous.size(); ++i)
         std::signal(stop_signals[i], previous[i] == SIG_ERR ? SIG_DFL : previous[i]);
 
@@ -260,7 +343,7 @@ int run_scan(const ScanArgs& a) {
     if (capture) {
         const fs::path dir = utf8_path(a.capture);
         if (const Status st =
-                scan::write_capture(dir, *capture, slaves, scan::capture_header(request, started));
+                scan::write_capture(dir, *capture, slaves, scan::capture_header(request, capture_started));
             st.failed()) {
             std::cerr << "error: " << st.message() << "\n";
             return 1;
@@ -299,7 +382,10 @@ int run_scan(const ScanArgs& a) {
         summary.foreign = ignored.foreign;
         summary.oversize = ignored.oversize;
         summary.late = ignored.late;
+        if (line_scan.several_rates()) summary.bauds = line_scan.bauds();
         write_scan_json(std::cout, slaves, summary);
+    } else if (line_scan.several_rates()) {
+        write_trees_by_rate(std::cout, slaves, line_scan.bauds());
     } else {
         write_slave_trees(std::cout, slaves);
     }
@@ -349,6 +435,11 @@ int run_scan(const ScanArgs& a) {
                       << path_utf8(file) << "\"\n";
         else
             std::cerr << "no slave found: \"" << path_utf8(file) << "\" left as it was\n";
+        if (line_scan.several_rates()) {
+            const std::int32_t line_baud = configured_line(a).baud;
+            const auto off = scan::off_rate_meters(slaves, line_scan.bauds(), line_baud);
+            if (!off.empty()) std::cerr << "warning: " << scan::off_rate_text(off, line_baud, texts) << "\n";
+        }
     }
     return status;
 }
@@ -364,8 +455,19 @@ Command add_scan(CLI::App& cli) {
                                       "scan by secondary address (default: primary addresses 0-250)");
     c.app
         ->add_option("--baud", a->baud,
-                     "M-Bus baud rate (default: the --save configuration's line, else 2400)")
-        ->check(CLI::IsMember({300, 600, 1200, 2400, 4800, 9600, 19200, 38400}));
+                     "M-Bus baud rate, or several separated by commas, or all (300,2400,9600), scanned one "
+                     "after the other (default: the --save configuration's line, else 2400)")
+        ->check(CLI::Validator(
+            [](std::string& v) -> std::string {
+                const bool ok = scan::names_baud_list(v) ? scan::parse_baud_list(v).has_value()
+                                                         : scan::is_mbus_baud(static_cast<std::int32_t>(
+                                                               parse_int_in(v, 1, 38400).value_or(0)));
+                return ok ? std::string()
+                          : "\"" + v +
+                                "\" is none of 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, a list "
+                                "of them separated by commas, or all";
+            },
+            "RATE[,RATE...]|all"));
     c.app
         ->add_option("--parity", a->parity,
                      "none, even or odd (default: the --save configuration's line, else even)")
@@ -382,6 +484,12 @@ Command add_scan(CLI::App& cli) {
         ->add_flag("--hex-digits", a->hex_digits,
                    "the secondary scan tries the digits A to E as well, for numbers that are not BCD")
         ->needs(secondary);
+    c.app->add_option("--extra-timeout", a->extra_timeout,
+                      "milliseconds (0-60000) added to every time-out, for slow adapters and long lines");
+    c.app->add_option("--pace", a->pace,
+                      "milliseconds (0-10000) before every request instead of 500 (primary) or 800 "
+                      "(secondary), for lines tried at that pace");
+    c.app->add_flag("-q,--quiet", a->quiet, "print no progress line on standard error");
     c.app->add_flag("--json", a->json, "print the result as JSON (the progress lines go to standard error)");
     c.app->add_option("--capture", a->capture,
                       "write every datagram, timestamped, and the meters' telegrams as a line description "

@@ -7,6 +7,7 @@
 #include "core/common/paths.hpp"
 #include "core/decoder/frame_check.hpp"
 #include "core/decoder/slave_telegram.hpp"
+#include "core/scan/baud_list.hpp"
 
 namespace gw::sim {
 
@@ -167,12 +168,6 @@ Loaded<LineDescription> parse_line(std::string_view json, const std::filesystem:
             return fail(where +
                         ": \"id\" must be the identification number as 1 to 8 digits in quotes (0-9, A-E)");
         }
-        if (s.contains("baud")) {
-            if (!s["baud"].is_number_integer() || s["baud"].get<long long>() < 300 ||
-                s["baud"].get<long long>() > 38400)
-                return fail(where + ": \"baud\" must be a baud rate from 300 to 38400");
-            slave.baud = static_cast<std::uint32_t>(s["baud"].get<long long>());
-        }
         if (!s.contains("telegrams") || !s["telegrams"].is_array() || s["telegrams"].empty()) {
             return fail(where + ": \"telegrams\" must list at least one telegram file");
         }
@@ -213,6 +208,12 @@ Loaded<LineDescription> parse_line(std::string_view json, const std::filesystem:
                 return fail(where + ": \"garble_once\" must be the number of one of its telegrams, 1 to " +
                             std::to_string(slave.telegrams.size()));
             slave.garble_once = static_cast<std::size_t>(g.get<long long>());
+        }
+        if (s.contains("baud")) {
+            const Json& b = s["baud"];
+            if (!b.is_number_integer() || !scan::is_mbus_baud(static_cast<std::int32_t>(b.get<long long>())))
+                return fail(where + ": \"baud\" must be an M-Bus baud rate (300 to 38400)");
+            slave.baud = static_cast<std::uint32_t>(b.get<long long>());
         }
         line.slaves.push_back(std::move(slave));
     }

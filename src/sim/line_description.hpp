@@ -18,7 +18,7 @@ struct SimSlave {
     std::string name;
     std::uint8_t primary = 0;
     std::uint32_t identification = 0; // the BCD number the meter sends: "12345678" is 0x12345678
-    std::uint32_t baud = 0;           // the meter's baud rate; 0 when the description gives none
+    std::uint32_t baud = 0;           // hears and answers only at this rate; 0 at any
     std::vector<Bytes> telegrams;     // with this slave's address and identification number
     bool mute = false;                // acknowledges its frames but never answers REQ_UD2
     std::size_t garble_once = 0;      // this telegram (from 1) comes with a bit flipped the first time
@@ -33,7 +33,8 @@ struct LineDescription {
 // "id" is the identification number as 1 to 8 decimal digits and "telegrams" lists files, relative to
 // the description, each holding reply telegrams in hexadecimal, one per line ('#' starts a comment).
 // The telegrams receive the slave's primary address and identification number. Faults of a meter:
-// "mute": true, "garble_once": the number of one of its telegrams. Anything wrong, a missing file
+// "mute": true, "garble_once": the number of one of its telegrams. "baud": the one M-Bus rate a meter
+// is set to (else it answers at any). Anything wrong, a missing file
 // included, fails with the message naming the file and what is wrong.
 Loaded<LineDescription> load_line(const std::filesystem::path& description);
 Loaded<LineDescription> parse_line(std::string_view json, const std::filesystem::path& base_dir,

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <iostream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,10 @@
 
 #include "core/common/paths.hpp"
 #include "core/common/product.hpp"
-#include "platform/udp_transport.hpp"
 #include "core/scan/scan_frames.hpp"
+#include "platform/udp_transport.hpp"
 #include "sim/line_description.hpp"
+#include "sim/mbus_tcp_gateway.hpp"
 #include "sim/sim_converter.hpp"
 #include "sim/sim_faults.hpp"
 
@@ -37,7 +39,7 @@ struct Scheduled {
 };
 
 int run(const std::string& line_file, const std::string& bind_text, bool any, bool verbose,
-        const gw::sim::SimOptions& options, const gw::sim::FaultOptions& faults) {
+        const gw::sim::SimOptions& options, const gw::sim::FaultOptions& faults, int tcp_port) {
     const auto load = gw::sim::load_line(gw::utf8_path(line_file));
     if (load.failed()) {
         std::cerr << "gatewright-sim: " << load.message() << "\n";
@@ -82,12 +84,25 @@ int run(const std::string& line_file, const std::string& bind_text, bool any, bo
         }
 
     gw::sim::SimConverter converter(load.value(), options);
+    std::mutex line; // the UDP converter and the TCP gateway share the line
+    gw::sim::MbusTcpGateway gateway(converter, line, verbose);
+    if (tcp_port > 0) {
+        if (const gw::Status listening = gateway.listen(*address, static_cast<std::uint16_t>(tcp_port));
+            listening.failed()) {
+            std::cerr << "gatewright-sim: " << listening.message() << "\n";
+            return 1;
+        }
+        gateway.start();
+    }
     gw::sim::FaultInjector injector(faults);
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);
 
     std::cout << "gatewright-sim: listening on " << gw::scan::endpoint_text(socket.local_endpoint())
               << " with " << converter.line().slaves.size() << " slave(s)" << std::endl;
+    if (tcp_port > 0)
+        std::cout << "gatewright-sim: M-Bus over TCP on " << gw::scan::endpoint_text(gateway.local_endpoint())
+                  << std::endl;
 
     std::vector<std::uint8_t> buffer(gw::scan::receive_buffer_size);
     std::vector<Scheduled> queue;
@@ -124,7 +139,12 @@ int run(const std::string& line_file, const std::string& bind_text, bool any, bo
             continue;
         }
         const auto received = Clock::now();
-        for (auto& reply : injector.apply(converter.handle(request)))
+        std::vector<gw::sim::SimReply> replies;
+        {
+            std::lock_guard lock(line);
+            replies = converter.handle(request);
+        }
+        for (auto& reply : injector.apply(std::move(replies)))
             queue.push_back({received + std::chrono::milliseconds(reply.delay_ms), reply.foreign, r->from,
                              std::move(reply.bytes), std::move(reply.what)});
     }
@@ -143,12 +163,17 @@ int main(int argc, char** argv) {
     bool verbose = false;
     gw::sim::SimOptions options;
     gw::sim::FaultOptions faults;
+    int tcp_port = 0;
     cli.add_option("LINE", line_file, "the line description (JSON)")->required();
     cli.add_option("--bind", bind, "address and port to listen on (default 127.0.0.1:10000)");
     cli.add_flag("--any", any, "allow an address that is not a loopback address");
     cli.add_flag("-v,--verbose", verbose, "log each request and reply on standard error");
     cli.add_flag("--silent", options.silent_no_slave, "stay silent instead of answering NO_SLAVE");
     cli.add_flag("--line-timing", options.line_timing, "delay replies by their time on the M-Bus line");
+    cli.add_option(
+           "--mbus-tcp", tcp_port,
+           "also offer the line as a transparent M-Bus-over-TCP gateway on this port (raw M-Bus frames)")
+        ->check(CLI::Range(1, 65535));
     const auto share = CLI::Range(0.0, 1.0);
     cli.add_option("--loss", faults.loss, "share of datagrams lost (0 to 1)")->check(share);
     cli.add_option("--garbage", faults.garbage, "share of replies garbled (0 to 1)")->check(share);
@@ -165,5 +190,5 @@ int main(int argc, char** argv) {
         cli.exit(e);
         return 2;
     }
-    return run(line_file, bind, any, verbose, options, faults);
+    return run(line_file, bind, any, verbose, options, faults, tcp_port);
 }

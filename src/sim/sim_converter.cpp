@@ -102,9 +102,14 @@ Bytes collision_bytes(const std::vector<SimReply>& answers) {
 SimConverter::SimConverter(LineDescription line, SimOptions options)
     : line_(std::move(line)), options_(options), state_(line_.slaves.size()) {}
 
+bool SimConverter::hears(std::size_t slave) const {
+    return line_.slaves[slave].baud == 0 || line_.slaves[slave].baud == baud_;
+}
+
 std::vector<std::size_t> SimConverter::addressed(std::uint8_t a) const {
     std::vector<std::size_t> out;
     for (std::size_t i = 0; i < line_.slaves.size(); ++i) {
+        if (!hears(i)) continue;
         const bool hit =
             a == 254 || (a == scan::address_selected ? state_[i].selected : line_.slaves[i].primary == a);
         if (hit) out.push_back(i);
@@ -191,13 +196,21 @@ std::vector<SimReply> SimConverter::handle(std::span<const std::uint8_t> request
         return {{text_bytes(scan::serial_parameters_reply), 0, false, "serial parameters set"}};
     }
     if (!analyzer_) return {};
+    return put_on_line(request, true);
+}
 
+std::vector<SimReply> SimConverter::relay(std::span<const std::uint8_t> frame) {
+    return put_on_line(frame, false);
+}
+
+std::vector<SimReply> SimConverter::put_on_line(std::span<const std::uint8_t> request, bool tell_no_answer) {
     const Frame f = parse_frame(request);
     const bool broadcast = f.a == scan::address_broadcast;
     std::vector<SimReply> answers;
     if (is_snd_nke(f)) {
         if (broadcast) {
             for (std::size_t i = 0; i < state_.size(); ++i) {
+                if (!hears(i)) continue;
                 reset(i);
                 state_[i].selected = false;
             }
@@ -215,6 +228,7 @@ std::vector<SimReply> SimConverter::handle(std::span<const std::uint8_t> request
                 if (!line_.slaves[i].mute && !silent_now(i, f.c)) answers.push_back(telegram_of(i, f.c));
     } else if (is_snd_ud(f) && f.ci == 0x52 && f.a == scan::address_selected) {
         for (std::size_t i = 0; i < state_.size(); ++i) {
+            if (!hears(i)) continue;
             const SimSlave& s = line_.slaves[i];
             const bool was_selected = state_[i].selected;
             state_[i].selected = matches(f.data, s.telegrams.front(), s.identification);
@@ -227,7 +241,7 @@ std::vector<SimReply> SimConverter::handle(std::span<const std::uint8_t> request
         if (broadcast) {
             if (f.ci == 0x50)
                 for (std::size_t i = 0; i < state_.size(); ++i)
-                    reset(i);
+                    if (hears(i)) reset(i);
         } else {
             for (std::size_t i : addressed(f.a)) {
                 if (f.ci == 0x50) reset(i);
@@ -236,6 +250,7 @@ std::vector<SimReply> SimConverter::handle(std::span<const std::uint8_t> request
         }
     }
     // Anything else (an unknown or broken frame) goes on the line and nobody answers.
+    if (answers.empty() && !tell_no_answer) return {};
     return line_answer(std::move(answers), request.size(), broadcast);
 }
 

@@ -34,6 +34,9 @@ public:
     explicit SimConverter(LineDescription line, SimOptions options = {});
 
     std::vector<SimReply> handle(std::span<const std::uint8_t> request);
+    // An M-Bus frame from a transparent gateway's master, put on the line as it is: what the meters
+    // answer, and nothing when none does (no analyzer mode, no "NO_SLAVE").
+    std::vector<SimReply> relay(std::span<const std::uint8_t> frame);
 
     bool analyzer_mode() const { return analyzer_; }
     std::uint32_t baudrate() const { return baud_; }
@@ -52,7 +55,9 @@ private:
         bool sent_last = false; // its last telegram has been sent since the last reset
     };
 
+    std::vector<SimReply> put_on_line(std::span<const std::uint8_t> request, bool tell_no_answer);
     std::vector<std::size_t> addressed(std::uint8_t a) const;
+    bool hears(std::size_t slave) const; // the line runs at the slave's rate
     void reset(std::size_t slave);
     SimReply telegram_of(std::size_t slave, std::uint8_t c);
     bool silent_now(std::size_t slave, std::uint8_t c) const;

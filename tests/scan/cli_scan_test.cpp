@@ -113,8 +113,10 @@ TEST(CliScan, PrimaryScanTakesTheAddressFromTheConfigurationAndAppendsAsJson) {
     EXPECT_EQ(json["slaves"][2]["variables"].size(), 13u);
     EXPECT_EQ(json["slaves"][2]["variables"][0]["value"], 12345600.0);
     EXPECT_EQ(json["collisions"].size(), 0u);
-    // The progress went to standard error: every address, the found ones without "[NOT FOUND]".
-    const auto progress = lines(r.err);
+    // The progress went to standard error: every address, the found ones without "[NOT FOUND]", among
+    // the lines that tell every few seconds where the scan stands.
+    auto progress = lines(r.err);
+    std::erase_if(progress, [](const std::string& l) { return l.starts_with("progress: "); });
     ASSERT_GE(progress.size(), 251u);
     EXPECT_EQ(progress[0], "ID = 0\t[NOT FOUND]");
     EXPECT_EQ(progress[1], "ID = 1\t");

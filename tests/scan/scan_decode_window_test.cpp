@@ -21,8 +21,10 @@
 
 #include "app/dialogs.hpp"
 #include "app/main_window.hpp"
+#include "core/comm/pargen_document.hpp"
 #include "core/decoder/result_texts.hpp"
 #include "core/decoder/slave_telegram.hpp"
+#include "core/scan/line_settings.hpp"
 #include "core/settings/settings_file.hpp"
 #include "sim/line_description.hpp"
 #include "support/gui_fixture.hpp"
@@ -209,7 +211,7 @@ TEST_F(ScanWindow, OptionsAreLaidOutWithTheirDefaultsAndTexts) {
     EXPECT_EQ(c<QComboBox>("CB_HardwareType")->currentIndex(), 0);
     EXPECT_FALSE(c<QComboBox>("CB_HardwareType")->isEnabled());
     EXPECT_EQ(items(c<QComboBox>("CB_MBus_Baud")),
-              (QStringList{"300", "600", "1200", "2400", "4800", "9600", "19200", "38400"}));
+              (QStringList{"300", "600", "1200", "2400", "4800", "9600", "19200", "38400", "All"}));
     EXPECT_EQ(c<QComboBox>("CB_MBus_Baud")->currentText(), "2400");
     EXPECT_EQ(items(c<QComboBox>("CB_MBus_Parity")), (QStringList{"NONE", "EVEN", "ODD"}));
     EXPECT_EQ(c<QComboBox>("CB_MBus_Parity")->currentText(), "EVEN");
@@ -489,6 +491,56 @@ TEST_F(ScanWindow, SecondaryScanOfTheDemoLineAndSavingIt) {
             EXPECT_EQ(nodes[n].values[v].Enable, !(n == 0 && v == 1));
         }
     }
+}
+
+TEST_F(ScanWindow, AllBaudRatesShowEachMeterWithItsRateTheProgressAndTheMetersTheLineCannotRead) {
+    // The pace and the extra time-out are checked with the other fields.
+    c<QLineEdit>("E_Opt_Pace")->setText("fast");
+    click("Btn_StartScan");
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>{text(2502)});
+    EXPECT_EQ(w->view(), ScanDecodeWindow::View::Options);
+    prompts.clear();
+    c<QLineEdit>("E_Opt_Pace")->setText("");
+    c<QLineEdit>("E_Opt_Extra_Timeout")->setText("100");
+
+    SimProcess sim(std::filesystem::path(demo_line).parent_path() / "mixed-rates.json");
+    aim_at(sim.address());
+    c<QComboBox>("CB_ScanBy")->setCurrentIndex(1);
+    c<QComboBox>("CB_MBus_Baud")->setCurrentIndex(8);
+    click("Btn_StartScan");
+    ASSERT_EQ(w->view(), ScanDecodeWindow::View::Scanning) << testing::PrintToString(prompts.texts());
+    // Under the device list: where the search stands.
+    ASSERT_TRUE(
+        wait_for([&] { return c<QLabel>("L_ScanStatus")->text().contains("300 baud (1 of 3): mask "); }));
+    EXPECT_TRUE(c<QLabel>("L_ScanStatus")->isVisibleTo(w.get()));
+    EXPECT_EQ(c<QLabel>("L_ScanStatus")->geometry().top(),
+              c<DeviceListView>("LB_AvailableDevice")->geometry().bottom() + 7);
+    ASSERT_TRUE(wait_for([&] { return w->view() != ScanDecodeWindow::View::Scanning; }));
+    EXPECT_EQ(device_lines(),
+              (std::vector<std::string>{
+                  "=== 300 baud ===", "Start Scan By Secondary Address", "ID = 12345678\t300 baud",
+                  "ID = 50120007\t300 baud", "Finish Scan By Secondary Address",
+                  "=== 2400 baud ===", "Start Scan By Secondary Address", "ID = 12349876\t2400 baud",
+                  "ID = 71110245\t2400 baud", "Finish Scan By Secondary Address",
+                  "=== 9600 baud ===", "Start Scan By Secondary Address", "ID = 12349877\t9600 baud",
+                  "ID = 31000042\t9600 baud", "Finish Scan By Secondary Address"}));
+    ASSERT_EQ(c<QLabel>("L_Num_Slave")->text(), "6");
+
+    // The configuration's line runs at one rate: the save names the meters it cannot read.
+    const Loaded<ParGen> pargen = read_pargen(state.ParGenFile);
+    const std::int32_t line_baud =
+        pargen.found() ? scan::line_settings(pargen.value()).baud : scan::LineSettings{}.baud;
+    click("Btn_SaveConf");
+    ASSERT_EQ(prompts.texts().size(), 1u);
+    const std::string said = prompts.texts()[0];
+    EXPECT_EQ(said.rfind(text(1330) + "\n\n" + text(2514) + std::to_string(line_baud) + text(2515), 0), 0u)
+        << said;
+    const struct {
+        const char* meter;
+        std::int32_t baud;
+    } named[] = {{"12345678 at 300", 300}, {"12349876 at 2400", 2400}, {"31000042 at 9600", 9600}};
+    for (const auto& n : named)
+        EXPECT_EQ(said.find(n.meter) != std::string::npos, n.baud != line_baud) << said;
 }
 
 TEST_F(ScanWindow, RegistersFollowTheSizeOfEachValue) {

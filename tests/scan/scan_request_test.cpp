@@ -94,6 +94,69 @@ TEST(ScanRequest, FieldsAsTypedAndTheDefaultsOfUnreadableOnes) {
     }
 }
 
+TEST(ScanRequest, BaudListsExtraTimeOutAndPace) {
+    using Bauds = std::vector<std::int32_t>;
+    const struct {
+        const char* baud;
+        std::optional<Bauds> bauds; // none: refused
+    } rates[] = {
+        {"2400", Bauds{2400}},           {"fast", Bauds{2400}}, // one rate as before: unreadable gives 2400
+        {"all", Bauds{300, 2400, 9600}}, {" All ", Bauds{300, 2400, 9600}},
+        {"9600,300", Bauds{9600, 300}},  {"300, 2400 ,300", Bauds{300, 2400}},
+        {"300,", std::nullopt},          {"300,1000", std::nullopt},
+        {"300,fast", std::nullopt},      {"4294967596,300", std::nullopt}, // 2^32 + 300
+    };
+    for (const auto& c : rates) {
+        ScanFields fields;
+        fields.baud = c.baud;
+        const auto built = make_scan_request(fields);
+        if (!c.bauds) {
+            const auto* fault = std::get_if<ScanFieldFault>(&built);
+            ASSERT_NE(fault, nullptr) << c.baud;
+            EXPECT_EQ(fault->field, ScanFieldFault::Field::Baud);
+            EXPECT_EQ(fault->check, CheckResult::fails(2500));
+            continue;
+        }
+        ASSERT_NE(request_of(built), nullptr) << c.baud;
+        EXPECT_EQ(request_of(built)->bauds, *c.bauds) << c.baud;
+        EXPECT_EQ(request_of(built)->baud, c.bauds->front()) << c.baud;
+    }
+
+    const struct {
+        const char* extra;
+        const char* pace;
+        std::optional<ScanFieldFault::Field> refused;
+        std::int32_t extra_ms;
+        std::optional<std::int32_t> pace_ms;
+    } timings[] = {
+        {"", "", std::nullopt, 0, std::nullopt}, // the fixed waits
+        {"0", "0", std::nullopt, 0, 0},
+        {"60000", "10000", std::nullopt, 60000, 10000},
+        {" 250", "$64", std::nullopt, 250, 100},
+        {"60001", "", ScanFieldFault::Field::ExtraTimeout, 0, std::nullopt},
+        {"-1", "", ScanFieldFault::Field::ExtraTimeout, 0, std::nullopt},
+        {"", "10001", ScanFieldFault::Field::Pace, 0, std::nullopt},
+        {"", "fast", ScanFieldFault::Field::Pace, 0, std::nullopt},
+    };
+    for (const auto& c : timings) {
+        ScanFields fields;
+        fields.extra_timeout = c.extra;
+        fields.pace = c.pace;
+        const auto built = make_scan_request(fields);
+        if (c.refused) {
+            const auto* fault = std::get_if<ScanFieldFault>(&built);
+            ASSERT_NE(fault, nullptr) << c.extra << "/" << c.pace;
+            EXPECT_EQ(fault->field, *c.refused);
+            EXPECT_EQ(fault->check,
+                      CheckResult::fails(*c.refused == ScanFieldFault::Field::Pace ? 2502 : 2501));
+            continue;
+        }
+        ASSERT_NE(request_of(built), nullptr) << c.extra << "/" << c.pace;
+        EXPECT_EQ(request_of(built)->pacing.extra_timeout_ms, c.extra_ms);
+        EXPECT_EQ(request_of(built)->pacing.pace_ms, c.pace_ms);
+    }
+}
+
 TEST(ScanRequest, SaveOptionsFollowTheFieldsAsTheyStand) {
     ScanFields fields;
     fields.type = ScanType::Secondary;

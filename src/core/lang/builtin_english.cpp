@@ -433,6 +433,25 @@ std::array<std::string_view, LanguageTable::Size> make_table() {
     t[2571] = "The table changes nothing.";
     t[2572] = "... and ";
     t[2573] = " more.";
+
+    t[2500] = "The baud rate must be All, or M-Bus baud rates (300 to 38400) separated by commas.";
+    t[2501] = "The extra time-out must be empty or a number of milliseconds from 0 to 60000.";
+    t[2502] = "The pace must be empty or a number of milliseconds from 0 to 10000.";
+    t[2503] = "All";
+    t[2504] = " baud";
+    t[2505] = "Extra time-out (ms)";
+    t[2506] = "Pace (ms)";
+    t[2507] = "mask ";
+    t[2508] = "address ";
+    t[2509] = " of ";
+    t[2510] = " meter(s) found";
+    t[2511] = " elapsed";
+    t[2512] = "about ";
+    t[2513] = " left";
+    t[2514] = "Some meters answered at another baud rate than the converter reads its line at (";
+    t[2515] = " baud): ";
+    t[2516] = " at ";
+    t[2517] = ". Re-set these meters, or the line's baud rate, before the converter can read them.";
     // clang-format on
     return t;
 }

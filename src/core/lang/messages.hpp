@@ -445,5 +445,29 @@ inline constexpr int BdtDeleteRowQuestion = 2129;
 // The program's own (2400-2419): the rows, then BdtRowsWithoutAddressEnd
 inline constexpr int BdtRowsWithoutAddress = 2400;
 inline constexpr int BdtRowsWithoutAddressEnd = 2401;
+// Scans over several baud rates, their pace and progress (2500-2519)
+inline constexpr int ScanBaudListInvalid = 2500;
+inline constexpr int ScanExtraTimeoutRange = 2501;
+inline constexpr int ScanPaceRange = 2502;
+inline constexpr int ScanAllBauds = 2503; // the baud box's choice
+inline constexpr int ScanBaudSuffix = 2504;
+inline constexpr int ScanExtraTimeoutLabel = 2505;
+inline constexpr int ScanPaceLabel = 2506;
+// The progress line: ScanProgressMask and the mask, or ScanProgressAddress, the address, ScanProgressOf
+// and 250; then the count and ScanProgressFound, the time and ScanProgressElapsed, and ScanProgressLeft,
+// the time, ScanProgressLeftEnd.
+inline constexpr int ScanProgressMask = 2507;
+inline constexpr int ScanProgressAddress = 2508;
+inline constexpr int ScanProgressOf = 2509;
+inline constexpr int ScanProgressFound = 2510;
+inline constexpr int ScanProgressElapsed = 2511;
+inline constexpr int ScanProgressLeft = 2512;
+inline constexpr int ScanProgressLeftEnd = 2513;
+// ScanOffRate, the line's rate, ScanOffRateList, then each meter, ScanOffRateAt and its rates, and
+// ScanOffRateEnd.
+inline constexpr int ScanOffRate = 2514;
+inline constexpr int ScanOffRateList = 2515;
+inline constexpr int ScanOffRateAt = 2516;
+inline constexpr int ScanOffRateEnd = 2517;
 
 } // namespace gw::msg

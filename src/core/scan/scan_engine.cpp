@@ -88,7 +88,9 @@ bool ScanEngine::start(const ScanRequest& request, ScanListeners listeners) {
     request_ = request;
     // The time-outs divide by the baud rate.
     if (request_.baud <= 0) request_.baud = 2400;
-    extra_timeout_ms_ = request_.remote ? remote_extra_ms : 0;
+    extra_timeout_ms_ = (request_.remote ? remote_extra_ms : 0) + request_.pacing.extra_timeout_ms;
+    primary_pause_ = request_pause(request_.pacing, primary_pause_ms);
+    secondary_pause_ = request_pause(request_.pacing, secondary_pause_ms);
     listeners_ = std::move(listeners);
     transport_error_.clear();
     send_failed_ = false;
@@ -269,6 +271,14 @@ void ScanEngine::notify_selected_slave() {
            ScanType::Secondary);
 }
 
+void ScanEngine::notify_selecting() {
+    if (!listeners_.selecting) return;
+    try {
+        listeners_.selecting(selection_);
+    } catch (...) {
+    }
+}
+
 // --- The state machine --------------------------------------------------------------------------
 
 void ScanEngine::step_open() {
@@ -304,7 +314,8 @@ void ScanEngine::select_digit(int level) {
         return;
     }
     if (!selection_allowed()) return;
-    clock_.sleep_ms(secondary_pause_ms);
+    notify_selecting();
+    clock_.sleep_ms(secondary_pause_);
     request_frame_ = selection(c_field_of_snd_ud(), selection_);
     send_request();
     step_ = select_state(level) + 1;
@@ -331,7 +342,8 @@ void ScanEngine::select_device(int level) {
         return;
     }
     if (!selection_allowed()) return;
-    clock_.sleep_ms(secondary_pause_ms);
+    notify_selecting();
+    clock_.sleep_ms(secondary_pause_);
     request_frame_ = selection(c_field_of_snd_ud(), selection_, device_);
     send_request();
     step_ = device_select_state(level) + 1;
@@ -469,7 +481,7 @@ void ScanEngine::step() {
         timeout_ms_ = short_wait;
         primary_address_ = -1;
         notify(ScanProgress::Event::Started, 0, false, ScanType::Primary);
-        clock_.sleep_ms(primary_pause_ms);
+        clock_.sleep_ms(primary_pause_);
         request_frame_ = snd_nke(address_broadcast);
         send_request();
         step_ = PrimaryWaitBroadcastNke;
@@ -491,7 +503,7 @@ void ScanEngine::step() {
         }
         break;
     case PrimaryAppReset:
-        clock_.sleep_ms(primary_pause_ms);
+        clock_.sleep_ms(primary_pause_);
         request_frame_ = application_reset(c_field_of_snd_ud(), static_cast<std::uint8_t>(primary_address_),
                                            reset_data_byte());
         send_request();
@@ -501,7 +513,7 @@ void ScanEngine::step() {
         if (wait_for_e5() || timed_out()) step_ = request_.snd_nke ? PrimaryNke : PrimaryRequest;
         break;
     case PrimaryNke:
-        clock_.sleep_ms(primary_pause_ms);
+        clock_.sleep_ms(primary_pause_);
         request_frame_ = snd_nke(static_cast<std::uint8_t>(primary_address_));
         send_request();
         step_ = PrimaryWaitNke;
@@ -510,7 +522,7 @@ void ScanEngine::step() {
         if (wait_for_e5() || timed_out()) step_ = PrimaryRequest;
         break;
     case PrimaryRequest:
-        clock_.sleep_ms(primary_pause_ms);
+        clock_.sleep_ms(primary_pause_);
         timeout_ms_ = long_timeout(request_.baud, extra_timeout_ms_);
         request_frame_ = req_ud2(c_field_of_request(), static_cast<std::uint8_t>(primary_address_));
         send_request();
@@ -551,7 +563,7 @@ void ScanEngine::step() {
                                              : SecondaryBroadcastNke;
         break;
     case SecondaryNkeSelected:
-        clock_.sleep_ms(secondary_pause_ms);
+        clock_.sleep_ms(secondary_pause_);
         request_frame_ = snd_nke(address_selected);
         send_request();
         step_ = SecondaryWaitNkeSelected;
@@ -561,7 +573,7 @@ void ScanEngine::step() {
             step_ = request_.application_reset ? SecondaryAppReset : SecondaryBroadcastNke;
         break;
     case SecondaryAppReset:
-        clock_.sleep_ms(secondary_pause_ms);
+        clock_.sleep_ms(secondary_pause_);
         request_frame_ = application_reset(c_field_of_snd_ud(), address_broadcast, reset_data_byte());
         send_request();
         step_ = SecondaryWaitAppReset;
@@ -570,7 +582,7 @@ void ScanEngine::step() {
         if (wait_for_e5() || timed_out()) step_ = SecondaryBroadcastNke;
         break;
     case SecondaryBroadcastNke:
-        clock_.sleep_ms(secondary_pause_ms);
+        clock_.sleep_ms(secondary_pause_);
         request_frame_ = snd_nke(address_broadcast);
         send_request();
         step_ = SecondaryWaitBroadcastNke;
@@ -585,7 +597,7 @@ void ScanEngine::step() {
         step_ = select_state(0);
         break;
     case SecondaryRequest:
-        clock_.sleep_ms(secondary_pause_ms);
+        clock_.sleep_ms(secondary_pause_);
         timeout_ms_ = long_timeout(request_.baud, extra_timeout_ms_);
         request_frame_ = req_ud2(c_field_of_request(), address_selected);
         send_request();

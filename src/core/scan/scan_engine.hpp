@@ -15,6 +15,7 @@
 #include "core/scan/scan_notice.hpp"
 #include "core/scan/scan_progress.hpp"
 #include "core/scan/scan_request.hpp"
+#include "core/scan/scan_timing.hpp"
 #include "core/scan/scan_transport.hpp"
 
 namespace gw::scan {
@@ -29,6 +30,8 @@ struct ScanListeners {
     std::function<void(const ScanNotice&)> limit{};
     // A reply telegram the engine took from a meter, with the meter's index in the scan's list.
     std::function<void(std::size_t meter_index, std::span<const std::uint8_t> telegram)> telegram{};
+    // The secondary scan sends a selection with this mask (digits A .. H, -1 a wildcard).
+    std::function<void(const std::array<std::int32_t, 8>& mask)> selecting{};
 };
 
 // Datagrams the engine did not take as answers.
@@ -100,6 +103,7 @@ private:
     void note_limit(ScanNotice notice);
     void notify(ScanProgress::Event event, std::uint32_t value, bool found, ScanType type);
     void notify_selected_slave(); // the slave being read in the secondary scan was found
+    void notify_selecting();
     std::span<const std::uint8_t> answer() const { return {answer_.data(), answer_length_}; }
     std::uint8_t c_field_of_snd_ud() const;
     std::uint8_t c_field_of_request() const;
@@ -121,7 +125,9 @@ private:
 
     ScanRequest request_;
     ScanListeners listeners_;
-    std::int32_t extra_timeout_ms_ = 0; // of a remote scan
+    std::int32_t extra_timeout_ms_ = 0;                  // of a remote scan, and the extra time-out asked for
+    std::uint32_t primary_pause_ = primary_pause_ms;     // before each request, as paced
+    std::uint32_t secondary_pause_ = secondary_pause_ms; // likewise
 
     // State.
     std::int32_t step_ = 0;

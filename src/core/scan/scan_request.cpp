@@ -3,16 +3,27 @@
 #include <limits>
 
 #include "core/common/parse_int.hpp"
+#include "core/lang/messages.hpp"
+#include "core/scan/baud_list.hpp"
 
 namespace gw::scan {
 
 namespace {
 
-constexpr int reset_byte_message = 1343;
+constexpr int reset_byte_message = msg::ScanResetByteRange;
 
 std::int32_t int32_or(const std::string& text, std::int32_t lo, std::int32_t fallback) {
     const auto v = parse_int_in(text, lo, std::numeric_limits<std::int32_t>::max());
     return v ? static_cast<std::int32_t>(*v) : fallback;
+}
+
+// Empty for none, else a number of milliseconds 0..hi; false for anything else.
+bool read_ms(const std::string& text, std::int32_t hi, std::optional<std::int32_t>& out) {
+    out.reset();
+    if (text.find_first_not_of(" \t") == std::string::npos) return true;
+    const auto v = parse_int_in(text, 0, hi);
+    if (v) out = static_cast<std::int32_t>(*v);
+    return v.has_value();
 }
 
 } // namespace
@@ -25,9 +36,25 @@ std::variant<ScanRequest, ScanFieldFault> make_scan_request(const ScanFields& f)
             return ScanFieldFault{ScanFieldFault::Field::ResetByte, CheckResult::fails(reset_byte_message)};
         r.reset_byte = static_cast<std::uint8_t>(*byte);
     }
+    if (names_baud_list(f.baud)) {
+        const auto list = parse_baud_list(f.baud);
+        if (!list)
+            return ScanFieldFault{ScanFieldFault::Field::Baud, CheckResult::fails(msg::ScanBaudListInvalid)};
+        r.bauds = *list;
+        r.baud = r.bauds.front();
+    } else {
+        r.baud = int32_or(f.baud, 1, 2400);
+        r.bauds = {r.baud};
+    }
+    std::optional<std::int32_t> extra;
+    if (!read_ms(f.extra_timeout, max_extra_timeout_ms, extra))
+        return ScanFieldFault{ScanFieldFault::Field::ExtraTimeout,
+                              CheckResult::fails(msg::ScanExtraTimeoutRange)};
+    r.pacing.extra_timeout_ms = extra.value_or(0);
+    if (!read_ms(f.pace, max_pace_ms, r.pacing.pace_ms))
+        return ScanFieldFault{ScanFieldFault::Field::Pace, CheckResult::fails(msg::ScanPaceRange)};
     r.type = f.type;
     r.converter_address = f.converter_address;
-    r.baud = int32_or(f.baud, 1, 2400);
     r.parity = f.parity;
     r.snd_nke = f.snd_nke;
     r.application_reset = f.application_reset;

@@ -4,10 +4,12 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "core/comm/pargen.hpp"
 #include "core/common/check_result.hpp"
 #include "core/scan/parity.hpp"
+#include "core/scan/scan_pacing.hpp"
 #include "core/scan/scan_save.hpp"
 
 namespace gw::scan {
@@ -29,6 +31,9 @@ struct ScanRequest {
     bool remote = false;                      // adds 10 s to every time-out
     bool hex_digits = false;                  // the secondary search tries the digits A to E too
     std::string decimal_separator = ".";      // of the decoded values
+    // The rates scanned one after the other (MultiRateScan), `baud` first; the engine scans `baud` alone.
+    std::vector<std::int32_t> bauds{2400};
+    ScanPacing pacing{};
 };
 
 // The scan's options as the window's fields and the CLI's flags give them, typed text as typed.
@@ -46,17 +51,21 @@ struct ScanFields {
     bool remote = false;
     bool hex_digits = false;
     bool check_bcd_to_int = false; // kept with the saved nodes
+    std::string extra_timeout;     // milliseconds added to every time-out; empty for none
+    std::string pace;              // milliseconds before every request; empty for the fixed pause
 };
 
 // The first field a scan cannot start with: which one, and the window's message for it.
 struct ScanFieldFault {
-    enum class Field : std::uint8_t { ResetByte };
+    enum class Field : std::uint8_t { ResetByte, Baud, ExtraTimeout, Pace };
     Field field = Field::ResetByte;
     CheckResult check;
 };
 
 // The request the fields give, or the first field refused: with the reset ticked, a reset byte that is
-// neither empty nor a number 0..255 (1343). An unreadable baud rate gives 2400 and an unreadable "Cut
+// neither empty nor a number 0..255 (1343); a list of baud rates ("all", or rates separated by commas)
+// holding anything but M-Bus rates; an extra time-out that is neither empty nor 0..60000 ms; a pace
+// that is neither empty nor 0..10000 ms. A single unreadable baud rate gives 2400 and an unreadable "Cut
 // After" 3; the address is checked when the scan starts, which names it when it fails.
 std::variant<ScanRequest, ScanFieldFault> make_scan_request(const ScanFields& fields);
 

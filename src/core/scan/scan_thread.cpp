@@ -2,7 +2,9 @@
 
 namespace gw::scan {
 
-ScanThread::ScanThread(ScanEngine& engine) : engine_(engine), thread_([this] { loop(); }) {}
+ScanThread::ScanThread(ScanEngine& engine) : ScanThread([&engine] { engine.run_once(); }) {}
+
+ScanThread::ScanThread(std::function<void()> pass) : pass_(std::move(pass)), thread_([this] { loop(); }) {}
 
 ScanThread::~ScanThread() {
     {
@@ -28,7 +30,7 @@ void ScanThread::loop() {
             changed_.wait(lock, [this] { return run_ || quit_; });
             if (quit_) return;
         }
-        engine_.run_once();
+        pass_();
     }
 }
 

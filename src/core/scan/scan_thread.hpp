@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -14,6 +15,8 @@ namespace gw::scan {
 class ScanThread {
 public:
     explicit ScanThread(ScanEngine& engine);
+    // Repeats `pass` instead (a driver above the engine, such as MultiRateScan::run_once).
+    explicit ScanThread(std::function<void()> pass);
     ~ScanThread();
     ScanThread(const ScanThread&) = delete;
     ScanThread& operator=(const ScanThread&) = delete;
@@ -24,7 +27,7 @@ public:
 private:
     void loop();
 
-    ScanEngine& engine_;
+    std::function<void()> pass_;
     std::mutex mutex_;
     std::condition_variable changed_;
     bool run_ = false;

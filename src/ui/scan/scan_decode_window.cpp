@@ -22,6 +22,7 @@
 #include "core/scan/capture_files.hpp"
 #include "core/scan/device_list.hpp"
 #include "core/scan/line_settings.hpp"
+#include "core/scan/off_rate_meters.hpp"
 #include "core/scan/scan_request.hpp"
 #include "core/scan/scan_save.hpp"
 #include "core/scan/shared_numbers.hpp"
@@ -104,7 +105,10 @@ void set_items(QComboBox* list, std::initializer_list<std::string> texts) {
         list->setItemText(i++, qs(t));
 }
 
-void wait_while_scanning(const scan::ScanEngine& engine, int ms) {
+// The baud box's last choice scans every common rate.
+constexpr int AllBaudsItem = 8;
+
+void wait_while_scanning(const scan::MultiRateScan& engine, int ms) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (engine.scanning() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -113,7 +117,7 @@ void wait_while_scanning(const scan::ScanEngine& engine, int ms) {
 } // namespace
 
 ScanDecodeWindow::ScanDecodeWindow(AppContext& ctx, QWidget* parent)
-    : GwDialog(ctx, parent), engine_(slaves_, recorder_, clock_) {
+    : GwDialog(ctx, parent), engine_(slaves_, recorder_, clock_), line_scan_(engine_, slaves_) {
     setObjectName(QStringLiteral("TFScanDecode"));
     make_titled_window(ClientWidth, ClientHeight);
 
@@ -130,7 +134,7 @@ ScanDecodeWindow::ScanDecodeWindow(AppContext& ctx, QWidget* parent)
     connect(idle_watch_, &QTimer::timeout, this, &ScanDecodeWindow::pause_when_idle);
 
     // The engine's thread, kept for the life of the window; it waits paused until the window shows.
-    thread_ = std::make_unique<scan::ScanThread>(engine_);
+    thread_ = std::make_unique<scan::ScanThread>([this] { line_scan_.run_once(); });
 
     Set_Lang();
     set_view(View::Options);
@@ -139,10 +143,10 @@ ScanDecodeWindow::ScanDecodeWindow(AppContext& ctx, QWidget* parent)
 ScanDecodeWindow::~ScanDecodeWindow() {
     T_InScan->stop();
     idle_watch_->stop();
-    if (engine_.scanning()) {
-        engine_.abort();
+    if (line_scan_.scanning()) {
+        line_scan_.abort();
         thread_->set_running(true);
-        wait_while_scanning(engine_, ExitWaitMs);
+        wait_while_scanning(line_scan_, ExitWaitMs);
     }
     thread_.reset();
 }
@@ -175,7 +179,7 @@ void ScanDecodeWindow::build_options() {
     L_MBus_ParGen = heading_at(p, "L_MBus_ParGen", 16, 99);
     L_MBus_Baud = label_at(p, "L_MBus_Baud", 32, 123);
     CB_MBus_Baud = list_at(p, "CB_MBus_Baud", ListLeft, 120, NarrowList,
-                           {"300", "600", "1200", "2400", "4800", "9600", "19200", "38400"});
+                           {"300", "600", "1200", "2400", "4800", "9600", "19200", "38400", ""});
     // The line's settings until the configuration gives its own.
     const scan::LineSettings line;
     CB_MBus_Baud->setCurrentIndex(CB_MBus_Baud->findText(QString::number(line.baud)));
@@ -196,6 +200,10 @@ void ScanDecodeWindow::build_options() {
     CB_Opt_Use_Fix_C_Field_Value->setCurrentIndex(0);
     CB_Opt_Check_BCD_to_Int = box_at(p, "CB_Opt_Check_BCD_to_Int", 32, 299, 420);
     CB_Opt_Enable_Remote_Scan = box_at(p, "CB_Opt_Enable_Remote_Scan", 32, 323, 420);
+    L_Opt_Extra_Timeout = label_at(p, "L_Opt_Extra_Timeout", 32, 350);
+    E_Opt_Extra_Timeout = field_at(p, "E_Opt_Extra_Timeout", ListLeft, 347);
+    L_Opt_Pace = label_at(p, "L_Opt_Pace", 32, 374);
+    E_Opt_Pace = field_at(p, "E_Opt_Pace", ListLeft, 371);
 }
 
 void ScanDecodeWindow::build_result() {
@@ -208,7 +216,9 @@ void ScanDecodeWindow::build_result() {
     L_AvailableDevice = label_at(p, "L_AvailableDevice", 16, 32);
 
     LB_AvailableDevice = make<DeviceListView>(p, "LB_AvailableDevice");
-    LB_AvailableDevice->setGeometry(16, 50, ClientWidth - 32, AreaHeight - 58);
+    LB_AvailableDevice->setGeometry(16, 50, ClientWidth - 32, AreaHeight - 80);
+    L_ScanStatus = label_at(p, "L_ScanStatus", 16, AreaHeight - 24);
+    L_ScanStatus->resize(ClientWidth - 32, FieldHeight);
 
     model_ = new ScanResultModel(this);
     QStyle* s = style();
@@ -270,6 +280,9 @@ void ScanDecodeWindow::Set_Lang() {
     CB_Opt_Use_Fix_C_Field->setText(qs(text(msg::ScanUseFixedCField)));
     CB_Opt_Check_BCD_to_Int->setText(qs(text(msg::ScanCheckBcd)));
     CB_Opt_Enable_Remote_Scan->setText(qs(text(msg::ScanRemote)));
+    CB_MBus_Baud->setItemText(AllBaudsItem, qs(text(msg::ScanAllBauds)));
+    set_label(L_Opt_Extra_Timeout, text(msg::ScanExtraTimeoutLabel));
+    set_label(L_Opt_Pace, text(msg::ScanPaceLabel));
 
     set_label(L_ScanProgress, text(view_ == View::Finished ? msg::ScanSlaveCount : msg::ScanInProgress));
     set_label(L_AvailableDevice, text(msg::ScanDeviceList));
@@ -282,8 +295,9 @@ void ScanDecodeWindow::Set_Lang() {
     Btn_SaveCapture->setText(qs(text(msg::ScanSaveCapture)));
     Btn_SaveCapture->setToolTip(qs(text(msg::ScanSaveCaptureHint)));
 
-    for (QLabel* l : {L_ScanBy, L_HardwareType, L_IP, L_MBus_ParGen, L_MBus_Baud, L_MBus_Parity,
-                      L_Option_Scan, L_Opt_Cut_After, L_ScanProgress, L_AvailableDevice})
+    for (QLabel* l :
+         {L_ScanBy, L_HardwareType, L_IP, L_MBus_ParGen, L_MBus_Baud, L_MBus_Parity, L_Option_Scan,
+          L_Opt_Cut_After, L_ScanProgress, L_AvailableDevice, L_Opt_Extra_Timeout, L_Opt_Pace})
         l->adjustSize();
 }
 
@@ -299,14 +313,16 @@ void ScanDecodeWindow::set_view(View v) {
     Btn_AbortScan->setVisible(v == View::Scanning);
     Btn_NewScan->setVisible(v == View::Finished);
     Btn_SaveConf->setVisible(v == View::Finished);
-    Btn_SaveCapture->setVisible(v == View::Finished);
+    // A capture holds one rate's line: a scan over several rates merges meters across passes.
+    Btn_SaveCapture->setVisible(v == View::Finished && scan_request_.bauds.size() <= 1);
 
     const bool scanning = v == View::Scanning;
     L_AvailableDevice->setVisible(scanning);
     LB_AvailableDevice->setVisible(scanning);
     L_AvailableDevice->move(16, 32);
-    LB_AvailableDevice->setGeometry(16, 50, ClientWidth - 32, AreaHeight - 58);
+    LB_AvailableDevice->setGeometry(16, 50, ClientWidth - 32, AreaHeight - 80);
     TV_ScanResult->setGeometry(16, 32, ClientWidth - 32, AreaHeight - 40);
+    L_ScanStatus->setVisible(scanning);
     L_Num_Slave->setVisible(v == View::Finished);
     TV_ScanResult->setVisible(v == View::Finished);
     set_label(L_ScanProgress, text(v == View::Finished ? msg::ScanSlaveCount : msg::ScanInProgress));
@@ -348,9 +364,9 @@ void ScanDecodeWindow::done(int r) {
 void ScanDecodeWindow::on_close() {
     closed_ = true;
     T_InScan->stop();
-    if (engine_.scanning()) {
-        engine_.abort();
-        wait_while_scanning(engine_, CloseWaitMs);
+    if (line_scan_.scanning()) {
+        line_scan_.abort();
+        wait_while_scanning(line_scan_, CloseWaitMs);
     }
     // An aborted scan still leaves the converter's analyzer mode (a few seconds at most when the
     // converter is silent); the engine pauses once it has.
@@ -362,7 +378,7 @@ void ScanDecodeWindow::pause_when_idle() {
         idle_watch_->stop();
         return;
     }
-    if (engine_.scanning()) {
+    if (line_scan_.scanning()) {
         if (!idle_watch_->isActive()) idle_watch_->start();
         return;
     }
@@ -386,7 +402,7 @@ scan::ScanFields ScanDecodeWindow::scan_fields() const {
     f.type = CB_ScanBy->currentIndex() == 1 ? scan::ScanType::Secondary : scan::ScanType::Primary;
     f.converter_address = scan::converter_address(
         {ss(E_IP[0]->text()), ss(E_IP[1]->text()), ss(E_IP[2]->text()), ss(E_IP[3]->text())});
-    f.baud = ss(CB_MBus_Baud->currentText());
+    f.baud = CB_MBus_Baud->currentIndex() == AllBaudsItem ? "all" : ss(CB_MBus_Baud->currentText());
     f.parity = scan::parity_from_list_position(CB_MBus_Parity->currentIndex()).value_or(scan::Parity::None);
     f.snd_nke = CB_Opt_SND_NKE->isChecked();
     f.application_reset = CB_Opt_App_Reset->isChecked();
@@ -396,11 +412,13 @@ scan::ScanFields ScanDecodeWindow::scan_fields() const {
     f.fixed_c_field_value = CB_Opt_Use_Fix_C_Field_Value->currentIndex() == 1 ? 1 : 0;
     f.remote = CB_Opt_Enable_Remote_Scan->isChecked();
     f.check_bcd_to_int = CB_Opt_Check_BCD_to_Int->isChecked();
+    f.extra_timeout = ss(E_Opt_Extra_Timeout->text());
+    f.pace = ss(E_Opt_Pace->text());
     return f;
 }
 
 void ScanDecodeWindow::start_scan_clicked() {
-    if (engine_.scanning()) {
+    if (line_scan_.scanning()) {
         ctx_.prompts.error(text(msg::ScanAnotherInProgress));
         return;
     }
@@ -419,30 +437,67 @@ void ScanDecodeWindow::start_scan_clicked() {
     const std::uint64_t number = ++scan_number_;
     scan::ScanListeners listeners;
     listeners.progress = [this, number](const scan::ScanProgress& progress) {
+        tracker_.progress(progress);
         // Called on the engine's thread: the window's own thread touches the controls.
         QMetaObject::invokeMethod(
             this, [this, number, progress] { show_progress(number, progress); }, Qt::QueuedConnection);
     };
+    listeners.selecting = [this](const std::array<std::int32_t, 8>& mask) { tracker_.selecting(mask); };
+    const auto pass_started = [this, number](const scan::RatePass& pass) {
+        tracker_.pass_started(pass, status_clock_ms());
+        if (pass.count < 2) return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, number, pass] {
+                if (number != scan_number_) return;
+                pass_baud_ = pass.baud;
+                LB_AvailableDevice->add_line(
+                    qs("=== " + std::to_string(pass.baud) + text(msg::ScanBaudSuffix) + " ==="));
+            },
+            Qt::QueuedConnection);
+    };
 
     scan_address_ = request.converter_address;
+    pass_baud_ = 0;
     clock_.set_speed(scan::sim_time_scale(scan_address_));
     capture_.clear();
     scan_request_ = request;
     scan_started_ = scan::utc_time_now();
     set_engine_running(true);
-    engine_.start(request, capture_.listening(std::move(listeners)));
+    tracker_.begin(request, status_clock_ms());
+    line_scan_.start(request, capture_.listening(std::move(listeners)), pass_started);
     set_view(View::Scanning);
+    show_status();
     T_InScan->start();
+}
+
+std::uint64_t ScanDecodeWindow::status_clock_ms() const {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
+}
+
+void ScanDecodeWindow::show_status() {
+    L_ScanStatus->setText(
+        qs(scan::progress_text(tracker_.status(status_clock_ms()), ctx_.state.LanguageTable)));
 }
 
 void ScanDecodeWindow::show_progress(std::uint64_t scan, const scan::ScanProgress& progress) {
     if (scan != scan_number_) return; // from a scan whose lines are gone
-    if (auto line = scan::device_list_line(progress, ctx_.state.LanguageTable))
-        LB_AvailableDevice->add_line(qs(*line));
+    auto line = scan::device_list_line(progress, ctx_.state.LanguageTable);
+    if (!line) return;
+    // Over several rates, each meter's line names the rate it answered at.
+    if (pass_baud_ > 0 && progress.event == scan::ScanProgress::Event::SlavePolled && progress.found)
+        *line += "\t" + std::to_string(pass_baud_) + text(msg::ScanBaudSuffix);
+    LB_AvailableDevice->add_line(qs(*line));
+    show_status();
 }
 
 void ScanDecodeWindow::scan_timer_fired() {
-    if (engine_.scanning()) return;
+    if (line_scan_.scanning()) {
+        show_status();
+        return;
+    }
     T_InScan->stop();
     if (engine_.result() == scan::ScanEngine::Failed) {
         std::string message =
@@ -491,15 +546,15 @@ void ScanDecodeWindow::save_capture_clicked() {
 }
 
 void ScanDecodeWindow::stop_scan_clicked() {
-    if (engine_.scanning()) engine_.stop();
+    if (line_scan_.scanning()) line_scan_.stop();
 }
 
 void ScanDecodeWindow::abort_scan_clicked() {
-    if (engine_.scanning()) engine_.abort();
+    if (line_scan_.scanning()) line_scan_.abort();
 }
 
 void ScanDecodeWindow::new_scan_clicked() {
-    if (engine_.scanning()) return;
+    if (line_scan_.scanning()) return;
     clear_result();
     set_view(View::Options);
 }
@@ -515,7 +570,7 @@ bool ScanDecodeWindow::replacing_confirmed() {
 }
 
 void ScanDecodeWindow::save_configuration_clicked() {
-    if (engine_.scanning()) return;
+    if (line_scan_.scanning()) return;
     // Nothing found: nothing to write and nothing to ask.
     if (slaves_.empty()) return;
 
@@ -533,7 +588,16 @@ void ScanDecodeWindow::save_configuration_clicked() {
     if (!ctx_.prompts.report(scan::Save_XML_Conf_Wired(FileName_MBus, mode, slaves_, model_->checks(),
                                                        scan::save_options(scan_fields()))))
         return;
-    ctx_.prompts.information(text(msg::ScanSaved));
+    std::string saved = text(msg::ScanSaved);
+    // The converter reads its line at the configuration's one rate: say which meters it cannot read.
+    if (line_scan_.several_rates()) {
+        std::int32_t line_baud = scan::LineSettings{}.baud;
+        if (const Loaded<ParGen> pargen = read_pargen(ctx_.state.ParGenFile); pargen.found())
+            line_baud = scan::line_settings(pargen.value()).baud;
+        const auto off = scan::off_rate_meters(slaves_, line_scan_.bauds(), line_baud);
+        if (!off.empty()) saved += "\n\n" + scan::off_rate_text(off, line_baud, ctx_.state.LanguageTable);
+    }
+    ctx_.prompts.information(saved);
 }
 
 } // namespace gw

@@ -6,8 +6,10 @@
 #include <memory>
 
 #include "core/decoder/mbus_records.hpp"
+#include "core/scan/multi_rate_scan.hpp"
 #include "core/scan/scan_capture.hpp"
 #include "core/scan/scan_engine.hpp"
+#include "core/scan/scan_estimate.hpp"
 #include "core/scan/scan_request.hpp"
 #include "core/scan/scan_thread.hpp"
 #include "core/scan/sim_time_scale.hpp"
@@ -62,6 +64,8 @@ public:
     View view() const { return view_; }
     ScanResultModel& model() { return *model_; }
     const scan::ScanEngine& engine() const { return engine_; }
+    // Drives the engine once per baud rate; scanning() covers every pass.
+    const scan::MultiRateScan& line_scan() const { return line_scan_; }
     // The slaves the last scan found (the engine fills the list while it scans).
     scan::ScannedMeterList& slaves() { return slaves_; }
     // Whether the engine thread is running (it pauses while the window is closed).
@@ -89,12 +93,17 @@ public:
     QComboBox* CB_Opt_Use_Fix_C_Field_Value;
     QCheckBox* CB_Opt_Check_BCD_to_Int;
     QCheckBox* CB_Opt_Enable_Remote_Scan;
+    QLabel* L_Opt_Extra_Timeout;
+    QLineEdit* E_Opt_Extra_Timeout;
+    QLabel* L_Opt_Pace;
+    QLineEdit* E_Opt_Pace;
 
     QWidget* P_Result;
     QLabel* L_ScanProgress;
     QLabel* L_Num_Slave;
     QLabel* L_AvailableDevice;
     DeviceListView* LB_AvailableDevice;
+    QLabel* L_ScanStatus; // where the scan stands, under the device list
     QTreeView* TV_ScanResult;
 
     QWidget* P_Bottom;
@@ -125,6 +134,8 @@ private:
     // The options as the controls hold them.
     scan::ScanFields scan_fields() const;
     void show_progress(std::uint64_t scan, const scan::ScanProgress& progress);
+    void show_status();
+    std::uint64_t status_clock_ms() const;
     void set_engine_running(bool run);
     void pause_when_idle();
 
@@ -135,6 +146,8 @@ private:
     std::string scan_address_;       // the converter's address the last scan tried
     scan::ScanRequest scan_request_; // of the last scan, for its capture
     std::string scan_started_;       // likewise
+    std::int32_t pass_baud_ = 0;     // of the pass whose device-list lines arrive, when several rates
+    scan::ScanProgressTracker tracker_;
     bool closed_ = true;
     bool engine_running_ = false;
 
@@ -146,6 +159,7 @@ private:
     scan::ScanCapture capture_{clock_};
     scan::CaptureTransport recorder_{transport_, capture_};
     scan::ScanEngine engine_;
+    scan::MultiRateScan line_scan_;
     std::unique_ptr<scan::ScanThread> thread_;
 };
 
