@@ -45,7 +45,7 @@ TEST(SimLine, DescriptionErrorsNameTheFileAndTheFault) {
         {R"({"slaves": [{"primary": 1, "id": "1234567G", "telegrams": ["good.hex"]}]})",
          "slave 1: \"id\" must be"},
         {R"({"slaves": [{"primary": 1, "id": "1", "baud": 100, "telegrams": ["good.hex"]}]})",
-         "slave 1: \"baud\" must be a baud rate"},
+         "slave 1: \"baud\" must be an M-Bus baud rate"},
         {R"({"slaves": [{"primary": 1, "id": "123456789", "telegrams": ["good.hex"]}]})",
          "slave 1: \"id\" must be"},
         {R"({"slaves": [{"primary": 1, "id": 1234, "telegrams": ["good.hex"]}]})", "slave 1: \"id\" must be"},
