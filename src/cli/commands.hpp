@@ -19,5 +19,6 @@ Command add_ede(CLI::App& cli);
 Command add_decode(CLI::App& cli);
 Command add_inspect(CLI::App& cli);
 Command add_scan(CLI::App& cli);
+Command add_report(CLI::App& cli);
 
 } // namespace gw::cli

@@ -3,8 +3,8 @@
 #include <iostream>
 #include <vector>
 
-#include "core/common/product.hpp"
 #include "cli/commands.hpp"
+#include "core/common/product.hpp"
 
 int main(int argc, char** argv) {
     CLI::App cli{"gatewright-cli - the Gatewright configurator's core for scripts and support work"};
@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     std::vector<gw::cli::Command> commands = {
         gw::cli::add_build(cli),   gw::cli::add_ede(cli),           gw::cli::add_decode(cli),
         gw::cli::add_inspect(cli), gw::cli::add_lang_template(cli), gw::cli::add_scan(cli),
+        gw::cli::add_report(cli),
     };
 
     try {
