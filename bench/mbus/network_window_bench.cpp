@@ -18,12 +18,12 @@
 #include <benchmark/benchmark.h>
 
 #include "core/mbus/network_document.hpp"
-#include "ui/mbus/network_tree_model.hpp"
-#include "ui/mbus/network_window.hpp"
-#include "sample_network.hpp"
 #include "core/state/app_state.hpp"
+#include "sample_network.hpp"
 #include "support/silent_context.hpp"
 #include "ui/kit/app_context.hpp"
+#include "ui/mbus/network_tree_model.hpp"
+#include "ui/mbus/network_window.hpp"
 
 namespace {
 
@@ -69,7 +69,7 @@ QTreeView* tree_of(gw::MBusNetworkWindow& w) {
 }
 
 void show(gw::MBusNetworkWindow& w) {
-    w.FormShow();
+    w.on_show();
     w.show();
     QApplication::processEvents();
 }
@@ -103,7 +103,7 @@ void BM_ShowNetworkWindow(benchmark::State& state) {
     gw::MBusNetworkWindow w(site.ctx);
     QTreeView* tree = tree_of(w);
     for (auto _ : state) {
-        w.FormShow();
+        w.on_show();
         w.show();
         tree->repaint();
         QApplication::processEvents();

@@ -18,12 +18,12 @@
 #include <benchmark/benchmark.h>
 
 #include "core/decoder/frame_check.hpp"
-#include "ui/scan/scan_decode_window.hpp"
-#include "ui/scan/scan_result_model.hpp"
 #include "core/decoder/slave_telegram.hpp"
 #include "core/state/app_state.hpp"
 #include "support/silent_context.hpp"
 #include "ui/kit/app_context.hpp"
+#include "ui/scan/scan_decode_window.hpp"
+#include "ui/scan/scan_result_model.hpp"
 
 namespace {
 
@@ -103,7 +103,7 @@ struct Rig {
     }
     // The slaves found, as the engine leaves them, outside the timing.
     void scan_ended() {
-        w.Btn_NewScanClick();
+        w.new_scan_clicked();
         w.slaves() = line;
         QApplication::processEvents();
     }
@@ -130,7 +130,7 @@ void BM_ShowResultTree(benchmark::State& state) {
         state.PauseTiming();
         r.scan_ended();
         state.ResumeTiming();
-        r.w.T_InScanTimer(); // the scan has ended: count, tree, view 3
+        r.w.scan_timer_fired(); // the scan has ended: count, tree, view 3
         r.paint();
     }
     check_shown(state, r);
@@ -141,7 +141,7 @@ void BM_ExpandEverything(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         r.scan_ended();
-        r.w.T_InScanTimer();
+        r.w.scan_timer_fired();
         r.paint();
         state.ResumeTiming();
         r.tree->expandAll();
@@ -155,7 +155,7 @@ void BM_CollapseEverything(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         r.scan_ended();
-        r.w.T_InScanTimer();
+        r.w.scan_timer_fired();
         r.tree->expandAll();
         r.paint();
         state.ResumeTiming();
@@ -170,11 +170,11 @@ void BM_CloseExpandedWindow(benchmark::State& state) {
     Rig& r = rig();
     for (auto _ : state) {
         state.PauseTiming();
-        r.w.Btn_NewScanClick();
+        r.w.new_scan_clicked();
         auto w = std::make_unique<gw::ScanDecodeWindow>(r.ctx);
         w->show();
         w->slaves() = r.line;
-        w->T_InScanTimer();
+        w->scan_timer_fired();
         QTreeView* tree = result_tree(*w);
         tree->expandAll();
         tree->viewport()->repaint();
@@ -190,7 +190,7 @@ void BM_CloseExpandedWindow(benchmark::State& state) {
 void BM_ExpandOneSlaveFully(benchmark::State& state) {
     Rig& r = rig();
     r.scan_ended();
-    r.w.T_InScanTimer();
+    r.w.scan_timer_fired();
     r.paint();
     const QModelIndex middle = r.w.model().slave_index(Slaves / 2);
     for (auto _ : state) {
@@ -208,7 +208,7 @@ void BM_ExpandOneSlaveFully(benchmark::State& state) {
 void BM_TickSlaveAndScrollToEnd(benchmark::State& state) {
     Rig& r = rig();
     r.scan_ended();
-    r.w.T_InScanTimer();
+    r.w.scan_timer_fired();
     r.tree->expandAll();
     r.paint();
     bool on = false;

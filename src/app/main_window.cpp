@@ -12,20 +12,20 @@
 #include "core/comm/bacnet_type.hpp"
 #include "core/comm/pargen.hpp"
 #include "core/common/product.hpp"
-#include "ui/options/update_link.hpp"
+#include "core/image/build_summary.hpp"
 #include "core/options/version_check.hpp"
 #include "core/options/web_addresses.hpp"
-#include "platform/qt/http_get.hpp"
-#include "ui/project/new_project_dialog.hpp"
-#include "ui/project/open_configuration_dialog.hpp"
-#include "ui/scan/scan_decode_window.hpp"
 #include "core/state/startup.hpp"
+#include "platform/qt/http_get.hpp"
 #include "ui/kit/click_label.hpp"
 #include "ui/kit/drawn_icons.hpp"
 #include "ui/kit/picture_button.hpp"
 #include "ui/kit/window_kit.hpp"
+#include "ui/options/update_link.hpp"
+#include "ui/project/new_project_dialog.hpp"
+#include "ui/project/open_configuration_dialog.hpp"
+#include "ui/scan/scan_decode_window.hpp"
 #include "ui/update/boot_window.hpp"
-#include "core/image/build_summary.hpp"
 
 namespace gw {
 
@@ -52,10 +52,10 @@ QToolButton* picture_button(QWidget* parent, const char* name, DrawnIcon icon) {
 
 MainWindow::MainWindow(AppContext& ctx, const std::filesystem::path& program_dir) : ctx_(ctx) {
     setObjectName(QStringLiteral("TFGatewrightFirmWare"));
-    FormCreate(program_dir);
+    set_up(program_dir);
 }
 
-void MainWindow::FormCreate(const std::filesystem::path& program_dir) {
+void MainWindow::set_up(const std::filesystem::path& program_dir) {
     layout_for_product_type();
 
     // Directories, settings, product texts, language, active configuration and document paths.
@@ -68,7 +68,7 @@ void MainWindow::FormCreate(const std::filesystem::path& program_dir) {
     Timer_Update = new QTimer(this);
     Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
     Timer_Update->setInterval(FirstUpdateCheckMs);
-    connect(Timer_Update, &QTimer::timeout, this, &MainWindow::Timer_UpdateTimer);
+    connect(Timer_Update, &QTimer::timeout, this, &MainWindow::update_timer_fired);
     set_update_timer();
 
     setWindowTitle(qs(st.WindowTitle));
@@ -119,7 +119,7 @@ void MainWindow::layout_for_product_type() {
     LL_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     LL_Update->move(208, 19);
     LL_Update->hide();
-    connect(LL_Update, &QLabel::linkActivated, this, &MainWindow::LL_UpdateLinkClick);
+    connect(LL_Update, &QLabel::linkActivated, this, &MainWindow::update_link_clicked);
 
     Btn_ScanDecode = make<QPushButton>(this, "Btn_ScanDecode");
     Btn_ScanDecode->setGeometry(516, 70, 166, StepButtonHeight);
@@ -153,7 +153,7 @@ void MainWindow::layout_for_product_type() {
     L_Norvex->setCursor(Qt::PointingHandCursor);
     L_Norvex->adjustSize();
     L_Norvex->move(565, stepTops[5]);
-    connect(static_cast<ClickLabel*>(L_Norvex), &ClickLabel::clicked, this, &MainWindow::L_NorvexClick);
+    connect(static_cast<ClickLabel*>(L_Norvex), &ClickLabel::clicked, this, &MainWindow::logo_clicked);
 
     Shape1 = make<QFrame>(this, "Shape1");
     Shape1->setFrameShape(QFrame::HLine);
@@ -163,7 +163,7 @@ void MainWindow::layout_for_product_type() {
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
              Btn_New, Btn_Open, Btn_Close, Btn_Info, Btn_Opz, Btn_Prm_Gen, Btn_MBus, Btn_BACnet_EDE_File,
              Btn_ScanDecode, Btn_BACnet_BDT_Access, Btn_CreateBin})
-        connect(b, &QAbstractButton::clicked, this, [this, b] { Btn_Click(b); });
+        connect(b, &QAbstractButton::clicked, this, [this, b] { button_clicked(b); });
 }
 
 void MainWindow::show_active_configuration() {
@@ -206,19 +206,19 @@ void MainWindow::Change_Language() {
 }
 
 void MainWindow::show_modal(ui::GwDialog* dialog) {
-    if (dialog) dialog->showModal();
+    if (dialog) dialog->show_modal();
 }
 
-void MainWindow::Btn_Click(QObject* Sender) {
-    if (Sender == Btn_New) return Create_New_Project();
-    if (Sender == Btn_Open) return Open_Project();
-    if (Sender == Btn_Close) {
+void MainWindow::button_clicked(QObject* sender) {
+    if (sender == Btn_New) return Create_New_Project();
+    if (sender == Btn_Open) return Open_Project();
+    if (sender == Btn_Close) {
         close();
         return;
     }
-    if (Sender == Btn_Info) return show_modal(dialogs_.About);
-    if (Sender == Btn_Opz) {
-        if (dialogs_.SoftOptions && dialogs_.SoftOptions->showModal() == QDialog::Accepted) {
+    if (sender == Btn_Info) return show_modal(dialogs_.About);
+    if (sender == Btn_Opz) {
+        if (dialogs_.SoftOptions && dialogs_.SoftOptions->show_modal() == QDialog::Accepted) {
             ctx_.prompts.report(Save_Setting());
             set_update_timer();
         }
@@ -230,22 +230,22 @@ void MainWindow::Btn_Click(QObject* Sender) {
         ctx_.prompts.error(ctx_.text(msg::MainProjectNotValid));
         return;
     }
-    if (Sender == Btn_Prm_Gen) return show_modal(dialogs_.ParGen);
-    if (Sender == Btn_MBus) return show_modal(dialogs_.Meter_Bus);
-    if (Sender == Btn_BACnet_EDE_File) return BACnet_EDE_File();
-    if (Sender == Btn_ScanDecode) return scan_decode_launch();
-    if (Sender == Btn_BACnet_BDT_Access) return show_modal(dialogs_.BACnet_BDT);
-    if (Sender == Btn_CreateBin) return Update_Device();
+    if (sender == Btn_Prm_Gen) return show_modal(dialogs_.ParGen);
+    if (sender == Btn_MBus) return show_modal(dialogs_.Meter_Bus);
+    if (sender == Btn_BACnet_EDE_File) return BACnet_EDE_File();
+    if (sender == Btn_ScanDecode) return scan_decode_launch();
+    if (sender == Btn_BACnet_BDT_Access) return show_modal(dialogs_.BACnet_BDT);
+    if (sender == Btn_CreateBin) return Update_Device();
 }
 
 void MainWindow::Create_New_Project() {
     if (!dialogs_.New_Project) return;
-    if (dialogs_.New_Project->showModal() == QDialog::Accepted) show_active_configuration();
+    if (dialogs_.New_Project->show_modal() == QDialog::Accepted) show_active_configuration();
 }
 
 void MainWindow::Open_Project() {
     if (!dialogs_.OpenConf) return;
-    if (dialogs_.OpenConf->showModal() != QDialog::Accepted) return;
+    if (dialogs_.OpenConf->show_modal() != QDialog::Accepted) return;
     ctx_.state.open_project(dialogs_.OpenConf->Name_Conf);
     show_active_configuration();
 }
@@ -271,7 +271,7 @@ void MainWindow::scan_decode_launch() {
     auto* scan = qobject_cast<ScanDecodeWindow*>(dialogs_.ScanDecode);
     if (!scan) return;
     scan->FileName_MBus = ctx_.state.MBusFile;
-    scan->showModal();
+    scan->show_modal();
 }
 
 void MainWindow::Update_Device() {
@@ -310,7 +310,7 @@ void MainWindow::set_update_timer() {
         Timer_Update->start();
 }
 
-void MainWindow::Timer_UpdateTimer() {
+void MainWindow::update_timer_fired() {
     // The request runs while the window goes on; its reply shows or hides the link when it arrives.
     // The next check is two hours away, far beyond the request's time-out.
     Timer_Update->stop();
@@ -344,16 +344,16 @@ Status MainWindow::Start_Program(const std::filesystem::path& NomeSW, const std:
     return ctx_.launcher.start(NomeSW, Parameter, tipo);
 }
 
-void MainWindow::L_NorvexClick() {
+void MainWindow::logo_clicked() {
     ctx_.urls.open(product_page_url());
 }
 
-void MainWindow::LL_UpdateLinkClick(const QString& Link) {
+void MainWindow::update_link_clicked(const QString& Link) {
     if (is_download_link(Link)) ctx_.urls.open(ss(Link));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // FormClose: the settings are saved; a file that cannot be written is reported, and the program
+    // on_close: the settings are saved; a file that cannot be written is reported, and the program
     // still ends.
     ctx_.prompts.report(Save_Setting());
     event->accept();

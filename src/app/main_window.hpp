@@ -7,9 +7,9 @@
 #include <QWidget>
 
 #include "app/dialogs.hpp"
+#include "core/image/image_builder.hpp"
 #include "ui/kit/app_context.hpp"
 #include "ui/kit/gw_dialog.hpp"
-#include "core/image/image_builder.hpp"
 
 class QFrame;
 class QLabel;
@@ -34,7 +34,7 @@ public:
     void attach(const Dialogs& dialogs) { dialogs_ = dialogs; }
     const Dialogs& dialogs() const { return dialogs_; }
 
-    void Btn_Click(QObject* Sender);
+    void button_clicked(QObject* sender);
     void Create_New_Project();
     void Open_Project();
     void BACnet_EDE_File();
@@ -45,9 +45,9 @@ public:
     void Change_Language();
     // Starts the program and waits for it (ProgramLauncher); fails when it could not be started.
     Status Start_Program(const std::filesystem::path& NomeSW, const std::string& Parameter, bool tipo);
-    void Timer_UpdateTimer();
-    void L_NorvexClick();
-    void LL_UpdateLinkClick(const QString& Link);
+    void update_timer_fired();
+    void logo_clicked();
+    void update_link_clicked(const QString& Link);
 
     // Enables the background update check exactly when both connection settings allow it.
     void set_update_timer();
@@ -87,7 +87,7 @@ private:
     QFrame* Shape1;
     QTimer* Timer_Update;
 
-    void FormCreate(const std::filesystem::path& program_dir);
+    void set_up(const std::filesystem::path& program_dir);
     void layout_for_product_type();
     void show_active_configuration();
     void scan_decode_launch();

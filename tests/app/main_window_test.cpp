@@ -13,12 +13,12 @@
 #include "app/dialogs.hpp"
 #include "app/main_window.hpp"
 #include "core/lang/language_file.hpp"
-#include "ui/project/new_project_dialog.hpp"
-#include "ui/project/open_configuration_dialog.hpp"
 #include "core/settings/settings_file.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
 #include "support/result_checks.hpp"
+#include "ui/project/new_project_dialog.hpp"
+#include "ui/project/open_configuration_dialog.hpp"
 
 namespace {
 
@@ -267,7 +267,7 @@ TEST_F(MainWindowTest, LinksTimerAndExternalPrograms) {
     start();
     EXPECT_TRUE(c<QTimer>("Timer_Update")->isActive());
     EXPECT_EQ(c<QTimer>("Timer_Update")->interval(), 60000);
-    w->Timer_UpdateTimer();
+    w->update_timer_fired();
     EXPECT_EQ(c<QTimer>("Timer_Update")->interval(), 7200000);
     EXPECT_TRUE(c<QTimer>("Timer_Update")->isActive());
     state.settings.EnableUpdate = false;

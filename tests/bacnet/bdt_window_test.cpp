@@ -6,11 +6,11 @@
 #include <QTest>
 
 #include "core/bacnet/bdt_document.hpp"
-#include "ui/bacnet/bdt_window.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
 #include "support/record_printers.hpp"
 #include "support/result_checks.hpp"
+#include "ui/bacnet/bdt_window.hpp"
 
 namespace {
 
@@ -78,16 +78,16 @@ TEST_F(BdtWindowTest, LayoutAndTexts) {
     // Texts are taken at creation only.
     const std::string ok = text(2102);
     state.LanguageTable.set(2102, "Changed");
-    w->FormShow();
+    w->on_show();
     EXPECT_EQ(c<QPushButton>("Btn_OK")->text().toStdString(), ok);
 }
 
 TEST_F(BdtWindowTest, ShowResetsThenLoads) {
     save_table({{"N", "10.0.0.1", "255.0.0.0", "47808", "first"}});
-    w->FormShow();
+    w->on_show();
     type(4, 5, "typed and cancelled");
     click("Btn_CopyRow");
-    w->FormShow();
+    w->on_show();
     EXPECT_FALSE(w->Do_Copy);
     EXPECT_EQ(grid()->item(0, 1)->checkState(), Qt::Unchecked);
     EXPECT_EQ(cell(0, 2), "10.0.0.1");
@@ -104,7 +104,7 @@ TEST_F(BdtWindowTest, ShowResetsThenLoads) {
 // Nothing typed is lost on OK: every row with an address is saved, moved up over the empty rows (the file
 // ends at the first row without one), and text in a row without an address is only dropped after asking.
 TEST_F(BdtWindowTest, OkValidatesThenSavesEveryRowWithAnAddressMovedUp) {
-    w->FormShow();
+    w->on_show();
     fill(0, "192.168.1.10", "255.255.255.0", "47808", "one");
     fill(1, "192.168.2.10", "255.255.255.0", "47808", "two");
     fill(3, "192.168.4.10", "255.255.255.0", "47808", "four");
@@ -138,7 +138,7 @@ TEST_F(BdtWindowTest, OkValidatesThenSavesEveryRowWithAnAddressMovedUp) {
     EXPECT_TRUE(gw::test::same_table(gw::read_bdt(state.BdtFile).value(), expected));
 
     // Shown again: the rows as saved, without the gaps.
-    w->FormShow();
+    w->on_show();
     EXPECT_EQ(cell(2, 2), "192.168.4.10");
     EXPECT_EQ(cell(3, 2), "999.1.1.1");
     EXPECT_EQ(cell(4, 2), "");
@@ -152,7 +152,7 @@ TEST_F(BdtWindowTest, TextInRowsWithoutAnAddressIsDroppedOnlyAfterAsking) {
     const std::string spare = "<row Port=\"5\" Mnemonic=\"spare, no address yet\"/>";
     const std::string other = "<entry Mnemonic=\"not a row\"/>";
     gw::test::write_file(state.BdtFile, "<BACnet_BDT>" + stored + spare + other + "</BACnet_BDT>");
-    w->FormShow();
+    w->on_show();
     EXPECT_EQ(cell(1, 5), "spare, no address yet");
     EXPECT_EQ(cell(2, 5), "");
     type(2, 5, "spare port, address to follow");
@@ -194,7 +194,7 @@ TEST_F(BdtWindowTest, CancelAndEscapeAskBeforeDroppingChanges) {
     const auto editor = [&] { return grid()->indexWidget(grid()->currentIndex()); };
     const auto show = [&] {
         w->setResult(-1);
-        w->FormShow();
+        w->on_show();
         w->show();
     };
 
@@ -242,7 +242,7 @@ TEST_F(BdtWindowTest, CancelAndEscapeAskBeforeDroppingChanges) {
 }
 
 TEST_F(BdtWindowTest, UnwritableFileIsReportedAndTheWindowStays) {
-    w->FormShow();
+    w->on_show();
     fs::create_directories(state.BdtFile); // a directory in the way
     fill(0, "10.0.0.1", "255.0.0.0", "1", "");
     click("Btn_OK");
@@ -267,7 +267,7 @@ TEST_F(BdtWindowTest, AFileTheTableCannotHoldIsReportedAndTheWindowDoesNotOpen) 
     for (const auto& c : cases) {
         prompts.clear();
         gw::test::write_file(state.BdtFile, c.document);
-        EXPECT_EQ(gw::test::expect_no_modal([&] { return w->showModal(); }), QDialog::Rejected);
+        EXPECT_EQ(gw::test::expect_no_modal([&] { return w->show_modal(); }), QDialog::Rejected);
         ASSERT_EQ(prompts.errors().size(), 1u);
         EXPECT_NE(prompts.errors()[0].find(c.said), std::string::npos) << prompts.errors()[0];
         EXPECT_EQ(gw::test::read_file(state.BdtFile), c.document);
@@ -277,7 +277,7 @@ TEST_F(BdtWindowTest, AFileTheTableCannotHoldIsReportedAndTheWindowDoesNotOpen) 
     prompts.clear();
     gw::test::write_file(state.BdtFile, "<BACnet_BDT/>");
     QWidget* opened = nullptr;
-    EXPECT_EQ(gw::test::answer_modal([&] { return w->showModal(); },
+    EXPECT_EQ(gw::test::answer_modal([&] { return w->show_modal(); },
                                      [&](QWidget* m) {
                                          opened = m;
                                          control<QPushButton>(m, "Btn_Cancel")->click();
@@ -297,12 +297,12 @@ TEST_F(BdtWindowTest, OkKeepsWhatTheGridDoesNotShow) {
                                  "Port=\"2\" Mnemonic=\"b\" Key=\"k2\"/>"
                                  "</BACnet_BDT><!--SW_VERSION = 1.612-->";
     gw::test::write_file(state.BdtFile, document);
-    w->FormShow();
+    w->on_show();
     click("Btn_OK");
     EXPECT_EQ(w->result(), QDialog::Accepted);
     EXPECT_EQ(gw::test::read_file(state.BdtFile), document);
 
-    w->FormShow();
+    w->on_show();
     grid()->setCurrentCell(0, 2);
     prompts.answers = {gw::Answer::Yes};
     click("Btn_DelRow");
@@ -315,7 +315,7 @@ TEST_F(BdtWindowTest, OkKeepsWhatTheGridDoesNotShow) {
 
 TEST_F(BdtWindowTest, CheckBoxStoresYAndN) {
     save_table({{"", "10.0.0.1", "255.0.0.0", "1", ""}, {"y", "10.0.0.2", "255.0.0.0", "1", ""}});
-    w->FormShow();
+    w->on_show();
     EXPECT_EQ(grid()->item(0, 1)->checkState(), Qt::Unchecked); // empty after an insert or delete
     EXPECT_EQ(grid()->item(1, 1)->checkState(), Qt::Checked);
     EXPECT_EQ(w->table().cells[0][BdtTable::Enable], ""); // kept as read until toggled
@@ -331,7 +331,7 @@ TEST_F(BdtWindowTest, DeleteAsksWithTheRowNumber) {
     for (int r = 1; r <= 10; ++r)
         rows.push_back({"N", "10.0.0." + std::to_string(r), "255.0.0.0", "1", ""});
     save_table(rows);
-    w->FormShow();
+    w->on_show();
     grid()->setCurrentCell(1, 3);
 
     prompts.answers = {gw::Answer::No, gw::Answer::Yes};
@@ -354,7 +354,7 @@ TEST_F(BdtWindowTest, InsertOnTheFirstRowOfAFullTableLosesTheLast) {
     for (int r = 1; r <= 10; ++r)
         rows.push_back({"Y", "10.0.0." + std::to_string(r), "255.0.0.0", "1", ""});
     save_table(rows);
-    w->FormShow();
+    w->on_show();
     grid()->setCurrentCell(0, 2);
     click("Btn_InsRow");
     EXPECT_TRUE(prompts.shown.empty());
@@ -371,7 +371,7 @@ TEST_F(BdtWindowTest, CopyAndPaste) {
     save_table(
         {{"N", "10.0.0.1", "255.0.0.0", "47808", "source"}, {"Y", "10.0.0.2", "255.0.0.0", "1", "used"}});
     state.RowClipboard = {"Y", "1.1.1.1", "255.0.0.0", "1", "from an earlier show"};
-    w->FormShow();
+    w->on_show();
 
     grid()->setCurrentCell(4, 1);
     click("Btn_PasteRow");
@@ -410,7 +410,7 @@ TEST_F(BdtWindowTest, CopyAndPaste) {
 }
 
 TEST_F(BdtWindowTest, EnterMovesToTheNextCellOnlyWhileTheSettingIsOn) {
-    w->FormShow();
+    w->on_show();
     w->show();
     grid()->setFocus();
     grid()->setCurrentCell(0, 4);
@@ -440,7 +440,7 @@ TEST_F(BdtWindowTest, EnterMovesToTheNextCellOnlyWhileTheSettingIsOn) {
 }
 
 TEST_F(BdtWindowTest, IpAddressTakesAtMost15Characters) {
-    w->FormShow();
+    w->on_show();
     w->show();
     grid()->setCurrentCell(0, 2);
     grid()->editItem(grid()->item(0, 2));
@@ -451,7 +451,7 @@ TEST_F(BdtWindowTest, IpAddressTakesAtMost15Characters) {
 }
 
 TEST_F(BdtWindowTest, HeaderDoubleClickFitsTheColumnOnlyWhileTheSettingIsOn) {
-    w->FormShow();
+    w->on_show();
     w->show();
     type(0, 5,
          "a mnemonic far longer than the three hundred and fifty pixels the column has at the start of it");

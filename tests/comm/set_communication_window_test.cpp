@@ -18,11 +18,11 @@
 #include "app/dialogs.hpp"
 #include "app/main_window.hpp"
 #include "core/comm/pargen_document.hpp"
-#include "ui/comm/set_communication_window.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
 #include "support/record_printers.hpp"
 #include "support/result_checks.hpp"
+#include "ui/comm/set_communication_window.hpp"
 
 namespace {
 
@@ -49,7 +49,7 @@ struct SetCommunicationTest : gw::test::GuiFixture {
     }
     // Shown as the main window shows it, without the modal loop.
     void show() {
-        w.FormShow();
+        w.on_show();
         w.show();
     }
     template <typename T> T* c(const char* name) { return control<T>(&w, name); }
@@ -108,11 +108,11 @@ TEST_F(SetCommunicationTest, LayoutFollowsTheVariantAndTheCollapsedGroups) {
                   654);
     EXPECT_TRUE(c<QGroupBox>("GB_BACnet_Serial")->isHidden());
     EXPECT_TRUE(c<QGroupBox>("GB_Eth2")->isHidden());
-    EXPECT_FALSE(w.Is_Change);
+    EXPECT_FALSE(w.edited);
 
     // MS/TP with Ethernet: MS/TP, M-Bus and Ethernet in that order, and a taller window.
     c<QComboBox>("CB_Type")->setCurrentIndex(2);
-    EXPECT_TRUE(w.Is_Change);
+    EXPECT_TRUE(w.edited);
     expect_layout(w,
                   {{c<QGroupBox>("GB_BACnet_Type"), 70, 58},
                    {c<QGroupBox>("GB_BACnet_Serial"), 134, 250},
@@ -258,8 +258,8 @@ TEST_F(SetCommunicationTest, ShowsTheDocumentAndOkWritesItBackUnchanged) {
     write(p);
     const std::string before = gw::test::read_file(state.ParGenFile);
 
-    w.FormShow();
-    EXPECT_FALSE(w.Is_Change);
+    w.on_show();
+    EXPECT_FALSE(w.edited);
     EXPECT_EQ(w.values(), p);
     EXPECT_EQ(c<QLineEdit>("E_IP1")->text(), "010");
     EXPECT_EQ(c<QComboBox>("CB_Ser_Baudrate")->currentText(), "76800");
@@ -275,14 +275,14 @@ TEST_F(SetCommunicationTest, ShowsTheDocumentAndOkWritesItBackUnchanged) {
 }
 
 TEST_F(SetCommunicationTest, EditsAreWrittenAsTyped) {
-    w.FormShow();
+    w.on_show();
     c<QLineEdit>("E_IP1")->setText("010");
     c<QLineEdit>("E_Port")->setText("0");
     c<QCheckBox>("CB_EN_BBMD")->setChecked(true);
     c<QCheckBox>("CB_Desc_Chars_Limit")->setChecked(true);
     c<QComboBox>("CB_Meter_Baud")->setCurrentIndex(5);
     c<QLineEdit>("E_Req_Delay")->setText("864000");
-    EXPECT_TRUE(w.Is_Change);
+    EXPECT_TRUE(w.edited);
     click("Btn_OK");
     ASSERT_EQ(w.result(), QDialog::Accepted);
 
@@ -322,7 +322,7 @@ TEST_F(SetCommunicationTest, ValidationShowsOneMessageAndWritesNothing) {
         fs::remove(state.ParGenFile);
         prompts.clear();
         w.setResult(0);
-        w.FormShow();
+        w.on_show();
         c<QComboBox>("CB_Type")->setCurrentIndex(k.type);
         k.field->setText(k.typed);
         click("Btn_OK");
@@ -340,7 +340,7 @@ TEST_F(SetCommunicationTest, ValidationShowsOneMessageAndWritesNothing) {
 
     // 4800 baud is offered, and refused.
     prompts.clear();
-    w.FormShow();
+    w.on_show();
     c<QComboBox>("CB_Type")->setCurrentIndex(1);
     c<QComboBox>("CB_Ser_Baudrate")->setCurrentIndex(c<QComboBox>("CB_Ser_Baudrate")->findText("4800"));
     click("Btn_OK");
@@ -424,7 +424,7 @@ TEST_F(SetCommunicationTest, DeviceNamesTakeAtMost32And31CharactersButLongerStor
     ParGen p;
     p.BACnet_NAME_STA = std::string(40, 'x');
     write(p);
-    w.FormShow();
+    w.on_show();
     EXPECT_EQ(c<QLineEdit>("E_Name_Sta")->text().size(), 40);
     click("Btn_OK");
     EXPECT_EQ(written().BACnet_NAME_STA, std::string(40, 'x'));
@@ -433,7 +433,7 @@ TEST_F(SetCommunicationTest, DeviceNamesTakeAtMost32And31CharactersButLongerStor
 TEST_F(SetCommunicationTest, DocumentThatIsNotWellFormedIsReportedAndNotOverwritten) {
     const std::string broken = "<Par_Gen><BACnet_IP1>1</BACnet_IP2></Par_Gen>";
     gw::test::write_file(state.ParGenFile, broken);
-    EXPECT_EQ(gw::test::expect_no_modal([&] { return w.showModal(); }), QDialog::Rejected);
+    EXPECT_EQ(gw::test::expect_no_modal([&] { return w.show_modal(); }), QDialog::Rejected);
     ASSERT_EQ(prompts.errors().size(), 1u);
     EXPECT_NE(prompts.errors()[0].find("ParGen.xml"), std::string::npos) << prompts.errors()[0];
     EXPECT_EQ(gw::test::read_file(state.ParGenFile), broken);
@@ -442,7 +442,7 @@ TEST_F(SetCommunicationTest, DocumentThatIsNotWellFormedIsReportedAndNotOverwrit
     fs::remove(state.ParGenFile);
     prompts.clear();
     EXPECT_EQ(
-        gw::test::answer_modal([&] { return w.showModal(); },
+        gw::test::answer_modal([&] { return w.show_modal(); },
                                [](QWidget* modal) { control<QPushButton>(modal, "Btn_Cancel")->click(); }),
         QDialog::Rejected);
     EXPECT_TRUE(prompts.shown.empty());
@@ -460,11 +460,11 @@ TEST_F(SetCommunicationTest, FailedWriteIsReportedAndTheWindowStaysOpen) {
 TEST_F(SetCommunicationTest, ActivationBringsAWindowAboveTheScreenDown) {
     show();
     w.move(40, -120);
-    w.FormActivate();
+    w.on_activate();
     EXPECT_EQ(w.frameGeometry().top(), 0);
     EXPECT_EQ(w.x(), 40);
     w.move(40, 30);
-    w.FormActivate();
+    w.on_activate();
     EXPECT_EQ(w.frameGeometry().top(), 30);
 }
 

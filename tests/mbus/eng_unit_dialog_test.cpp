@@ -40,7 +40,7 @@ TEST_F(EngUnitPicker, ShowsTheNameOfTheUnitItIsOpenedWith) {
 }
 
 TEST_F(EngUnitPicker, SelectingAUnitGivesItsNumberAndShownName) {
-    d.FormShow();
+    d.on_show();
     EXPECT_EQ(c<QComboBox>("CB_Unit")->currentText(), "meters-per-second-per-second");
     choose("Other", "per-mille");
     EXPECT_EQ(d.unit_text(), "207");
@@ -51,7 +51,7 @@ TEST_F(EngUnitPicker, SelectingAUnitGivesItsNumberAndShownName) {
 
     // The group stays chosen for the next showing; its list starts again at its first entry.
     c<QComboBox>("CB_Unit")->setCurrentIndex(5);
-    d.FormShow();
+    d.on_show();
     EXPECT_EQ(c<QComboBox>("CB_Type")->currentText(), "Electrical");
     EXPECT_EQ(c<QComboBox>("CB_Unit")->currentText(), "milliamperes");
     EXPECT_EQ(c<QComboBox>("CB_Unit")->count(), 35);

@@ -11,15 +11,15 @@
 #include <QTreeView>
 #include <QtTest/QTest>
 
-#include "ui/mbus/eng_unit_dialog.hpp"
 #include "core/mbus/network_document.hpp"
-#include "ui/mbus/network_tree_model.hpp"
-#include "ui/mbus/new_node_id_dialog.hpp"
-#include "ui/mbus/wide_drop_down.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
 #include "support/model_checks.hpp"
 #include "support/record_printers.hpp"
+#include "ui/mbus/eng_unit_dialog.hpp"
+#include "ui/mbus/network_tree_model.hpp"
+#include "ui/mbus/new_node_id_dialog.hpp"
+#include "ui/mbus/wide_drop_down.hpp"
 
 namespace gw {
 namespace {
@@ -58,7 +58,7 @@ struct NetworkWindow : test::GuiFixture {
 
     void show_with(const std::string& document) {
         write_file(state.MBusFile, document);
-        w.FormShow();
+        w.on_show();
         ASSERT_TRUE(w.document_loaded()) << testing::PrintToString(prompts.errors());
     }
 
@@ -115,7 +115,7 @@ TEST_F(NetworkWindow, ShowsTheDocumentAndOkWritesItBackUnchanged) {
                                                   "VAR - ", "ID 0 - ", "VAR - Flow", "ID 1 - Empty meter"}));
     EXPECT_TRUE(c<QTreeView>("TV_Network")->isExpanded(w.model().root_index()));
     EXPECT_EQ(w.Sel_Node, -1);
-    EXPECT_FALSE(w.Is_Change);
+    EXPECT_FALSE(w.edited);
 
     select_variable(0, 0);
     EXPECT_EQ(text_of("E_Sto_Number"), "4294967295");
@@ -169,7 +169,7 @@ TEST_F(NetworkWindow, OkWritesWhatItShowsAndTellsOnceOfSharedNames) {
         << first_var;
 
     prompts.clear();
-    w.FormShow();
+    w.on_show();
     click("Btn_OK");
     EXPECT_EQ(prompts.shown.size(), 1u) << "told at each OK";
     EXPECT_EQ(read_file(state.MBusFile), saved) << "a second OK changes nothing";
@@ -235,7 +235,7 @@ TEST_F(NetworkWindow, AnUnreadableDocumentIsReportedAndTheWindowDoesNotOpen) {
     for (const auto& [doc, message] : cases) {
         prompts.clear();
         write_file(state.MBusFile, doc);
-        EXPECT_EQ(w.showModal(), QDialog::Rejected) << "returns without a modal loop";
+        EXPECT_EQ(w.show_modal(), QDialog::Rejected) << "returns without a modal loop";
         ASSERT_EQ(prompts.errors().size(), 1u);
         EXPECT_NE(prompts.errors()[0].find(message), std::string::npos) << prompts.errors()[0];
         EXPECT_EQ(w.model().nodes().size(), 0u);
@@ -335,7 +335,7 @@ TEST_F(NetworkWindow, NodeAddressesClashWhateverTheKindOfAddressing) {
     EXPECT_EQ(w.model().nodes()[4].Node_ID_Primary, 300);
     EXPECT_EQ(w.model().nodes()[5].Node_ID_Secondary, 1); // not a number: the new node's default
     EXPECT_EQ(labels()[labels().size() - 2], "ID 300 - New");
-    EXPECT_TRUE(w.Is_Change);
+    EXPECT_TRUE(w.edited);
 
     // Modifying a node without changing its address is accepted; onto another node's address it is not.
     prompts.clear();
@@ -420,7 +420,7 @@ TEST_F(NetworkWindow, StorageNumberBoundsAndTheLargestSurvives) {
 
     click("Btn_OK");
     EXPECT_NE(read_file(state.MBusFile).find("StoNumber=\"4294967295\""), std::string::npos);
-    w.FormShow();
+    w.on_show();
     select_variable(0, 0);
     EXPECT_EQ(text_of("E_Sto_Number"), "4294967295");
 }
@@ -490,21 +490,21 @@ TEST_F(NetworkWindow, AddVariableNeedsANode) {
     type("E_Var_Desc", "Lost");
     click("Btn_Add_Var");
     EXPECT_TRUE(prompts.shown.empty());
-    EXPECT_FALSE(w.Is_Change);
+    EXPECT_FALSE(w.edited);
 
     select_node(2);
     click("Btn_Add_Var");
     EXPECT_EQ(labels().back(), "VAR - ");
     EXPECT_TRUE(c<QTreeView>("TV_Network")->isExpanded(w.model().node_index(2)));
-    EXPECT_TRUE(w.Is_Change);
+    EXPECT_TRUE(w.edited);
 }
 
 TEST_F(NetworkWindow, CopyAndPasteVariables) {
     show_with(small_network);
-    w.MI_Copy_VarClick();
-    w.MI_Paste_VarClick();
+    w.copy_value_clicked();
+    w.paste_value_clicked();
     select_node(0);
-    w.MI_Copy_VarClick();
+    w.copy_value_clicked();
     EXPECT_EQ(prompts.errors(),
               (std::vector<std::string>{"Error! Select a Variable from a Node",
                                         "Error! Copy a Variable before", "Error! Select a Variable"}));
@@ -515,20 +515,20 @@ TEST_F(NetworkWindow, CopyAndPasteVariables) {
     menu("MI_Copy_Var");
     EXPECT_TRUE(c<QAction>("MI_Paste_Var")->isEnabled());
     select_root();
-    w.MI_Paste_VarClick();
+    w.paste_value_clicked();
     EXPECT_EQ(prompts.errors(), std::vector<std::string>{"Error! Select a Node where copy the Variable"});
 
     select_variable(1, 0); // pastes into the parent of the selected variable
     menu("MI_Paste_Var");
     ASSERT_EQ(w.model().nodes()[1].values.size(), 2u);
     EXPECT_EQ(w.model().nodes()[1].values[1], w.model().nodes()[0].values[0]);
-    EXPECT_TRUE(w.Is_Change);
+    EXPECT_TRUE(w.edited);
 }
 
 TEST_F(NetworkWindow, PasteNodeAsksForAFreeAddress) {
     show_with(small_network);
     select_node(0);
-    w.MI_Copy_NodeClick();
+    w.copy_node_clicked();
     EXPECT_TRUE(c<QAction>("MI_Paste_Node")->isEnabled());
 
     answer_modal([&] { menu("MI_Paste_Node"); },
@@ -548,7 +548,7 @@ TEST_F(NetworkWindow, PasteNodeAsksForAFreeAddress) {
     expected.Node_ID_Primary = 7;
     EXPECT_EQ(w.model().nodes()[3], expected);
     EXPECT_EQ(labels().back(), "VAR - Energy");
-    EXPECT_TRUE(w.Is_Change);
+    EXPECT_TRUE(w.edited);
 
     answer_modal([&] { menu("MI_Paste_Node"); },
                  [](QWidget* m) { control<QPushButton>(m, "Btn_Cancel")->click(); });
@@ -563,7 +563,7 @@ TEST_F(NetworkWindow, CopyBuffersOutliveTheShowingAndTheConfiguration) {
     click("Btn_Cancel");
 
     open_new_project("Other");
-    w.FormShow();
+    w.on_show();
     EXPECT_TRUE(w.model().nodes().empty());
     EXPECT_TRUE(c<QAction>("MI_Paste_Node")->isEnabled());
     EXPECT_TRUE(c<QAction>("MI_Paste_Var")->isEnabled());
@@ -580,7 +580,7 @@ TEST_F(NetworkWindow, DeleteAsksFirst) {
     prompts.answers = {Answer::No, Answer::Yes};
     menu("MI_Delete");
     EXPECT_EQ(w.model().nodes()[1].values.size(), 1u);
-    EXPECT_FALSE(w.Is_Change);
+    EXPECT_FALSE(w.edited);
     menu("MI_Delete");
     EXPECT_TRUE(w.model().nodes()[1].values.empty());
     EXPECT_EQ(w.Sel_Node, -1);
@@ -611,7 +611,7 @@ TEST_F(NetworkWindow, CancelAndEscapeAskOnlyAfterChangesAndWriteNothing) {
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(w.result(), QDialog::Rejected);
 
-    w.FormShow();
+    w.on_show();
     w.show();
     QTest::keyClick(c<QTreeView>("TV_Network"), Qt::Key_Escape);
     EXPECT_TRUE(prompts.shown.empty());
@@ -619,7 +619,7 @@ TEST_F(NetworkWindow, CancelAndEscapeAskOnlyAfterChangesAndWriteNothing) {
 
     for (const bool escape : {false, true}) {
         prompts.clear();
-        w.FormShow();
+        w.on_show();
         w.show();
         select_node(2);
         click("Btn_Add_Var");
@@ -680,7 +680,7 @@ TEST_F(NetworkWindow, ImportReadsTheChosenFileBeforeReplacingTheNetwork) {
     EXPECT_EQ(read_file(state.MBusFile), imported);
     EXPECT_EQ(labels()[1], "ID 12345678 - Secondary");
     EXPECT_EQ(w.Sel_Node, -1);
-    EXPECT_FALSE(w.Is_Change);
+    EXPECT_FALSE(w.edited);
 
     // Without a network on disk there is nothing to ask.
     prompts.clear();

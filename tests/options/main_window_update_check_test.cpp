@@ -3,8 +3,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "local_http_server.hpp"
 #include "core/options/web_addresses.hpp"
+#include "local_http_server.hpp"
 #include "options_fixture.hpp"
 
 namespace {
@@ -23,7 +23,7 @@ struct BackgroundCheckTest : gw::test::OptionsFixture {
     // Runs one background check against `server` and waits for its reply.
     void check_against(LocalHttpServer& server) {
         gw::test::ScopedVersionUrl at(server.url());
-        w->Timer_UpdateTimer();
+        w->update_timer_fired();
         EXPECT_TRUE(wait_until([&] { return !w->update_check_running(); }));
     }
 };
@@ -34,7 +34,7 @@ TEST_F(BackgroundCheckTest, ShowsTheLinkWhileANewerVersionExists) {
     server.reply_body("VER. 1.613");
     {
         gw::test::ScopedVersionUrl at(server.url());
-        w->Timer_UpdateTimer();
+        w->update_timer_fired();
         // The window did not wait: the request is still out, and the next check is two hours away.
         EXPECT_TRUE(w->update_check_running());
         EXPECT_TRUE(server.requests.empty());
@@ -96,7 +96,7 @@ TEST_F(BackgroundCheckTest, AReplyAfterTheCheckWasTurnedOffShowsNoLink) {
     // before the reply comes.
     gw::test::answer_modal([&] { click_main("Btn_Opz"); },
                            [this](QWidget*) {
-                               w->Timer_UpdateTimer();
+                               w->update_timer_fired();
                                in_options<QCheckBox>("CB_En_Con")->click();
                                click_options("Btn_OK");
                            });

@@ -6,8 +6,8 @@
 #include <QTimer>
 
 #include "core/lang/language_file.hpp"
-#include "local_http_server.hpp"
 #include "core/options/web_addresses.hpp"
+#include "local_http_server.hpp"
 #include "options_fixture.hpp"
 #include "support/modal.hpp"
 
@@ -62,7 +62,7 @@ TEST_F(SoftOptionsTest, SevenLanguagesMakeTwoPages) {
     write_flag("Italiano", Qt::red);
     write_flag("DefaultFlag", Qt::blue);
     start();
-    options()->FormShow();
+    options()->on_show();
 
     EXPECT_EQ(in_options<QLabel>("L_Sel_Lang")->text().toStdString(), "Selected Language : English");
     EXPECT_EQ(shown_slots(),
@@ -79,23 +79,23 @@ TEST_F(SoftOptionsTest, SevenLanguagesMakeTwoPages) {
     EXPECT_TRUE(in_options<QPushButton>("Btn_Next")->isHidden());
     EXPECT_EQ(flag_colour(1), QColor(Qt::red).rgb()); // its own flag
 
-    options()->Btn_NextClick(in_options<QPushButton>("Btn_Next")); // no third page
+    options()->page_clicked(in_options<QPushButton>("Btn_Next")); // no third page
     EXPECT_EQ(options()->Show_Page, 2);
     click_options("Btn_Prev");
     EXPECT_EQ(page_label(), "Page 1 / 2");
     EXPECT_EQ(shown_slots().size(), 6u);
-    options()->Btn_NextClick(in_options<QPushButton>("Btn_Prev")); // no page 0
+    options()->page_clicked(in_options<QPushButton>("Btn_Prev")); // no page 0
     EXPECT_EQ(options()->Show_Page, 1);
 
     // Without the default flag a language has no picture; every show reads the folder again.
     fs::remove(home / "LANGUAGE" / "DefaultFlag.bmp");
-    options()->FormShow();
+    options()->on_show();
     EXPECT_EQ(slot_flag(1)->pixmap().isNull(), true);
 }
 
 TEST_F(SoftOptionsTest, WithoutLanguageFilesEnglishAloneIsOffered) {
     start();
-    options()->FormShow();
+    options()->on_show();
     EXPECT_EQ(shown_slots(), std::vector<std::string>{"English"});
     EXPECT_TRUE(in_options<QPushButton>("Btn_Prev")->isHidden());
     EXPECT_TRUE(in_options<QPushButton>("Btn_Next")->isHidden());
@@ -156,7 +156,7 @@ TEST_F(SoftOptionsTest, PickThenCancelKeepsTheNewTextsButNotTheSetting) {
     EXPECT_EQ(in_main<QPushButton>("Btn_New")->text(), "Neue Konfiguration"); // for the rest of the run
 
     // The next showing starts from the stored language.
-    options()->FormShow();
+    options()->on_show();
     EXPECT_EQ(options()->Language_In_Use, "English");
 }
 
@@ -240,7 +240,7 @@ TEST_F(SoftOptionsTest, ConnectionBoxesAndSettingsReachTheFileOnOk) {
 TEST_F(SoftOptionsTest, CheckAvailableUpdateAsksTheVersionService) {
     start();
     state.settings.EnableInternet = state.settings.EnableUpdate = true;
-    options()->FormShow();
+    options()->on_show();
     options()->version_timeout_ms = 300;
     const std::string link =
         "<a href=\"" + gw::download_page_url() + "\">New Version Available. Click Here for more Details</a>";
@@ -289,7 +289,7 @@ TEST_F(SoftOptionsTest, UpdateLinkShowsLanguageTextsAsPlainText) {
     server.reply_body("VER. 9.999");
     gw::test::ScopedVersionUrl at(server.url());
     state.settings.EnableInternet = state.settings.EnableUpdate = true;
-    options()->FormShow();
+    options()->on_show();
     click_options("Btn_Check_Update");
     EXPECT_EQ(in_options<QLabel>("LL_Check_Update")->text().toStdString(),
               "<a href=\"" + gw::download_page_url() + "\">&lt;img src=x&gt;New &amp; improved</a>");

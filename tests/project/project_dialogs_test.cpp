@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ui/project/new_project_dialog.hpp"
-#include "ui/project/open_configuration_dialog.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
+#include "ui/project/new_project_dialog.hpp"
+#include "ui/project/open_configuration_dialog.hpp"
 
 namespace {
 
@@ -21,7 +21,7 @@ struct NewProjectTest : gw::test::GuiFixture {
     void click(const char* name) { c<QPushButton>(name)->click(); }
 
     void type_and_ok(const QString& name) {
-        dialog.FormShow();
+        dialog.on_show();
         c<QLineEdit>("E_New_Proj")->setText(name);
         click("Btn_OK");
     }
@@ -29,7 +29,7 @@ struct NewProjectTest : gw::test::GuiFixture {
 
 TEST_F(NewProjectTest, CreatesTheConfigurationWithTheNameAsTyped) {
     c<QLineEdit>("E_New_Proj")->setText("left over");
-    dialog.FormShow();
+    dialog.on_show();
     EXPECT_TRUE(c<QLineEdit>("E_New_Proj")->text().isEmpty());
 
     type_and_ok(" Plant 1 ");
@@ -70,7 +70,7 @@ TEST_F(NewProjectTest, RefusedNamesKeepTheDialogOpen) {
 }
 
 TEST_F(NewProjectTest, EnterInTheNameFieldActsAsOk) {
-    dialog.FormShow();
+    dialog.on_show();
     dialog.show();
     QTest::keyClicks(c<QLineEdit>("E_New_Proj"), "Typed");
     QTest::keyClick(c<QLineEdit>("E_New_Proj"), Qt::Key_Return);
@@ -88,7 +88,7 @@ TEST_F(OpenConfTest, PreselectsTheActiveConfigurationIgnoringLetterCase) {
     fs::create_directories(state.ProjectsDir / "Plant");
     fs::create_directories(state.ProjectsDir / ".hidden");
     state.ProjectDir = state.ProjectsDir / "PLANT"; // as stored with another letter case
-    dialog.FormShow();
+    dialog.on_show();
     ASSERT_EQ(list()->count(), 2);
     EXPECT_EQ(list()->currentItem()->text(), "Plant");
     EXPECT_EQ(dialog.Name_Conf, "Plant");
@@ -102,7 +102,7 @@ TEST_F(OpenConfTest, PreselectsTheActiveConfigurationIgnoringLetterCase) {
 TEST_F(OpenConfTest, ANameThatIsNotUtf8IsKeptAsTheFileSystemsBytes) {
     const std::string name = "Caf\xE9"; // Latin-1, as an older tool or a copied archive leaves it
     fs::create_directories(state.ProjectsDir / name);
-    dialog.FormShow();
+    dialog.on_show();
     ASSERT_EQ(list()->count(), 1);
     EXPECT_EQ(dialog.Name_Conf, name);
     list()->setCurrentRow(-1);
@@ -115,18 +115,18 @@ TEST_F(OpenConfTest, ANameThatIsNotUtf8IsKeptAsTheFileSystemsBytes) {
     gw::test::write_file(state.ParGenFile, "<Par_Gen/>");
     EXPECT_TRUE(fs::exists(state.ProjectsDir / name / "ParGen.xml"));
     fs::create_directories(state.ProjectsDir / "Other");
-    dialog.FormShow();
+    dialog.on_show();
     EXPECT_EQ(dialog.Name_Conf, name);
 }
 
 TEST_F(OpenConfTest, WithoutTheActiveOneTheFirstIsChosenAndAnEmptyListChoosesNothing) {
-    dialog.FormShow();
+    dialog.on_show();
     EXPECT_EQ(list()->count(), 0);
     EXPECT_EQ(dialog.Name_Conf, "");
 
     fs::create_directories(state.ProjectsDir / "Only");
     state.ProjectDir = state.ProjectsDir / "Gone";
-    dialog.FormShow();
+    dialog.on_show();
     EXPECT_EQ(dialog.Name_Conf, "Only");
     EXPECT_EQ(list()->currentRow(), 0);
 }

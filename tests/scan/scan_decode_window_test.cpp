@@ -21,14 +21,7 @@
 
 #include "app/dialogs.hpp"
 #include "app/main_window.hpp"
-#include "ui/mbus/eng_unit_dialog.hpp"
-#include "ui/mbus/network_tree_model.hpp"
-#include "ui/mbus/network_window.hpp"
-#include "ui/mbus/new_node_id_dialog.hpp"
-#include "ui/scan/device_list_view.hpp"
 #include "core/decoder/result_texts.hpp"
-#include "ui/scan/scan_decode_window.hpp"
-#include "ui/scan/scan_result_model.hpp"
 #include "core/decoder/slave_telegram.hpp"
 #include "core/settings/settings_file.hpp"
 #include "sim/line_description.hpp"
@@ -38,6 +31,13 @@
 #include "support/result_checks.hpp"
 #include "support/sim_process.hpp"
 #include "telegram_builder.hpp"
+#include "ui/mbus/eng_unit_dialog.hpp"
+#include "ui/mbus/network_tree_model.hpp"
+#include "ui/mbus/network_window.hpp"
+#include "ui/mbus/new_node_id_dialog.hpp"
+#include "ui/scan/device_list_view.hpp"
+#include "ui/scan/scan_decode_window.hpp"
+#include "ui/scan/scan_result_model.hpp"
 
 namespace gw {
 namespace {
@@ -78,7 +78,7 @@ struct ScanWindow : test::GuiFixture {
         w = std::make_unique<ScanDecodeWindow>(ctx);
         checks.emplace(&w->model());
         w->FileName_MBus = state.MBusFile;
-        w->FormShow();
+        w->on_show();
     }
     ~ScanWindow() override { unsetenv("GATEWRIGHT_SIM_TIME_SCALE"); }
 
@@ -272,7 +272,7 @@ TEST_F(ScanWindow, ShowingTakesTheConverterAddressFromParGen) {
                "<BACnet_IP4>77</BACnet_IP4><Meter_Baud>5</Meter_Baud><Meter_Par>1</Meter_Par>"
                "</Par_Gen><!--SW_VERSION = 1.612-->");
     octet(2)->setText("9");
-    w->FormShow();
+    w->on_show();
     EXPECT_EQ(octet(0)->text(), "10");
     EXPECT_EQ(octet(1)->text(), "1");
     EXPECT_EQ(octet(2)->text(), "9");
@@ -282,16 +282,16 @@ TEST_F(ScanWindow, ShowingTakesTheConverterAddressFromParGen) {
     EXPECT_TRUE(prompts.shown.empty());
     // Without them, the line the converter gets from the configuration: 300 baud, even parity.
     write_file(state.ParGenFile, "<Par_Gen><Meter_Par>0</Meter_Par></Par_Gen>");
-    w->FormShow();
+    w->on_show();
     EXPECT_EQ(c<QComboBox>("CB_MBus_Baud")->currentText(), "300");
     EXPECT_EQ(c<QComboBox>("CB_MBus_Parity")->currentText(), "NONE");
     write_file(state.ParGenFile, "<Par_Gen/>");
-    w->FormShow();
+    w->on_show();
     EXPECT_EQ(c<QComboBox>("CB_MBus_Parity")->currentText(), "EVEN");
 
     // A document that does not parse is reported; the address stays for the user to type.
     write_file(state.ParGenFile, "<Par_Gen><BACnet_IP1>11</Par_Gen>");
-    w->FormShow();
+    w->on_show();
     ASSERT_EQ(prompts.errors().size(), 1u);
     EXPECT_NE(prompts.errors()[0].find("ParGen.xml"), std::string::npos) << prompts.errors()[0];
     EXPECT_EQ(octet(0)->text(), "10");
@@ -474,7 +474,7 @@ TEST_F(ScanWindow, SecondaryScanOfTheDemoLineAndSavingIt) {
     NewNodeIdDialog new_id(ctx);
     EngUnitDialog eng_unit(ctx);
     network.set_dialogs(&new_id, &eng_unit);
-    network.FormShow();
+    network.on_show();
     ASSERT_TRUE(network.document_loaded()) << testing::PrintToString(prompts.errors());
     const auto& nodes = network.model().nodes();
     ASSERT_EQ(nodes.size(), 6u);
@@ -564,7 +564,7 @@ TEST_F(ScanWindow, ASilentConverterGivesTheAnalyzerErrorAndTheOptions) {
     ASSERT_EQ(w->view(), ScanDecodeWindow::View::Scanning);
 
     // Start while the engine scans (the button is hidden then; the window may be reopened meanwhile).
-    w->Btn_StartScanClick();
+    w->start_scan_clicked();
     EXPECT_EQ(prompts.texts(), std::vector<std::string>{text(1326)});
 
     ASSERT_TRUE(wait_for([&] { return w->view() != ScanDecodeWindow::View::Scanning; }));
@@ -625,13 +625,13 @@ TEST_F(ScanWindow, ClosingAbortsTheScanAndPausesTheEngine) {
     ASSERT_TRUE(wait_for([&] { return c<DeviceListView>("LB_AvailableDevice")->count() >= 1; }));
     EXPECT_TRUE(w->engine_running());
 
-    w->FormClose();
+    w->on_close();
     EXPECT_FALSE(c<QTimer>("T_InScan")->isActive());
     // The engine leaves analyzer mode, then pauses.
     ASSERT_TRUE(wait_for([&] { return !w->engine().scanning() && !w->engine_running(); }, 30000));
 
     // Reopened: the options, the engine running again, and a new scan possible at once.
-    w->FormShow();
+    w->on_show();
     EXPECT_EQ(w->view(), ScanDecodeWindow::View::Options);
     EXPECT_TRUE(w->engine_running());
     c<QComboBox>("CB_ScanBy")->setCurrentIndex(0);

@@ -4,13 +4,13 @@
 
 #include <csignal>
 
+#include "support/gui_fixture.hpp"
+#include "support/programs.hpp"
+#include "support/sim_process.hpp"
 #include "ui/mbus/eng_unit_dialog.hpp"
 #include "ui/mbus/network_tree_model.hpp"
 #include "ui/mbus/network_window.hpp"
 #include "ui/mbus/new_node_id_dialog.hpp"
-#include "support/gui_fixture.hpp"
-#include "support/programs.hpp"
-#include "support/sim_process.hpp"
 
 namespace gw {
 namespace {
@@ -48,7 +48,7 @@ struct ScanIntoNetwork : test::GuiFixture {
 TEST_F(ScanIntoNetwork, NewConfiguration) {
     open_new_project("Site");
     scan_and_save(false);
-    w.FormShow();
+    w.on_show();
     ASSERT_TRUE(w.document_loaded()) << testing::PrintToString(prompts.errors());
     EXPECT_EQ(node_labels(),
               (std::vector<std::string>{"ID 12345678 - GWR", "ID 12349876 - GWR", "ID 12349877 - GWR",
@@ -61,12 +61,12 @@ TEST_F(ScanIntoNetwork, ExistingConfiguration) {
     fs::create_directories(state.ProjectsDir);
     fs::copy(GW_SAMPLE_IP, state.ProjectsDir / "Sample", fs::copy_options::recursive);
     state.open_project("Sample");
-    w.FormShow();
+    w.on_show();
     ASSERT_TRUE(w.document_loaded());
     const auto before = node_labels();
 
     scan_and_save(true);
-    w.FormShow();
+    w.on_show();
     ASSERT_TRUE(w.document_loaded()) << testing::PrintToString(prompts.errors());
     const auto after = node_labels();
     ASSERT_EQ(after.size(), before.size() + 6);

@@ -24,7 +24,7 @@ public:
     std::string shown;
 
     void Set_Lang() override {}
-    void FormShow() override {
+    void on_show() override {
         shown.clear();
         if (document_read(next)) shown = next.value();
     }
@@ -35,7 +35,7 @@ struct GwDialogTest : test::GuiFixture {
 
     int open_and_press_ok() {
         return test::answer_modal(
-            [&] { return w.showModal(); },
+            [&] { return w.show_modal(); },
             [](QWidget* modal) { test::control<QPushButton>(modal, "Btn_OK")->click(); });
     }
 };
@@ -48,7 +48,7 @@ TEST_F(GwDialogTest, AWindowWhoseDocumentCannotBeReadDoesNotOpen) {
     EXPECT_TRUE(prompts.shown.empty());
 
     w.next = Loaded<std::string>::failure("\"doc.xml\": not well-formed", "fallback");
-    EXPECT_EQ(test::expect_no_modal([&] { return w.showModal(); }), QDialog::Rejected);
+    EXPECT_EQ(test::expect_no_modal([&] { return w.show_modal(); }), QDialog::Rejected);
     EXPECT_EQ(prompts.errors(), std::vector<std::string>{"\"doc.xml\": not well-formed"});
     EXPECT_EQ(w.shown, "");
     EXPECT_FALSE(w.document_loaded());

@@ -14,15 +14,15 @@
 
 #include "app/dialogs.hpp"
 #include "app/main_window.hpp"
+#include "core/image/image_builder.hpp"
+#include "core/update/ethernet_update_xml.hpp"
 #include "platform/qt/icmp_echo.hpp"
 #include "platform/qt/qt_program_launcher.hpp"
-#include "ui/project/open_configuration_dialog.hpp"
 #include "support/gui_fixture.hpp"
 #include "support/modal.hpp"
+#include "ui/project/open_configuration_dialog.hpp"
 #include "ui/update/boot_ser_window.hpp"
 #include "ui/update/boot_tcp_window.hpp"
-#include "core/update/ethernet_update_xml.hpp"
-#include "core/image/image_builder.hpp"
 
 namespace {
 
@@ -117,12 +117,12 @@ TEST_F(BootWindowTest, EthernetWindowOpensOnTheAddressStepWithTheLastAddress) {
     EXPECT_EQ(control<QPushButton>(w.get(), "Btn_Update")->text(), "Execute update firmware");
 
     state.settings.LastIpAddress = " 10.1.2.30 ";
-    w->FormShow();
+    w->on_show();
     EXPECT_TRUE(address_step_shown(*w));
     EXPECT_EQ(w->address(), "10.1.2.30");
     // A stored address the check refuses leaves the boxes as they are.
     state.settings.LastIpAddress = "10.1.2";
-    w->FormShow();
+    w->on_show();
     EXPECT_EQ(w->address(), "10.1.2.30");
     EXPECT_FALSE(w->Esegui_Ping);
 }
@@ -130,7 +130,7 @@ TEST_F(BootWindowTest, EthernetWindowOpensOnTheAddressStepWithTheLastAddress) {
 TEST_F(BootWindowTest, ADotTypedInAnOctetMovesToTheNext) {
     FakeEcho* echo;
     auto w = tcp_window(ctx, &echo);
-    w->FormShow();
+    w->on_show();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     for (const char* octet : {"E_IP1", "E_IP2", "E_IP3", "E_IP4"})
@@ -147,7 +147,7 @@ TEST_F(BootWindowTest, ADotTypedInAnOctetMovesToTheNext) {
 TEST_F(BootWindowTest, AnsweringDeviceIsFoundAndNextStoresItsAddress) {
     FakeEcho* echo;
     auto w = tcp_window(ctx, &echo);
-    w->FormShow();
+    w->on_show();
     set_address(*w, {"10", "1", "2", "30"});
     echo->answer = 24;
     run_check(*w);
@@ -169,7 +169,7 @@ TEST_F(BootWindowTest, AnsweringDeviceIsFoundAndNextStoresItsAddress) {
     EXPECT_EQ(state.settings.LastIpAddress, "10.1.2.30");
 
     // The next showing starts again on the address step, with the check to do again.
-    w->FormShow();
+    w->on_show();
     EXPECT_TRUE(address_step_shown(*w));
     EXPECT_FALSE(w->Esegui_Ping);
     EXPECT_TRUE(control<QLabel>(w.get(), "LPing")->text().isEmpty());
@@ -182,7 +182,7 @@ TEST_F(BootWindowTest, TheAddressIsStoredAndWrittenAsItWasChecked) {
     auto w = tcp_window(ctx, &echo);
     for (const char* first : {"010", " 10", "+10", "0x0A", "$0A"}) {
         SCOPED_TRACE(first);
-        w->FormShow();
+        w->on_show();
         set_address(*w, {first, "1", "02", "3"});
         echo->hosts.clear();
         echo->answer = 24;
@@ -201,7 +201,7 @@ TEST_F(BootWindowTest, TheAddressIsStoredAndWrittenAsItWasChecked) {
 TEST_F(BootWindowTest, SilentDeviceIsNotFoundAfterTenSecondsAndNextRefuses) {
     FakeEcho* echo;
     auto w = tcp_window(ctx, &echo);
-    w->FormShow();
+    w->on_show();
     run_check(*w);
     EXPECT_GT(now, 10000);
     EXPECT_EQ(control<QLabel>(w.get(), "LPing")->text(), "Device Not Found!");
@@ -221,7 +221,7 @@ TEST_F(BootWindowTest, SilentDeviceIsNotFoundAfterTenSecondsAndNextRefuses) {
 TEST_F(BootWindowTest, EditingTheAddressAfterACheckAsksForANewOne) {
     FakeEcho* echo;
     auto w = tcp_window(ctx, &echo);
-    w->FormShow();
+    w->on_show();
     echo->answer = 24;
     run_check(*w);
     ASSERT_TRUE(w->Esegui_Ping);
@@ -236,7 +236,7 @@ TEST_F(BootWindowTest, EditingTheAddressAfterACheckAsksForANewOne) {
 // answers while the window keeps handling events.
 TEST_F(BootWindowTest, RealEchoRefusesABadAddressAndFindsLoopback) {
     BootTcpWindow w(ctx);
-    w.FormShow();
+    w.on_show();
     set_address(w, {"300", "1", "2", "3"});
     control<QPushButton>(&w, "Btn_Ping")->click();
     EXPECT_FALSE(w.checking());
@@ -260,7 +260,7 @@ TEST_F(BootWindowTest, UpdateWritesTheParameterFileThenRunsTheUpdaterAndWaits) {
     auto w = tcp_window(real_ctx, &echo);
     const fs::path updater = state.ProgramDir / "Ethernet_Update.exe";
     place_updater(updater);
-    w->FormShow();
+    w->on_show();
     set_address(*w, {"10", "1", "2", "30"});
     echo->answer = 24;
     run_check(*w);
@@ -283,7 +283,7 @@ TEST_F(BootWindowTest, UpdateRefusesBankFilesThatDoNotFormOneSet) {
     FakeEcho* echo;
     auto w = tcp_window(ctx, &echo);
     state.LanguageTable.set(2482, "File sbagliato: ");
-    w->FormShow();
+    w->on_show();
     echo->answer = 24;
     run_check(*w);
     control<QPushButton>(w.get(), "Btn_Next")->click();
@@ -304,7 +304,7 @@ TEST_F(BootWindowTest, UpdateRefusesBankFilesThatDoNotFormOneSet) {
 TEST_F(BootWindowTest, AMissingEthernetUpdaterIsReportedByItsPath) {
     FakeEcho* echo;
     auto w = tcp_window(real_ctx, &echo);
-    w->FormShow();
+    w->on_show();
     echo->answer = 24;
     run_check(*w);
     control<QPushButton>(w.get(), "Btn_Next")->click();
@@ -319,7 +319,7 @@ TEST_F(BootWindowTest, AParameterFileThatCannotBeWrittenStopsTheUpdate) {
     FakeEcho* echo;
     auto w = tcp_window(ctx, &echo);
     fs::create_directories(state.ProgramDir / "Ethernet_Update.xml" / "in the way");
-    w->FormShow();
+    w->on_show();
     echo->answer = 24;
     run_check(*w);
     control<QPushButton>(w.get(), "Btn_Next")->click();
@@ -361,7 +361,7 @@ TEST_F(SerialWindowTest, PortStepWithItsInstructionsAndTheRefreshableList) {
           control<QCheckBox>(w.get(), "CB_Conf"), control<QCheckBox>(w.get(), "CB_Read_Conf")})
         EXPECT_TRUE(b->isChecked());
 
-    w->FormShow();
+    w->on_show();
     EXPECT_FALSE(w->in_option_step());
     EXPECT_FALSE(control<QPushButton>(w.get(), "Btn_Update")->isVisibleTo(w.get()));
     EXPECT_EQ(listed(*w), (std::vector<std::string>{"ttyS0", "ttyUSB0"}));
@@ -380,7 +380,7 @@ TEST_F(SerialWindowTest, PortStepWithItsInstructionsAndTheRefreshableList) {
 TEST_F(SerialWindowTest, NextRefusesWithoutAPort) {
     ports.clear();
     auto w = serial_window(ctx);
-    w->FormShow();
+    w->on_show();
     control<QPushButton>(w.get(), "Btn_Next")->click();
     EXPECT_EQ(prompts.errors(), std::vector<std::string>{"Error! Select the COM port to use for the Update"});
     EXPECT_FALSE(w->in_option_step());
@@ -391,7 +391,7 @@ TEST_F(SerialWindowTest, UpdateRunsTheSerialUpdaterWithItsCommandLineAndWaits) {
     auto w = serial_window(real_ctx);
     const fs::path updater = state.ProgramDir / "Ser_4011_Update.exe";
     place_updater(updater);
-    w->FormShow();
+    w->on_show();
     control<QComboBox>(w.get(), "CB_Com")->setCurrentIndex(1);
     control<QPushButton>(w.get(), "Btn_Next")->click();
     EXPECT_TRUE(w->in_option_step());
@@ -416,7 +416,7 @@ TEST_F(SerialWindowTest, APortThatWouldSplitIsRefusedInTheLanguageInUse) {
     state.LanguageTable.set(2480, "Impossibile avviare: ");
     state.LanguageTable.set(2481, " non passa.");
     auto w = serial_window(ctx);
-    w->FormShow();
+    w->on_show();
     control<QPushButton>(w.get(), "Btn_Next")->click();
     control<QPushButton>(w.get(), "Btn_Update")->click();
     EXPECT_EQ(prompts.errors(),
@@ -429,7 +429,7 @@ TEST_F(SerialWindowTest, UpdateRefusesABank2OfAnotherBuild) {
     build_banks();
     ASSERT_FALSE(fs::exists(bin() / "bank2.bin"));
     auto w = serial_window(ctx);
-    w->FormShow();
+    w->on_show();
     control<QPushButton>(w.get(), "Btn_Next")->click();
     write_file(bin() / "bank2.bin", "left by a build of another BACnet type");
     control<QPushButton>(w.get(), "Btn_Update")->click();
@@ -439,7 +439,7 @@ TEST_F(SerialWindowTest, UpdateRefusesABank2OfAnotherBuild) {
 
 TEST_F(SerialWindowTest, AMissingSerialUpdaterIsReportedByItsPath) {
     auto w = serial_window(real_ctx);
-    w->FormShow();
+    w->on_show();
     control<QPushButton>(w.get(), "Btn_Next")->click();
     control<QPushButton>(w.get(), "Btn_Update")->click();
     EXPECT_EQ(prompts.errors(), std::vector<std::string>{"Cannot start \"" +

@@ -16,7 +16,7 @@ class FakeUpdateWindow final : public ui::GwDialog {
 public:
     using GwDialog::GwDialog;
     int shown = 0;
-    void FormShow() override {
+    void on_show() override {
         ++shown;
         QTimer::singleShot(0, this, &QDialog::reject);
     }

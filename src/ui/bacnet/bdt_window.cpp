@@ -6,8 +6,8 @@
 #include <QTableWidget>
 
 #include "core/bacnet/bdt_document.hpp"
-#include "ui/bacnet/table_conveniences.hpp"
 #include "core/common/text.hpp"
+#include "ui/bacnet/table_conveniences.hpp"
 #include "ui/kit/window_kit.hpp"
 
 namespace gw {
@@ -94,12 +94,12 @@ BdtWindow::BdtWindow(AppContext& ctx, QWidget* parent) : GwDialog(ctx, parent) {
         place(*buttons[i], 32 + i * 130, buttonTop, 110, 28);
         (*buttons[i])->setAutoDefault(false); // Enter belongs to the grid
     }
-    connect(Btn_OK, &QPushButton::clicked, this, &BdtWindow::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &BdtWindow::Btn_CancelClick);
-    connect(Btn_DelRow, &QPushButton::clicked, this, &BdtWindow::Btn_DelRowClick);
-    connect(Btn_InsRow, &QPushButton::clicked, this, &BdtWindow::Btn_InsRowClick);
-    connect(Btn_CopyRow, &QPushButton::clicked, this, &BdtWindow::Btn_CopyRowClick);
-    connect(Btn_PasteRow, &QPushButton::clicked, this, &BdtWindow::Btn_PasteRowClick);
+    connect(Btn_OK, &QPushButton::clicked, this, &BdtWindow::ok_clicked);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &BdtWindow::cancel_clicked);
+    connect(Btn_DelRow, &QPushButton::clicked, this, &BdtWindow::delete_row_clicked);
+    connect(Btn_InsRow, &QPushButton::clicked, this, &BdtWindow::insert_row_clicked);
+    connect(Btn_CopyRow, &QPushButton::clicked, this, &BdtWindow::copy_row_clicked);
+    connect(Btn_PasteRow, &QPushButton::clicked, this, &BdtWindow::paste_row_clicked);
 
     Hint_BDT.resize(BdtTable::Columns);
     Set_Lang();
@@ -135,7 +135,7 @@ void BdtWindow::Set_Lang() {
     }
 }
 
-void BdtWindow::FormShow() {
+void BdtWindow::on_show() {
     const Loaded<BdtTable> load = read_bdt(ctx_.state.BdtFile);
     set_table(load.value());
     shown_ = table();
@@ -195,7 +195,7 @@ bool BdtWindow::check_bdt_rows() {
 // Every row with an IP Address is saved, moved up over empty rows (the file ends at the first row without
 // an address), and a row read without one that is still as read stays in the file as it was. Anything
 // else in a row without an address cannot be saved: the user is asked first.
-void BdtWindow::Btn_OKClick() {
+void BdtWindow::ok_clicked() {
     if (!check_bdt_rows()) return;
     const BdtTable t = table();
     const std::vector<std::size_t> unsaved = t.rows_without_address();
@@ -208,12 +208,12 @@ void BdtWindow::Btn_OKClick() {
     accept();
 }
 
-void BdtWindow::Btn_CancelClick() {
-    if (Is_Change() && !ctx_.prompts.confirm_yes_no(text(msg::ExitWithoutSaving), Answer::No)) return;
+void BdtWindow::cancel_clicked() {
+    if (edited() && !ctx_.prompts.confirm_yes_no(text(msg::ExitWithoutSaving), Answer::No)) return;
     reject();
 }
 
-void BdtWindow::Btn_DelRowClick() {
+void BdtWindow::delete_row_clicked() {
     const std::size_t row = current_row();
     if (!ctx_.prompts.confirm_yes_no(text(msg::BdtDeleteRowQuestion) + std::to_string(row + 1), Answer::No))
         return;
@@ -222,18 +222,18 @@ void BdtWindow::Btn_DelRowClick() {
     set_table(t);
 }
 
-void BdtWindow::Btn_InsRowClick() {
+void BdtWindow::insert_row_clicked() {
     BdtTable t = table();
     t.insert_row(current_row());
     set_table(t);
 }
 
-void BdtWindow::Btn_CopyRowClick() {
+void BdtWindow::copy_row_clicked() {
     copy_row(table().cells, current_row(), ctx_.state.RowClipboard);
     Do_Copy = true;
 }
 
-void BdtWindow::Btn_PasteRowClick() {
+void BdtWindow::paste_row_clicked() {
     BdtTable t = table();
     const std::size_t row = current_row();
     switch (paste_check(t.cells, row, ctx_.state.RowClipboard, Do_Copy, {BdtTable::Enable})) {

@@ -25,29 +25,29 @@ public:
     void Set_Lang() override;
     // Resets the grid and loads BdtFile. A file that is not well-formed or holds more rows than the table is
     // reported and the window is not opened, so OK cannot overwrite it with less than it holds.
-    void FormShow() override;
+    void on_show() override;
 
     // Validates the grid; shows the first error and returns false.
     bool check_bdt_rows();
-    void Btn_OKClick();
+    void ok_clicked();
     // Closes without saving; with changes, only after asking (msg::ExitWithoutSaving).
-    void Btn_CancelClick();
-    void Btn_DelRowClick();
-    void Btn_InsRowClick();
-    void Btn_CopyRowClick();
-    void Btn_PasteRowClick();
+    void cancel_clicked();
+    void delete_row_clicked();
+    void insert_row_clicked();
+    void copy_row_clicked();
+    void paste_row_clicked();
 
     // The grid's cells as the table, and back.
     BdtTable table() const;
     void set_table(const BdtTable& table);
     // Whether the grid differs from the table shown.
-    bool Is_Change() const { return table() != shown_; }
+    bool edited() const { return table() != shown_; }
 
     bool Do_Copy = false;
     std::vector<std::string> Hint_BDT; // header hints of columns 1 to 5
 
 protected:
-    void cancel_by_escape() override { Btn_CancelClick(); }
+    void cancel_by_escape() override { cancel_clicked(); }
 
 private:
     QTableWidget* ACG;

@@ -154,16 +154,16 @@ SetCommunicationWindow::SetCommunicationWindow(AppContext& ctx, QWidget* parent)
     // Enter in a field must not save by accident: neither button is a default button.
     for (QPushButton* b : {Btn_OK, Btn_Cancel})
         b->setAutoDefault(false);
-    connect(Btn_OK, &QPushButton::clicked, this, &SetCommunicationWindow::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &SetCommunicationWindow::Btn_CancelClick);
-    connect(CB_Type, &QComboBox::currentIndexChanged, this, &SetCommunicationWindow::CB_TypeChange);
+    connect(Btn_OK, &QPushButton::clicked, this, &SetCommunicationWindow::ok_clicked);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &SetCommunicationWindow::cancel_clicked);
+    connect(CB_Type, &QComboBox::currentIndexChanged, this, &SetCommunicationWindow::type_changed);
     watch_changes();
 
     for (QGroupBox* g : {GB_BACnet, GB_BACnet_Serial, GB_BACnet_Type, GB_MBus, GB_Eth2})
         g->hide();
     arrange_groups();
     Set_Lang();
-    Is_Change = false;
+    edited = false;
 }
 
 QGroupBox* SetCommunicationWindow::make_group(const char* name, const char* suffix, bool* expanded,
@@ -281,7 +281,7 @@ void SetCommunicationWindow::build_eth2() {
 }
 
 void SetCommunicationWindow::watch_changes() {
-    auto changed = [this] { Is_Change = true; };
+    auto changed = [this] { edited = true; };
     for (QLineEdit* e : findChildren<QLineEdit*>())
         connect(e, &QLineEdit::textChanged, this, changed);
     for (QCheckBox* b : findChildren<QCheckBox*>())
@@ -415,8 +415,8 @@ void SetCommunicationWindow::expand_group(QGroupBox* group) {
     arrange_groups();
 }
 
-void SetCommunicationWindow::CB_TypeChange() {
-    Is_Change = true;
+void SetCommunicationWindow::type_changed() {
+    edited = true;
     arrange_groups();
 }
 
@@ -469,7 +469,7 @@ void SetCommunicationWindow::show_values(const ParGen& p) {
     CB_EN_BBMD->setChecked(p.BACnet_EN_BBMD);
     CB_EN_FDR->setChecked(p.BACnet_EN_FDR);
     CB_Type->setCurrentIndex(p.BACnet_Type);
-    CB_TypeChange(); // also when the variant is the one already shown
+    type_changed(); // also when the variant is the one already shown
     CB_Ser_Baudrate->setCurrentIndex(p.BACnet_Ser_Baudrate);
     CB_Ser_Parity->setCurrentIndex(p.BACnet_Ser_Parity);
     E_Ser_ID->setText(qs(p.BACnet_Ser_ID));
@@ -493,33 +493,33 @@ void SetCommunicationWindow::show_values(const ParGen& p) {
     CB_Reset_24H->setChecked(p.Reset_24H);
 }
 
-void SetCommunicationWindow::FormShow() {
+void SetCommunicationWindow::on_show() {
     const Loaded<ParGen> loaded = read_pargen(ctx_.state.ParGenFile);
     if (!document_read(loaded)) return;
     show_values(loaded.value());
-    Is_Change = false;
+    edited = false;
 }
 
-void SetCommunicationWindow::FormActivate() {
+void SetCommunicationWindow::on_activate() {
     const QScreen* screen = this->screen();
     const int top = screen ? screen->geometry().top() : 0;
     if (frameGeometry().top() < top) move(x(), top);
 }
 
 bool SetCommunicationWindow::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) FormActivate();
+    if (e->type() == QEvent::WindowActivate) on_activate();
     return GwDialog::event(e);
 }
 
-void SetCommunicationWindow::Btn_OKClick() {
+void SetCommunicationWindow::ok_clicked() {
     const ParGen p = values();
     if (!ctx_.report(check_communication_parameters(p))) return;
     if (!ctx_.prompts.report(write_pargen(ctx_.state.ParGenFile, p))) return;
     accept();
 }
 
-void SetCommunicationWindow::Btn_CancelClick() {
-    if (Is_Change && !ctx_.prompts.confirm_yes_no(text(msg::ExitWithoutSaving), Answer::No)) return;
+void SetCommunicationWindow::cancel_clicked() {
+    if (edited && !ctx_.prompts.confirm_yes_no(text(msg::ExitWithoutSaving), Answer::No)) return;
     reject();
 }
 

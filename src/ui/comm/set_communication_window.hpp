@@ -25,13 +25,13 @@ public:
 
     // Loads ParGen.xml (defaults when missing). A document that is not well-formed is reported and the
     // window does not open, so that OK cannot replace the user's file.
-    void FormShow() override;
-    void FormActivate();
+    void on_show() override;
+    void on_activate();
     void Set_Lang() override;
 
-    void Btn_OKClick();
-    void Btn_CancelClick();
-    void CB_TypeChange();
+    void ok_clicked();
+    void cancel_clicked();
+    void type_changed();
     void collapse_group(QGroupBox* group);
     void expand_group(QGroupBox* group);
 
@@ -39,7 +39,7 @@ public:
     ParGen values() const;
     void show_values(const ParGen& p);
 
-    bool Is_Change = false;
+    bool edited = false;
     bool GB_BACnet_Visible = true;
     bool GB_BACnet_Serial_Visible = true;
     bool GB_BACnet_Type_Visible = true;
@@ -49,7 +49,7 @@ public:
 protected:
     bool event(QEvent* e) override;
     // Escape is Cancel, with its question; the close box closes without one.
-    void cancel_by_escape() override { Btn_CancelClick(); }
+    void cancel_by_escape() override { cancel_clicked(); }
 
 private:
     QGroupBox* GB_BACnet_Type;

@@ -17,9 +17,9 @@ GwDialog::GwDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx
     setFont(app_font());
 }
 
-int GwDialog::showModal() {
+int GwDialog::show_modal() {
     document_ = Status();
-    FormShow();
+    on_show();
     if (!document_loaded()) return QDialog::Rejected;
     centre_on_screen(this);
     return exec();

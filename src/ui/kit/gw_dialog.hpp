@@ -16,12 +16,12 @@ public:
     virtual void Set_Lang() = 0;
 };
 
-// A modal window of the system: created once at start-up and reused. Showing runs FormShow, then the
-// modal loop; tests call FormShow and press the controls without entering the loop.
+// A modal window of the system: created once at start-up and reused. Showing runs on_show, then the
+// modal loop; tests call on_show and press the controls without entering the loop.
 //
-// A window that shows a document reads it in FormShow and hands the outcome to document_read. When the
-// document could not be read the message is shown there and the window does not open: showModal (and
-// exec) return Rejected at once, until a later FormShow reads it.
+// A window that shows a document reads it in on_show and hands the outcome to document_read. When the
+// document could not be read the message is shown there and the window does not open: show_modal (and
+// exec) return Rejected at once, until a later on_show reads it.
 //
 // Every window stays wholly on its screen's available area: when shown, and when a window sized by its
 // content grows, it moves up (and left) as far as needed. Escape goes through the window's Cancel.
@@ -32,12 +32,12 @@ public:
     GwDialog(const GwDialog&) = delete;
     GwDialog& operator=(const GwDialog&) = delete;
 
-    // FormShow, then exec(). Returns QDialog::Accepted (OK) or Rejected (Cancel, or nothing to show).
-    int showModal();
-    virtual void FormShow() {}
+    // on_show, then exec(). Returns QDialog::Accepted (OK) or Rejected (Cancel, or nothing to show).
+    int show_modal();
+    virtual void on_show() {}
     int exec() override;
 
-    // Whether the document the window shows was read (or missing, its defaults shown) at the last FormShow.
+    // Whether the document the window shows was read (or missing, its defaults shown) at the last on_show.
     // Always so in a window that reads none.
     bool document_loaded() const { return document_.ok(); }
 

@@ -50,8 +50,8 @@ EngUnitDialog::EngUnitDialog(AppContext& ctx, QWidget* parent) : GwDialog(ctx, p
         CB_Type->addItem(qs(std::string(g.name)));
     CB_Type->setCurrentIndex(0);
 
-    connect(CB_Type, &QComboBox::activated, this, &EngUnitDialog::CB_TypeChange);
-    connect(Btn_Select, &QPushButton::clicked, this, &EngUnitDialog::Btn_SelectClick);
+    connect(CB_Type, &QComboBox::activated, this, &EngUnitDialog::type_changed);
+    connect(Btn_Select, &QPushButton::clicked, this, &EngUnitDialog::select_clicked);
     connect(E_Eng_Unit, &QLineEdit::textEdited, this, &EngUnitDialog::show_name);
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -70,8 +70,8 @@ void EngUnitDialog::Set_Lang() {
     Btn_Select->setText(qs(text(msg::UnitPickerSelect)));
 }
 
-void EngUnitDialog::FormShow() {
-    CB_TypeChange();
+void EngUnitDialog::on_show() {
+    type_changed();
 }
 
 void EngUnitDialog::set_unit(const QString& unit_text) {
@@ -83,7 +83,7 @@ QString EngUnitDialog::unit_text() const {
     return E_Eng_Unit->text();
 }
 
-void EngUnitDialog::CB_TypeChange() {
+void EngUnitDialog::type_changed() {
     CB_Unit->clear();
     const auto groups = eng_unit_groups();
     const int g = CB_Type->currentIndex();
@@ -93,7 +93,7 @@ void EngUnitDialog::CB_TypeChange() {
     CB_Unit->setCurrentIndex(0);
 }
 
-void EngUnitDialog::Btn_SelectClick() {
+void EngUnitDialog::select_clicked() {
     const int number = CB_Unit->currentIndex() < 0 ? 0 : CB_Unit->currentData().toInt();
     E_Eng_Unit->setText(QString::number(number));
     show_name();

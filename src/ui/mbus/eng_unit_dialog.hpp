@@ -16,7 +16,7 @@ class EngUnitDialog final : public ui::GwDialog {
 public:
     explicit EngUnitDialog(AppContext& ctx, QWidget* parent = nullptr);
 
-    void FormShow() override;
+    void on_show() override;
     void Set_Lang() override;
 
     // The caller's part of opening: the unit in the field and its name beside it.
@@ -24,8 +24,8 @@ public:
     // The field as it stands; the caller checks it.
     QString unit_text() const;
 
-    void CB_TypeChange();
-    void Btn_SelectClick();
+    void type_changed();
+    void select_clicked();
 
 private:
     QLabel* L_Selected;

@@ -17,14 +17,14 @@
 
 #include "core/common/atomic_file.hpp"
 #include "core/common/paths.hpp"
-#include "ui/mbus/eng_unit_dialog.hpp"
 #include "core/mbus/network_document.hpp"
 #include "core/mbus/network_lists.hpp"
+#include "core/mbus/shared_object_names.hpp"
+#include "ui/kit/window_kit.hpp"
+#include "ui/mbus/eng_unit_dialog.hpp"
 #include "ui/mbus/network_tree_model.hpp"
 #include "ui/mbus/new_node_id_dialog.hpp"
-#include "core/mbus/shared_object_names.hpp"
 #include "ui/mbus/wide_drop_down.hpp"
-#include "ui/kit/window_kit.hpp"
 
 namespace gw {
 
@@ -99,12 +99,12 @@ MBusNetworkWindow::MBusNetworkWindow(AppContext& ctx, QWidget* parent) : GwDialo
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
 
-    connect(Btn_OK, &QPushButton::clicked, this, &MBusNetworkWindow::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &MBusNetworkWindow::Btn_CancelClick);
-    connect(Btn_Import, &QPushButton::clicked, this, &MBusNetworkWindow::Btn_ImportClick);
-    connect(Btn_Add_Node, &QPushButton::clicked, this, &MBusNetworkWindow::Btn_Add_NodeClick);
-    connect(Btn_Add_Var, &QPushButton::clicked, this, &MBusNetworkWindow::Btn_Add_VarClick);
-    connect(Btn_Eng_Unit, &QPushButton::clicked, this, &MBusNetworkWindow::Btn_Eng_UnitClick);
+    connect(Btn_OK, &QPushButton::clicked, this, &MBusNetworkWindow::ok_clicked);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &MBusNetworkWindow::cancel_clicked);
+    connect(Btn_Import, &QPushButton::clicked, this, &MBusNetworkWindow::import_clicked);
+    connect(Btn_Add_Node, &QPushButton::clicked, this, &MBusNetworkWindow::add_node_clicked);
+    connect(Btn_Add_Var, &QPushButton::clicked, this, &MBusNetworkWindow::add_value_clicked);
+    connect(Btn_Eng_Unit, &QPushButton::clicked, this, &MBusNetworkWindow::unit_clicked);
 
     fit_minimum_size(tab_chrome_estimate);
     resize(client_width, client_height);
@@ -152,13 +152,13 @@ void MBusNetworkWindow::build_tree() {
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    MI_Copy_Var = action("MI_Copy_Var", &MBusNetworkWindow::MI_Copy_VarClick);
-    MI_Paste_Var = action("MI_Paste_Var", &MBusNetworkWindow::MI_Paste_VarClick);
+    MI_Copy_Var = action("MI_Copy_Var", &MBusNetworkWindow::copy_value_clicked);
+    MI_Paste_Var = action("MI_Paste_Var", &MBusNetworkWindow::paste_value_clicked);
     PM_Tree->addSeparator();
-    MI_Copy_Node = action("MI_Copy_Node", &MBusNetworkWindow::MI_Copy_NodeClick);
-    MI_Paste_Node = action("MI_Paste_Node", &MBusNetworkWindow::MI_Paste_NodeClick);
+    MI_Copy_Node = action("MI_Copy_Node", &MBusNetworkWindow::copy_node_clicked);
+    MI_Paste_Node = action("MI_Paste_Node", &MBusNetworkWindow::paste_node_clicked);
     PM_Tree->addSeparator();
-    MI_Delete = action("MI_Delete", &MBusNetworkWindow::MI_DeleteClick);
+    MI_Delete = action("MI_Delete", &MBusNetworkWindow::delete_clicked);
     TV_Network->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(TV_Network, &QWidget::customContextMenuRequested, this, &MBusNetworkWindow::show_tree_menu);
 }
@@ -294,7 +294,7 @@ void MBusNetworkWindow::resizeEvent(QResizeEvent* event) {
 
 bool MBusNetworkWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == E_Eng_Unit && event->type() == QEvent::MouseButtonDblClick) {
-        Btn_Eng_UnitClick();
+        unit_clicked();
         return true;
     }
     return GwDialog::eventFilter(watched, event);
@@ -348,7 +348,7 @@ void MBusNetworkWindow::Set_Lang() {
     MI_Delete->setText(qs(text(msg::NetworkDeleteItems)));
 }
 
-void MBusNetworkWindow::FormShow() {
+void MBusNetworkWindow::on_show() {
     CB_Cut_After->clear();
     CB_Cut_After->addItems(cut_after_entries());
     CB_Cut_After->setCurrentIndex(0);
@@ -363,11 +363,11 @@ void MBusNetworkWindow::load() {
     select_nothing();
     set_arrangement(false);
     update_paste_items();
-    Is_Change = false;
+    edited = false;
     document_read(r);
 }
 
-void MBusNetworkWindow::Btn_OKClick() {
+void MBusNetworkWindow::ok_clicked() {
     if (!document_loaded()) return reject(); // nothing was read, so nothing may be written
     if (!ctx_.prompts.report(write_network(ctx_.state.MBusFile, model_->nodes(), frame_))) return;
     // Told once, after the save: objects sharing a name still build, as they always could.
@@ -379,12 +379,12 @@ void MBusNetworkWindow::Btn_OKClick() {
     accept();
 }
 
-void MBusNetworkWindow::Btn_CancelClick() {
-    if (Is_Change && !ctx_.prompts.confirm_yes_no(text(msg::ExitWithoutSaving), Answer::No)) return;
+void MBusNetworkWindow::cancel_clicked() {
+    if (edited && !ctx_.prompts.confirm_yes_no(text(msg::ExitWithoutSaving), Answer::No)) return;
     reject();
 }
 
-void MBusNetworkWindow::Btn_ImportClick() {
+void MBusNetworkWindow::import_clicked() {
     auto chosen = ctx_.prompts.open_file(ctx_.state.ProjectDir, import_filter);
     if (!chosen) return;
     // The chosen file must read as a network before anything on disk changes.
@@ -400,13 +400,13 @@ void MBusNetworkWindow::Btn_ImportClick() {
         !ctx_.prompts.confirm_yes_no(import_question, Answer::No))
         return;
     if (!ctx_.prompts.report(write_file_atomic(ctx_.state.MBusFile, bytes.value()))) return;
-    FormShow();
+    on_show();
 }
 
-void MBusNetworkWindow::Btn_Eng_UnitClick() {
+void MBusNetworkWindow::unit_clicked() {
     if (!eng_unit_) return;
     eng_unit_->set_unit(E_Eng_Unit->text());
-    if (eng_unit_->showModal() == QDialog::Accepted) E_Eng_Unit->setText(eng_unit_->unit_text());
+    if (eng_unit_->show_modal() == QDialog::Accepted) E_Eng_Unit->setText(eng_unit_->unit_text());
 }
 
 } // namespace gw

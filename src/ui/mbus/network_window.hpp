@@ -43,32 +43,32 @@ public:
     void Set_Lang() override;
     // Loads M_Bus.xml. A document that cannot be read is reported and the window does not open, so that
     // a later OK cannot save part of it over the whole.
-    void FormShow() override;
+    void on_show() override;
 
-    void Btn_OKClick();
-    void Btn_CancelClick();
-    void Btn_ImportClick();
-    void Btn_Add_NodeClick();
-    void Btn_Add_VarClick();
-    void Btn_Eng_UnitClick();
-    void MI_Copy_VarClick();
-    void MI_Paste_VarClick();
-    void MI_Copy_NodeClick();
-    void MI_Paste_NodeClick();
-    void MI_DeleteClick();
+    void ok_clicked();
+    void cancel_clicked();
+    void import_clicked();
+    void add_node_clicked();
+    void add_value_clicked();
+    void unit_clicked();
+    void copy_value_clicked();
+    void paste_value_clicked();
+    void copy_node_clicked();
+    void paste_node_clicked();
+    void delete_clicked();
 
     // The records as they stand and the window's state.
     NetworkTreeModel& model() { return *model_; }
     int Sel_Node = -1;
     int Sel_Var = -1;
-    bool Is_Change = false;
+    bool edited = false;
     // Copy buffers: they live as long as the program, across showings and configurations.
     std::optional<MeterValue> Copy_Var;
     std::optional<Meter> Copy_Node;
 
 protected:
     // Escape is Cancel, with its question when something was changed.
-    void cancel_by_escape() override { Btn_CancelClick(); }
+    void cancel_by_escape() override { cancel_clicked(); }
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -179,7 +179,7 @@ private:
     void modify_node();
     void add_variable();
     void modify_variable();
-    void changed() { Is_Change = true; }
+    void changed() { edited = true; }
     void select_nothing();
     void update_paste_items();
     void show_tree_menu(const QPoint& pos);

@@ -19,14 +19,14 @@ constexpr const char* delete_variable_question = "Are you sure to want to cancel
 
 } // namespace
 
-void MBusNetworkWindow::Btn_Add_NodeClick() {
+void MBusNetworkWindow::add_node_clicked() {
     if (node_modify_ && Sel_Node >= 0 && Sel_Var < 0)
         modify_node();
     else
         add_node();
 }
 
-void MBusNetworkWindow::Btn_Add_VarClick() {
+void MBusNetworkWindow::add_value_clicked() {
     if (var_modify_ && Sel_Var >= 0)
         modify_variable();
     else if (Sel_Node >= 0)
@@ -63,7 +63,7 @@ void MBusNetworkWindow::modify_variable() {
     changed();
 }
 
-void MBusNetworkWindow::MI_DeleteClick() {
+void MBusNetworkWindow::delete_clicked() {
     if (Sel_Node < 0) {
         if (!ctx_.prompts.confirm_yes_no(delete_all_question, Answer::No)) return;
         model_->clear();
@@ -79,14 +79,14 @@ void MBusNetworkWindow::MI_DeleteClick() {
     changed();
 }
 
-void MBusNetworkWindow::MI_Copy_VarClick() {
+void MBusNetworkWindow::copy_value_clicked() {
     if (Sel_Node < 0) return ctx_.prompts.error(text(msg::NetworkSelectVariableOfNode));
     if (Sel_Var < 0) return ctx_.prompts.error(text(msg::NetworkSelectVariable));
     Copy_Var = model_->nodes()[Sel_Node].values[Sel_Var];
     update_paste_items();
 }
 
-void MBusNetworkWindow::MI_Paste_VarClick() {
+void MBusNetworkWindow::paste_value_clicked() {
     if (!Copy_Var) return ctx_.prompts.error(text(msg::NetworkCopyVariableFirst));
     if (Sel_Node < 0) return ctx_.prompts.error(text(msg::NetworkSelectNodeToPasteInto));
     model_->append_variable(Sel_Node, *Copy_Var);
@@ -94,16 +94,16 @@ void MBusNetworkWindow::MI_Paste_VarClick() {
     changed();
 }
 
-void MBusNetworkWindow::MI_Copy_NodeClick() {
+void MBusNetworkWindow::copy_node_clicked() {
     if (Sel_Node < 0) return ctx_.prompts.error(text(msg::NetworkSelectNode));
     Copy_Node = model_->nodes()[Sel_Node];
     update_paste_items();
 }
 
-void MBusNetworkWindow::MI_Paste_NodeClick() {
+void MBusNetworkWindow::paste_node_clicked() {
     if (!Copy_Node || !new_id_node_) return;
     new_id_node_->preset(*Copy_Node, model_->nodes());
-    if (new_id_node_->showModal() != QDialog::Accepted) return;
+    if (new_id_node_->show_modal() != QDialog::Accepted) return;
     Meter node = *Copy_Node;
     new_id_node_->apply(node);
     model_->append_node(std::move(node));

@@ -47,7 +47,7 @@ NewNodeIdDialog::NewNodeIdDialog(AppContext& ctx, QWidget* parent) : GwDialog(ct
     place(Btn_Cancel, 136, 159, 97, 28);
     Btn_OK->setDefault(true);
 
-    connect(Btn_OK, &QPushButton::clicked, this, &NewNodeIdDialog::Btn_OKClick);
+    connect(Btn_OK, &QPushButton::clicked, this, &NewNodeIdDialog::ok_clicked);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
 }
@@ -75,7 +75,7 @@ void NewNodeIdDialog::apply(Meter& node) const {
     take_address(E_Secondary, node.Node_ID_Secondary);
 }
 
-void NewNodeIdDialog::Btn_OKClick() {
+void NewNodeIdDialog::ok_clicked() {
     if (!ctx_.report(new_node_id_check(RB_Secondary->isChecked(), ss(E_Primary->text()),
                                        ss(E_Secondary->text()), nodes_)))
         return;

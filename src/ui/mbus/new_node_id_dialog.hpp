@@ -27,7 +27,7 @@ public:
     // hold a number (only the one not chosen can) leaves that address as it was.
     void apply(Meter& node) const;
 
-    void Btn_OKClick();
+    void ok_clicked();
 
 private:
     QLabel* Label1;

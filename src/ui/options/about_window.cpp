@@ -4,10 +4,10 @@
 #include <QPushButton>
 
 #include "core/common/product.hpp"
-#include "ui/options/logo.hpp"
 #include "core/options/web_addresses.hpp"
 #include "ui/kit/click_label.hpp"
 #include "ui/kit/window_kit.hpp"
+#include "ui/options/logo.hpp"
 
 namespace gw {
 
@@ -78,7 +78,7 @@ AboutWindow::AboutWindow(AppContext& ctx, QWidget* parent) : GwDialog(ctx, paren
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void AboutWindow::FormShow() {
+void AboutWindow::on_show() {
     for (auto [label, value] :
          {std::pair{Label2, sv(product::ProductDescription)}, std::pair{Label9, sv(product::SoftwareCode)},
           std::pair{Label10, sv(product::ProgramVersion)}, std::pair{Label12, sv(product::ManualCode)}}) {

@@ -14,7 +14,7 @@ class AboutWindow final : public ui::GwDialog {
 public:
     explicit AboutWindow(AppContext& ctx, QWidget* parent = nullptr);
 
-    void FormShow() override;
+    void on_show() override;
     void Set_Lang() override {} // fixed texts
     void Image2Click();         // the logo and the address open the product page
 

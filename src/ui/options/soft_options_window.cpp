@@ -9,11 +9,11 @@
 
 #include "core/common/paths.hpp"
 #include "core/lang/language_file.hpp"
-#include "ui/options/update_link.hpp"
 #include "core/options/version_check.hpp"
 #include "core/options/web_addresses.hpp"
 #include "ui/kit/click_label.hpp"
 #include "ui/kit/window_kit.hpp"
+#include "ui/options/update_link.hpp"
 
 namespace gw {
 
@@ -78,8 +78,8 @@ SoftOptionsWindow::SoftOptionsWindow(AppContext& ctx, QWidget* parent) : GwDialo
     place(L_Page_Lang, 110, 204, 156, 16);
     Btn_Next = make<QPushButton>(TS_Language, "Btn_Next");
     place(Btn_Next, 274, 200, 90, 25);
-    connect(Btn_Prev, &QPushButton::clicked, this, [this] { Btn_NextClick(Btn_Prev); });
-    connect(Btn_Next, &QPushButton::clicked, this, [this] { Btn_NextClick(Btn_Next); });
+    connect(Btn_Prev, &QPushButton::clicked, this, [this] { page_clicked(Btn_Prev); });
+    connect(Btn_Next, &QPushButton::clicked, this, [this] { page_clicked(Btn_Next); });
 
     // Connection page.
     CB_En_Con = check_box(TS_Con_Options, "CB_En_Con", 12, 14);
@@ -91,8 +91,8 @@ SoftOptionsWindow::SoftOptionsWindow(AppContext& ctx, QWidget* parent) : GwDialo
     LL_Check_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     place(LL_Check_Update, 12, 116, 350, 16);
     LL_Check_Update->hide();
-    connect(Btn_Check_Update, &QPushButton::clicked, this, &SoftOptionsWindow::Btn_Check_UpdateClick);
-    connect(LL_Check_Update, &QLabel::linkActivated, this, &SoftOptionsWindow::LL_Check_UpdateLinkClick);
+    connect(Btn_Check_Update, &QPushButton::clicked, this, &SoftOptionsWindow::check_update_clicked);
+    connect(LL_Check_Update, &QLabel::linkActivated, this, &SoftOptionsWindow::check_update_link_clicked);
 
     // Software settings page; its texts are fixed.
     CB_Soft_Set_Jump_Table = check_box(TS_Soft_Settings, "CB_Soft_Set_Jump_Table", 12, 14);
@@ -109,7 +109,7 @@ SoftOptionsWindow::SoftOptionsWindow(AppContext& ctx, QWidget* parent) : GwDialo
     Btn_OK->setDefault(true);
     Btn_Cancel = make<QPushButton>(this, "Btn_Cancel");
     place(Btn_Cancel, 298, 343, 94, 28);
-    connect(Btn_OK, &QPushButton::clicked, this, &SoftOptionsWindow::Btn_OKClick);
+    connect(Btn_OK, &QPushButton::clicked, this, &SoftOptionsWindow::ok_clicked);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     Set_Lang();
@@ -130,7 +130,7 @@ void SoftOptionsWindow::Set_Lang() {
     Btn_Cancel->setText(qs(text(msg::OptionsCancel)));
 }
 
-void SoftOptionsWindow::FormShow() {
+void SoftOptionsWindow::on_show() {
     const AppState& st = ctx_.state;
     Language_In_Use = st.settings.LanguageName;
 
@@ -180,10 +180,10 @@ void SoftOptionsWindow::Update_Lang_Page(int Num_Page) {
     }
 }
 
-void SoftOptionsWindow::Btn_NextClick(QObject* Sender) {
-    if (Sender == Btn_Next) {
+void SoftOptionsWindow::page_clicked(QObject* sender) {
+    if (sender == Btn_Next) {
         if (page_count() >= Show_Page + 1) ++Show_Page;
-    } else if (Sender == Btn_Prev) {
+    } else if (sender == Btn_Prev) {
         if (Show_Page - 1 >= 1) --Show_Page;
     }
     Update_Lang_Page(Show_Page);
@@ -216,7 +216,7 @@ void SoftOptionsWindow::Update_CheckBox() {
     Btn_Check_Update->setEnabled(CB_Update->isEnabled() && CB_Update->isChecked());
 }
 
-void SoftOptionsWindow::Btn_OKClick() {
+void SoftOptionsWindow::ok_clicked() {
     AppState& st = ctx_.state;
     st.settings.LanguageName = Language_In_Use;
     st.settings.EnableInternet = CB_En_Con->isChecked();
@@ -235,7 +235,7 @@ bool SoftOptionsWindow::Check_Version() {
     return reply && newer_version_in_reply(*reply);
 }
 
-void SoftOptionsWindow::Btn_Check_UpdateClick() {
+void SoftOptionsWindow::check_update_clicked() {
     if (Check_Version())
         LL_Check_Update->setText(update_link_html(text(msg::OptionsNewVersionLink)));
     else
@@ -243,7 +243,7 @@ void SoftOptionsWindow::Btn_Check_UpdateClick() {
     LL_Check_Update->show();
 }
 
-void SoftOptionsWindow::LL_Check_UpdateLinkClick(const QString& Link) {
+void SoftOptionsWindow::check_update_link_clicked(const QString& Link) {
     if (is_download_link(Link)) ctx_.urls.open(ss(Link));
 }
 

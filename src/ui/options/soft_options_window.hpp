@@ -30,17 +30,17 @@ public:
         change_language_ = std::move(change_language);
     }
 
-    void FormShow() override;
+    void on_show() override;
     void Set_Lang() override;
 
     void Update_Lang_Page(int Num_Page);
-    void Btn_NextClick(QObject* Sender); // Previous and Next
-    void LangClick(int slot);            // the picture or name of slot 1 to 6
+    void page_clicked(QObject* sender); // Previous and Next
+    void LangClick(int slot);           // the picture or name of slot 1 to 6
     void Update_CheckBox();
-    void Btn_OKClick();
-    void Btn_Check_UpdateClick();
+    void ok_clicked();
+    void check_update_clicked();
     bool Check_Version(); // waits for the version service, at most version_timeout_ms
-    void LL_Check_UpdateLinkClick(const QString& Link);
+    void check_update_link_clicked(const QString& Link);
 
     int page_count() const {
         return (static_cast<int>(SL_Languages.size()) + SlotsPerPage - 1) / SlotsPerPage;

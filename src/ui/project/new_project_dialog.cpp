@@ -26,7 +26,7 @@ NewProjectDialog::NewProjectDialog(AppContext& ctx, QWidget* parent) : GwDialog(
     Btn_Cancel = make<QPushButton>(this, "Btn_Cancel");
     place(Btn_Cancel, 205, 128, 110, 28);
 
-    connect(Btn_OK, &QPushButton::clicked, this, &NewProjectDialog::Btn_OKClick);
+    connect(Btn_OK, &QPushButton::clicked, this, &NewProjectDialog::ok_clicked);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
 }
@@ -39,13 +39,13 @@ void NewProjectDialog::Set_Lang() {
     Btn_Cancel->setText(qs(text(msg::NewConfigCancel)));
 }
 
-void NewProjectDialog::FormShow() {
+void NewProjectDialog::on_show() {
     Set_Lang();
     E_New_Proj->clear();
     E_New_Proj->setFocus();
 }
 
-void NewProjectDialog::Btn_OKClick() {
+void NewProjectDialog::ok_clicked() {
     const std::string name = ss(E_New_Proj->text()); // as typed, blanks included
     switch (create_configuration(ctx_.state.ProjectsDir, name)) {
     case CreateResult::NameNotValid:

@@ -14,9 +14,9 @@ class NewProjectDialog final : public ui::GwDialog {
 public:
     explicit NewProjectDialog(AppContext& ctx, QWidget* parent = nullptr);
 
-    void FormShow() override;
+    void on_show() override;
     void Set_Lang() override;
-    void Btn_OKClick();
+    void ok_clicked();
 
 private:
     QLabel* Label1;

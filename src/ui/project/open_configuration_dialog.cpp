@@ -56,7 +56,7 @@ void OpenConfigurationDialog::Set_Lang() {
     Btn_Cancel->setText(qs(text(msg::OpenConfigCancel)));
 }
 
-void OpenConfigurationDialog::FormShow() {
+void OpenConfigurationDialog::on_show() {
     const AppState& st = ctx_.state;
     const std::vector<std::string> names = list_configurations(st.ProjectsDir);
 

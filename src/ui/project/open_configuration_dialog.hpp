@@ -16,7 +16,7 @@ class OpenConfigurationDialog final : public ui::GwDialog {
 public:
     explicit OpenConfigurationDialog(AppContext& ctx, QWidget* parent = nullptr);
 
-    void FormShow() override; // Load_Existing_Configuration
+    void on_show() override; // Load_Existing_Configuration
     void Set_Lang() override;
 
     // The chosen configuration; Open_Project opens it when the dialog closes with OK.

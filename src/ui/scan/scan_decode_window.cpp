@@ -119,7 +119,7 @@ ScanDecodeWindow::ScanDecodeWindow(AppContext& ctx, QWidget* parent)
     T_InScan = new QTimer(this);
     T_InScan->setObjectName(QStringLiteral("T_InScan"));
     T_InScan->setInterval(InScanIntervalMs);
-    connect(T_InScan, &QTimer::timeout, this, &ScanDecodeWindow::T_InScanTimer);
+    connect(T_InScan, &QTimer::timeout, this, &ScanDecodeWindow::scan_timer_fired);
     idle_watch_ = new QTimer(this);
     idle_watch_->setInterval(50);
     connect(idle_watch_, &QTimer::timeout, this, &ScanDecodeWindow::pause_when_idle);
@@ -235,11 +235,11 @@ void ScanDecodeWindow::build_buttons() {
     Btn_SaveConfManual = button("Btn_SaveConfManual", SecondButton + ButtonWidth + 6);
     Btn_SaveConfManual->hide(); // saving by node address is not offered here
 
-    connect(Btn_StartScan, &QPushButton::clicked, this, &ScanDecodeWindow::Btn_StartScanClick);
-    connect(Btn_StopScan, &QPushButton::clicked, this, &ScanDecodeWindow::Btn_StopScanClick);
-    connect(Btn_AbortScan, &QPushButton::clicked, this, &ScanDecodeWindow::Btn_AbortScanClick);
-    connect(Btn_NewScan, &QPushButton::clicked, this, &ScanDecodeWindow::Btn_NewScanClick);
-    connect(Btn_SaveConf, &QPushButton::clicked, this, &ScanDecodeWindow::Btn_SaveConfClick);
+    connect(Btn_StartScan, &QPushButton::clicked, this, &ScanDecodeWindow::start_scan_clicked);
+    connect(Btn_StopScan, &QPushButton::clicked, this, &ScanDecodeWindow::stop_scan_clicked);
+    connect(Btn_AbortScan, &QPushButton::clicked, this, &ScanDecodeWindow::abort_scan_clicked);
+    connect(Btn_NewScan, &QPushButton::clicked, this, &ScanDecodeWindow::new_scan_clicked);
+    connect(Btn_SaveConf, &QPushButton::clicked, this, &ScanDecodeWindow::save_configuration_clicked);
 }
 
 void ScanDecodeWindow::Set_Lang() {
@@ -300,7 +300,7 @@ void ScanDecodeWindow::set_view(View v) {
     L_ScanProgress->adjustSize();
 }
 
-void ScanDecodeWindow::FormShow() {
+void ScanDecodeWindow::on_show() {
     closed_ = false;
     idle_watch_->stop();
     set_engine_running(true);
@@ -328,11 +328,11 @@ void ScanDecodeWindow::read_configuration() {
 }
 
 void ScanDecodeWindow::done(int r) {
-    FormClose();
+    on_close();
     GwDialog::done(r);
 }
 
-void ScanDecodeWindow::FormClose() {
+void ScanDecodeWindow::on_close() {
     closed_ = true;
     T_InScan->stop();
     if (engine_.scanning()) {
@@ -386,7 +386,7 @@ scan::ScanFields ScanDecodeWindow::scan_fields() const {
     return f;
 }
 
-void ScanDecodeWindow::Btn_StartScanClick() {
+void ScanDecodeWindow::start_scan_clicked() {
     if (engine_.scanning()) {
         ctx_.prompts.error(text(msg::ScanAnotherInProgress));
         return;
@@ -425,7 +425,7 @@ void ScanDecodeWindow::show_progress(std::uint64_t scan, const scan::ScanProgres
         LB_AvailableDevice->add_line(qs(*line));
 }
 
-void ScanDecodeWindow::T_InScanTimer() {
+void ScanDecodeWindow::scan_timer_fired() {
     if (engine_.scanning()) return;
     T_InScan->stop();
     if (engine_.result() == scan::ScanEngine::Failed) {
@@ -450,15 +450,15 @@ void ScanDecodeWindow::show_result() {
     set_view(View::Finished);
 }
 
-void ScanDecodeWindow::Btn_StopScanClick() {
+void ScanDecodeWindow::stop_scan_clicked() {
     if (engine_.scanning()) engine_.stop();
 }
 
-void ScanDecodeWindow::Btn_AbortScanClick() {
+void ScanDecodeWindow::abort_scan_clicked() {
     if (engine_.scanning()) engine_.abort();
 }
 
-void ScanDecodeWindow::Btn_NewScanClick() {
+void ScanDecodeWindow::new_scan_clicked() {
     if (engine_.scanning()) return;
     clear_result();
     set_view(View::Options);
@@ -474,7 +474,7 @@ bool ScanDecodeWindow::replacing_confirmed() {
     return ctx_.prompts.warning_yes_no(question, Answer::No);
 }
 
-void ScanDecodeWindow::Btn_SaveConfClick() {
+void ScanDecodeWindow::save_configuration_clicked() {
     if (engine_.scanning()) return;
     // Nothing found: nothing to write and nothing to ask.
     if (slaves_.empty()) return;

@@ -43,18 +43,18 @@ public:
     // Set by the main window before showing.
     std::filesystem::path FileName_MBus;
 
-    void FormShow() override;
+    void on_show() override;
     // Closing: the scan in progress is aborted and the engine paused once it has left the
     // converter's analyzer mode.
-    void FormClose();
+    void on_close();
     void Set_Lang() override;
 
-    void Btn_StartScanClick();
-    void Btn_StopScanClick();
-    void Btn_AbortScanClick();
-    void Btn_NewScanClick();
-    void Btn_SaveConfClick();
-    void T_InScanTimer();
+    void start_scan_clicked();
+    void stop_scan_clicked();
+    void abort_scan_clicked();
+    void new_scan_clicked();
+    void save_configuration_clicked();
+    void scan_timer_fired();
 
     View view() const { return view_; }
     ScanResultModel& model() { return *model_; }

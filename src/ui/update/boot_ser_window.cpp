@@ -35,9 +35,9 @@ BootSerialWindow::BootSerialWindow(AppContext& ctx, QWidget* parent)
     first_step.push_back(Btn_COM_List);
     build_option_step(std::move(first_step));
 
-    connect(Btn_COM_List, &QToolButton::clicked, this, &BootSerialWindow::Btn_COM_ListClick);
-    connect(Btn_Next, &QPushButton::clicked, this, &BootSerialWindow::Btn_NextClick);
-    connect(Btn_Update, &QPushButton::clicked, this, &BootSerialWindow::Btn_UpdateClick);
+    connect(Btn_COM_List, &QToolButton::clicked, this, &BootSerialWindow::com_list_clicked);
+    connect(Btn_Next, &QPushButton::clicked, this, &BootSerialWindow::next_clicked);
+    connect(Btn_Update, &QPushButton::clicked, this, &BootSerialWindow::update_clicked);
 
     show_step(false);
     Set_Lang();
@@ -65,12 +65,12 @@ void BootSerialWindow::use_port_source(std::function<std::vector<SerialPortName>
     port_source_ = std::move(source);
 }
 
-void BootSerialWindow::FormShow() {
-    update_ComPort();
+void BootSerialWindow::on_show() {
+    update_com_ports();
     show_step(false);
 }
 
-void BootSerialWindow::update_ComPort() {
+void BootSerialWindow::update_com_ports() {
     ports_ = port_source_();
     CB_Com->clear();
     for (const SerialPortName& p : ports_)
@@ -78,7 +78,7 @@ void BootSerialWindow::update_ComPort() {
     if (!ports_.empty()) CB_Com->setCurrentIndex(0);
 }
 
-void BootSerialWindow::Btn_NextClick() {
+void BootSerialWindow::next_clicked() {
     if (CB_Com->currentText().isEmpty()) {
         ctx_.prompts.error(text(msg::SerUpdateNoPort));
         return;
@@ -86,7 +86,7 @@ void BootSerialWindow::Btn_NextClick() {
     show_step(true);
 }
 
-void BootSerialWindow::Btn_UpdateClick() {
+void BootSerialWindow::update_clicked() {
     const int i = CB_Com->currentIndex();
     if (i < 0 || i >= int(ports_.size())) return;
     const AppState& st = ctx_.state;

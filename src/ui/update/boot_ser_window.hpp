@@ -21,14 +21,14 @@ class BootSerialWindow final : public BootWindow {
 public:
     explicit BootSerialWindow(AppContext& ctx, QWidget* parent = nullptr);
 
-    void FormShow() override;
+    void on_show() override;
     void Set_Lang() override;
 
     // Lists the ports again and selects the first.
-    void update_ComPort();
-    void Btn_COM_ListClick() { update_ComPort(); }
-    void Btn_NextClick();
-    void Btn_UpdateClick();
+    void update_com_ports();
+    void com_list_clicked() { update_com_ports(); }
+    void next_clicked();
+    void update_clicked();
 
     // Where the ports come from: the system's by default; tests give their own.
     void use_port_source(std::function<std::vector<SerialPortName>()> source);

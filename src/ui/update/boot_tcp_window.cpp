@@ -8,10 +8,10 @@
 #include <QTimer>
 
 #include "core/common/product.hpp"
-#include "platform/qt/icmp_echo.hpp"
-#include "ui/kit/octet_dot_filter.hpp"
 #include "core/update/device_address.hpp"
 #include "core/update/ethernet_update_xml.hpp"
+#include "platform/qt/icmp_echo.hpp"
+#include "ui/kit/octet_dot_filter.hpp"
 
 #include "ui/kit/window_kit.hpp"
 
@@ -101,7 +101,7 @@ void BootTcpWindow::Set_Lang() {
     if (result_text_) set_label(LPing, text(result_text_));
 }
 
-void BootTcpWindow::FormShow() {
+void BootTcpWindow::on_show() {
     stop_check();
     show_step(false);
     if (auto octets = update::Valid_IP(ctx_.state.settings.LastIpAddress))

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "ui/update/boot_window.hpp"
 #include "core/update/connection_check.hpp"
 #include "core/update/device_address.hpp"
+#include "ui/update/boot_window.hpp"
 
 class QLabel;
 class QLineEdit;
@@ -26,7 +26,7 @@ public:
     explicit BootTcpWindow(AppContext& ctx, QWidget* parent = nullptr);
     ~BootTcpWindow() override;
 
-    void FormShow() override;
+    void on_show() override;
     void Set_Lang() override;
     // Closing the window abandons a running check.
     void done(int result) override;
