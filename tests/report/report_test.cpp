@@ -131,7 +131,7 @@ TEST(Report, ListsEveryObjectOfTheEdeFileWithItsInstanceNameAndUnits) {
         const std::string html = gw::report::report_html(r);
         for (const auto& [type, instance, name, unit] : ede) {
             const std::string cells = "<td class=\"num\">" + std::to_string(instance) +
-                                      "</td><td class=\"nowrap\">" + gw::report::html_text(name) +
+                                      "</td><td class=\"name\">" + gw::report::html_text(name) +
                                       "</td><td>" + std::to_string(unit) + " ";
             EXPECT_NE(html.find(cells), std::string::npos) << name;
         }

@@ -393,6 +393,9 @@ std::array<std::string_view, LanguageTable::Size> make_table() {
     t[2480] = "Cannot start the serial updater: ";
     t[2481] = " cannot be passed on its command line.";
     t[2482] = "Error!!! The bank files do not form one set. Press Update Device to build them again. File at fault: ";
+    // Commissioning report:
+    t[2580] = "Report...";
+    t[2581] = "Writes the commissioning report of the configuration (HTML or PDF)";
     // clang-format on
     return t;
 }

@@ -11,10 +11,7 @@ namespace {
 
 // Kept to what both a browser and Qt's text document understand; the @page rules are the browser's.
 constexpr std::string_view StyleSheet = R"css(
-@page { size: A4; margin: 16mm 14mm 18mm 14mm;
-  @bottom-right { content: "Page " counter(page) " of " counter(pages); font: 8pt sans-serif; color: #555; } }
-body { font-family: "DejaVu Sans", Verdana, Arial, sans-serif; font-size: 10pt; color: #1a1a1a;
-  margin: 0 auto; max-width: 1100px; padding: 0 12px; }
+body { font-family: "DejaVu Sans", Verdana, Arial, sans-serif; font-size: 9pt; color: #1a1a1a; }
 h1 { font-size: 20pt; margin: 0 0 4px 0; color: #2b3a55; }
 h2 { font-size: 14pt; color: #2b3a55; border-bottom: 2px solid #2b3a55; padding-bottom: 2px; margin: 24px 0 8px 0; }
 h3 { font-size: 11pt; color: #2b3a55; margin: 16px 0 4px 0; }
@@ -38,8 +35,14 @@ td.num, th.num { text-align: right; }
 .good { color: #1b6e20; }
 .note { background-color: #fff4d6; border: 1px solid #e0c070; padding: 4px 8px; margin: 6px 0; }
 .alert { background-color: #fde4e4; border: 1px solid #d08080; padding: 4px 8px; margin: 6px 0; }
-@media screen { body { margin-top: 16px; margin-bottom: 32px; } }
-@media print { body { font-size: 9pt; max-width: none; padding: 0; } }
+)css";
+
+// The page rules, which only browsers read, in a sheet of their own: a reader that does not know nested
+// rules drops this sheet and keeps the one above.
+constexpr std::string_view PageStyleSheet = R"css(
+@page { size: A4; margin: 20mm;
+  @bottom-right { content: "Page " counter(page) " of " counter(pages); font: 8pt sans-serif; color: #555; } }
+@media screen { body { font-size: 10pt; margin: 16px auto 32px auto; max-width: 1100px; padding: 0 12px; } }
 )css";
 
 class Html {
@@ -93,6 +96,14 @@ public:
             element("th", c);
         return raw("</tr></thead>\n");
     }
+    // The same with each column's share of the width in percent, which browsers and Qt's text document
+    // both take, so that both give the long texts the room.
+    Html& head_row(std::initializer_list<std::pair<std::string_view, int>> cells) {
+        raw("<thead><tr>");
+        for (const auto& [c, percent] : cells)
+            raw("<th width=\"" + std::to_string(percent) + "%\">").text(c).raw("</th>");
+        return raw("</tr></thead>\n");
+    }
 };
 
 std::string two(int n) {
@@ -143,7 +154,7 @@ void cover(Html& h, const Report& r) {
         .text(product::SoftwareCode)
         .close("p")
         .raw("\n");
-    h.raw("<table class=\"facts grid\">\n");
+    h.raw("<table class=\"facts grid\" width=\"100%\">\n");
     h.fact("Configuration", r.configuration);
     h.fact("Report made", date_time(r.generated));
     h.fact("Program", "Gatewright " + r.program_version);
@@ -160,7 +171,7 @@ void converter(Html& h, const Report& r) {
     h.element("h2", "Converter");
     if (!c.pargen_found)
         h.element("p", "ParGen.xml is missing: the device gets the default settings shown here.", "note");
-    h.raw("<table class=\"facts grid\">\n");
+    h.raw("<table class=\"facts grid\" width=\"100%\">\n");
     h.fact("BACnet variant", c.variant);
     h.fact("Device instance", c.device_instance);
     h.fact("Device name", c.device_name);
@@ -198,7 +209,7 @@ void converter(Html& h, const Report& r) {
         if (!r.bdt_in_device)
             h.element("p", "The device does not use this table: it is taken only for BACnet/IP with BBMD.",
                       "note");
-        h.raw("<table class=\"grid\">\n")
+        h.raw("<table class=\"grid\" width=\"100%\">\n")
             .head_row({"#", "Enabled", "IP address", "Subnet mask", "Port", "Mnemonic"});
         h.raw("<tbody>\n");
         std::size_t i = 0;
@@ -278,7 +289,7 @@ void meter_table(Html& h, const Report& r) {
         h.element("p", "The M-Bus network holds no meter.", "muted");
         return;
     }
-    h.raw("<table class=\"grid\">\n")
+    h.raw("<table class=\"grid\" width=\"100%\">\n")
         .head_row(
             {"#", "Address kind", "Address", "Other address", "Description", "Medium", "Variables", "State"})
         .raw("<tbody>\n");
@@ -301,8 +312,8 @@ void object_cells(Html& h, const std::optional<ObjectRow>& o) {
         h.raw("<td class=\"muted\" colspan=\"4\">").text("no BACnet object").raw("</td>");
         return;
     }
-    h.element("td", kind_name(*o), "nowrap").element("td", std::to_string(o->instance), "num");
-    h.element("td", o->name, "nowrap");
+    h.element("td", kind_name(*o)).element("td", std::to_string(o->instance), "num");
+    h.element("td", o->name, "name");
     h.open("td").text(std::to_string(o->unit)).text(" ").element("span", o->unit_text, "muted").close("td");
 }
 
@@ -322,7 +333,7 @@ void meter_objects(Html& h, const Report& r) {
                                 : "")
             .close("p")
             .raw("\n");
-        h.raw("<table class=\"grid\">\n")
+        h.raw("<table class=\"grid\" width=\"100%\">\n")
             .head_row(
                 {"#", "Variable", "Type of data", "Scaling", "Object", "Instance", "Object name", "Unit"})
             .raw("<tbody>\n");
@@ -347,7 +358,7 @@ void meter_objects(Html& h, const Report& r) {
         h.raw("</tbody></table>\n");
     }
     h.element("h3", "Device commands");
-    h.raw("<table class=\"grid\">\n")
+    h.raw("<table class=\"grid\" width=\"100%\">\n")
         .head_row({"Object", "Instance", "Object name", "Unit"})
         .raw("<tbody>\n");
     for (const ObjectRow& o : r.device_objects) {
@@ -365,7 +376,7 @@ void findings(Html& h, const Report& r) {
         h.element("p", "The check found nothing to report.", "good");
         return;
     }
-    h.raw("<table class=\"grid\">\n").head_row({"Severity", "Finding"}).raw("<tbody>\n");
+    h.raw("<table class=\"grid\" width=\"100%\">\n").head_row({"Severity", "Finding"}).raw("<tbody>\n");
     for (const Finding& f : *r.findings)
         h.raw("<tr>")
             .element("td", f.severity, f.severity == "error" ? "bad" : "")
@@ -382,7 +393,7 @@ void banks(Html& h, const Report& r) {
         return;
     }
     h.open("p", b.manifest_sound ? "good" : "bad").text(b.manifest).close("p").raw("\n");
-    h.raw("<table class=\"grid\">\n")
+    h.raw("<table class=\"grid\" width=\"100%\">\n")
         .head_row({"File", "Size", "Checksum", "SHA-256", "Older than documents"})
         .raw("<tbody>\n");
     for (const BankRow& f : b.files) {
@@ -409,6 +420,8 @@ std::string report_html(const Report& r) {
         .text("Commissioning report - " + r.configuration)
         .raw("</title>\n<style>")
         .raw(StyleSheet)
+        .raw("</style>\n<style>")
+        .raw(PageStyleSheet)
         .raw("</style>\n</head>\n<body>\n");
     cover(h, r);
     converter(h, r);
