@@ -98,7 +98,7 @@ public:
     }
     // The same with each column's share of the width in percent, which browsers and Qt's text document
     // both take, so that both give the long texts the room.
-    Html& head_row(std::initializer_list<std::pair<std::string_view, int>> cells) {
+    Html& head_row_widths(std::initializer_list<std::pair<std::string_view, int>> cells) {
         raw("<thead><tr>");
         for (const auto& [c, percent] : cells)
             raw("<th width=\"" + std::to_string(percent) + "%\">").text(c).raw("</th>");
@@ -290,8 +290,14 @@ void meter_table(Html& h, const Report& r) {
         return;
     }
     h.raw("<table class=\"grid\" width=\"100%\">\n")
-        .head_row(
-            {"#", "Address kind", "Address", "Other address", "Description", "Medium", "Variables", "State"})
+        .head_row_widths({{"#", 4},
+                          {"Address kind", 10},
+                          {"Address", 10},
+                          {"Other address", 13},
+                          {"Description", 27},
+                          {"Medium", 11},
+                          {"Variables", 10},
+                          {"State", 15}})
         .raw("<tbody>\n");
     for (const MeterRow& m : r.meters) {
         h.raw(m.included ? "<tr>" : "<tr class=\"off\">");
@@ -334,8 +340,14 @@ void meter_objects(Html& h, const Report& r) {
             .close("p")
             .raw("\n");
         h.raw("<table class=\"grid\" width=\"100%\">\n")
-            .head_row(
-                {"#", "Variable", "Type of data", "Scaling", "Object", "Instance", "Object name", "Unit"})
+            .head_row_widths({{"#", 3},
+                              {"Variable", 17},
+                              {"Type of data", 15},
+                              {"Scaling", 8},
+                              {"Object", 15},
+                              {"Instance", 8},
+                              {"Object name", 18},
+                              {"Unit", 16}})
             .raw("<tbody>\n");
         auto node_value = [&](std::string_view label, const std::optional<ObjectRow>& o) {
             if (!o) return;
