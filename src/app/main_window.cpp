@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "core/bacnet/ede_file.hpp"
+#include "core/check/findings_text.hpp"
 #include "core/comm/bacnet_type.hpp"
 #include "core/comm/pargen.hpp"
 #include "core/common/atomic_file.hpp"
@@ -304,6 +305,12 @@ void MainWindow::scan_decode_launch() {
 }
 
 void MainWindow::Update_Device() {
+    // What the check of the configuration finds is told first; the build then goes on as it always has,
+    // refusing what it refuses.
+    if (const Loaded<Configuration> c = read_configuration(ctx_.state.ProjectDir); c.found()) {
+        const std::vector<Finding> findings = findings_before_build(c.value(), ctx_.state.LanguageTable);
+        if (!findings.empty()) ctx_.prompts.information(findings_message(findings, ctx_.state.LanguageTable));
+    }
     // Build and write the bank files; on a refusal or a file that cannot be written the update stops here,
     // so no updater is handed stale files.
     update::BuildReport report = image_builder_.Compile(ctx_.state.ProjectDir);

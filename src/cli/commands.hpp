@@ -19,6 +19,11 @@ Command add_ede(CLI::App& cli);
 Command add_decode(CLI::App& cli);
 Command add_inspect(CLI::App& cli);
 Command add_scan(CLI::App& cli);
+Command add_check(CLI::App& cli);
+Command add_diff(CLI::App& cli);
+Command add_export_meters(CLI::App& cli);
+Command add_import_meters(CLI::App& cli);
+Command add_apply_template(CLI::App& cli);
 Command add_report(CLI::App& cli);
 
 } // namespace gw::cli

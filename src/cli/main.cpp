@@ -12,8 +12,12 @@ int main(int argc, char** argv) {
     cli.require_subcommand(1);
 
     std::vector<gw::cli::Command> commands = {
-        gw::cli::add_build(cli),   gw::cli::add_ede(cli),           gw::cli::add_decode(cli),
-        gw::cli::add_inspect(cli), gw::cli::add_lang_template(cli), gw::cli::add_scan(cli),
+        gw::cli::add_build(cli),          gw::cli::add_ede(cli),
+        gw::cli::add_decode(cli),         gw::cli::add_inspect(cli),
+        gw::cli::add_lang_template(cli),  gw::cli::add_scan(cli),
+        gw::cli::add_check(cli),          gw::cli::add_diff(cli),
+        gw::cli::add_export_meters(cli),  gw::cli::add_import_meters(cli),
+        gw::cli::add_apply_template(cli),
         gw::cli::add_report(cli),
     };
 

@@ -49,6 +49,9 @@ expect "my project" -- build my
 expect "my project" -- scan --save my
 expect "bank3.bin" -- inspect --json bank
 expect "" -- ede "my project" x.csv --name ""
+expect "my project" -- export-meters my
+expect "bank3.bin" -- import-meters --dry-run "my project" bank
+expect "" -- apply-template "my project" --to ""
 
 [[ $failures -eq 0 ]] && echo "the completion offers what the program takes"
 exit $((failures > 0))

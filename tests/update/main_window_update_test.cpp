@@ -52,7 +52,18 @@ TEST_F(UpdateDeviceTest, TheSampleGivesItsGoldenBankFiles) {
     start(read_file(sample / "ParGen.xml"), read_file(sample / "M_Bus.xml"));
     write_file(state.BdtFile, read_file(sample / "BACnet_BDT.xml"));
     update_device();
-    EXPECT_TRUE(prompts.shown.empty());
+    // The sample's two deliberate faults and two warnings are told first, in one box; the build goes on.
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].kind, ScriptedPrompts::Kind::Information);
+    EXPECT_EQ(prompts.shown[0].text,
+              "The check of the configuration found:\n"
+              "Error: M_Bus.xml: node 2 (\"Water meter\"), variable 5 (\"Skipped\"): Error!! The Dimension must be "
+              "\"Variable Length\" if is selected the \"String\" in BACnet Data Type \n"
+              "Error: BACnet_BDT.xml: row 3: !! IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)\n"
+              "Warning: M_Bus.xml: node 4 (\"All variables off\"): The meter is enabled but none of its variables "
+              "is: the device does not poll it.\n"
+              "Warning: M_Bus.xml: node 5 (\"Radio meter\"), variable 2 (\"Radio volume\"): The BACnet units are "
+              "left at no-units (95); a value of this M-Bus type is usually in cubic-meters (80)");
     EXPECT_EQ(tcp->shown, 1);
     std::size_t files = 0;
     for (const auto& golden : fs::directory_iterator(sample / "bin")) {

@@ -262,11 +262,33 @@ BuildReport ImageBuilder::Compile(const fs::path& project_dir) {
     if (pargen_doc.failed()) return refused(report, pargen_doc.message());
     const Loaded<xml::Document> mbus_doc = xml::Document::load(project_dir / MBusFileName);
     if (mbus_doc.failed()) return refused(report, mbus_doc.message());
+    return build(project_dir, pargen_doc->root(), read_included_network(mbus_doc->root()), report);
+}
 
-    const ParGenReader pargen(pargen_doc->root());
+BuildReport ImageBuilder::Compile(const fs::path& project_dir, pugi::xml_node pargen_root,
+                                  pugi::xml_node network_root) {
+    return Compile(project_dir, pargen_root, read_included_network(network_root));
+}
+
+BuildReport ImageBuilder::Compile(const fs::path& project_dir, pugi::xml_node pargen_root,
+                                  const std::vector<IncludedMeter>& network) {
+    if (!s_) s_ = std::make_unique<State>();
+    s_->built = false;
+    s_->ObjectLimitFlag = false;
+    BuildReport report;
+    std::error_code ec;
+    if (!fs::is_directory(project_dir, ec))
+        return refused(report,
+                       "Error!!! The configuration folder \"" + project_dir.string() + "\" does not exist.");
+    return build(project_dir, pargen_root, network, report);
+}
+
+BuildReport ImageBuilder::build(const fs::path& project_dir, pugi::xml_node pargen_root,
+                                const std::vector<IncludedMeter>& network, BuildReport report) {
+    State& s = *s_;
+    const ParGenReader pargen(pargen_root);
     const std::optional<MBusLine> line =
         pargen.exists() ? std::optional<MBusLine>(read_mbus_line(pargen)) : std::nullopt;
-    const std::vector<IncludedMeter> network = read_included_network(mbus_doc->root());
     const NodeLists lists = image_node_lists(network);
     s.bacnet_type = pargen.bacnet_type();
     report.bacnet_type = s.bacnet_type;

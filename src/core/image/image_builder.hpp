@@ -9,8 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "core/image/bank_writer.hpp"
 #include "core/image/object_table.hpp"
+#include "core/mbus/included_network.hpp"
 
 namespace gw::update {
 
@@ -52,6 +55,13 @@ public:
     // Reads ParGen.xml, M_Bus.xml and BACnet_BDT.xml of `project_dir` and builds all images. A folder that
     // does not exist is refused.
     BuildReport Compile(const std::filesystem::path& project_dir);
+    // The same from ParGen.xml and M_Bus.xml already parsed (null roots stand for missing documents);
+    // BACnet_BDT.xml is read from `project_dir` when the build needs it.
+    BuildReport Compile(const std::filesystem::path& project_dir, pugi::xml_node pargen_root,
+                        pugi::xml_node network_root);
+    // The same with M_Bus.xml's included nodes already read (mbus/included_network.hpp).
+    BuildReport Compile(const std::filesystem::path& project_dir, pugi::xml_node pargen_root,
+                        const std::vector<IncludedMeter>& network);
 
     // Writes the files of the last build into `project_dir`/bin: bank1.bin, bank2.bin (BACnet/IP only),
     // bank3.bin, bank1_ESP32.bin, bank2_ESP32.bin. Returns the operating system's error, or an error when
@@ -71,6 +81,9 @@ private:
     std::optional<std::string> k310_pass(const BuildInput& in, BuildReport& report);
     std::optional<std::string> esp32_pass(const BuildInput& in, BuildReport& report);
     std::optional<std::string> legacy_pass(const BuildInput& in, BuildReport& report);
+
+    BuildReport build(const std::filesystem::path& project_dir, pugi::xml_node pargen_root,
+                      const std::vector<IncludedMeter>& network, BuildReport report);
 
     std::unique_ptr<State> s_;
 };

@@ -384,6 +384,24 @@ std::array<std::string_view, LanguageTable::Size> make_table() {
     t[2423] = " more";
     t[2424] = ". Object names are cut to ";
     t[2425] = " characters; BACnet needs each name once in a device.";
+    // The check of a configuration:
+    t[2540] = "The document cannot be read: ";
+    t[2541] = "Update Device would refuse the configuration: ";
+    t[2542] = "Another enabled meter is polled at the same primary address: node ";
+    t[2543] = "Another enabled meter has the same identification number: node ";
+    t[2544] = "Another wireless meter has the same address: node ";
+    t[2545] = "The meter is enabled but none of its variables is: the device does not poll it.";
+    t[2546] = "The BACnet units are left at no-units (95); a value of this M-Bus type is usually in ";
+    t[2547] = "The program reads the value differently from what the document says: \"";
+    t[2548] = "\" is read as ";
+    t[2549] = "The value lies outside its list; the window cannot show it: ";
+    t[2550] = "The program does not read this element; saves keep it, the device does not get it: ";
+    t[2551] = "The program does not read this attribute; saves keep it, the device does not get it: ";
+    t[2552] = "The check of the configuration found:";
+    t[2553] = "Error";
+    t[2554] = "Warning";
+    t[2555] = "Further findings (gatewright-cli check lists them all): ";
+    t[2556] = "; the document has no BACnet_EngUnits: the network window shows that unit, the device and the EDE file get no-units";
     // Scan & Decode:
     t[2460] = "Address of the converter: ";
     t[2461] = "The network in this file holds ";
@@ -393,6 +411,21 @@ std::array<std::string_view, LanguageTable::Size> make_table() {
     t[2480] = "Cannot start the serial updater: ";
     t[2481] = " cannot be passed on its command line.";
     t[2482] = "Error!!! The bank files do not form one set. Press Update Device to build them again. File at fault: ";
+    // M-Bus network window, the meters' table and meter templates:
+    t[2560] = "Export...";
+    t[2561] = "Import...";
+    t[2562] = "Apply as Template...";
+    t[2563] = "Meter Template";
+    t[2564] = "Copy the variables of this meter onto the meters chosen: ";
+    t[2565] = "Select All";
+    t[2566] = "Apply these changes? They are saved with OK.";
+    t[2567] = "The template cannot be applied:";
+    t[2568] = "The template changes nothing.";
+    t[2569] = "Take the meters of the table? They are saved with OK.";
+    t[2570] = "The table has faults; nothing was imported:";
+    t[2571] = "The table changes nothing.";
+    t[2572] = "... and ";
+    t[2573] = " more.";
     // Commissioning report:
     t[2580] = "Report...";
     t[2581] = "Writes the commissioning report of the configuration (HTML or PDF)";

@@ -7,8 +7,8 @@
 //
 // 2400-2599 are the program's own texts, beyond those of the language files written for earlier
 // programs: 2400-2419 the BDT window, 2420-2439 object names shared in a device, 2440-2459 limits a scan
-// reached, 2460-2479 Scan & Decode, 2480-2499 the update hand-off, 2580-2599 the commissioning report;
-// 2500-2579 are free.
+// reached, 2460-2479 Scan & Decode, 2480-2499 the update hand-off, 2540-2559 the check of a configuration,
+// 2560-2579 the meters' table and meter templates, 2580-2599 the commissioning report; 2500-2539 are free.
 namespace gw::msg {
 
 // Main window
@@ -249,6 +249,21 @@ inline constexpr int NetworkPasteVariable = 1073;
 inline constexpr int NetworkCopyNode = 1074;
 inline constexpr int NetworkPasteNode = 1075;
 inline constexpr int NetworkDeleteItems = 1076;
+// The program's own (2560-2579): the meters' table and meter templates
+inline constexpr int NetworkExportTable = 2560;
+inline constexpr int NetworkImportTable = 2561;
+inline constexpr int NetworkApplyTemplate = 2562;
+inline constexpr int TemplateTargetsTitle = 2563;
+inline constexpr int TemplateTargetsPrompt = 2564; // the source meter's label follows
+inline constexpr int TemplateSelectAll = 2565;
+inline constexpr int TemplateApplyQuestion = 2566;
+inline constexpr int TemplateRefused = 2567;
+inline constexpr int TemplateNoChange = 2568;
+inline constexpr int TableImportQuestion = 2569;
+inline constexpr int TableFaults = 2570;
+inline constexpr int TableNoChange = 2571;
+inline constexpr int MoreLines = 2572; // "... and ", the count, MoreLinesEnd
+inline constexpr int MoreLinesEnd = 2573;
 // Its node page
 inline constexpr int NodeEnable = 293;
 inline constexpr int NodeDescription = 294;
@@ -306,6 +321,25 @@ inline constexpr int SharedNamesAnd = 2422;
 inline constexpr int SharedNamesMore = 2423;
 inline constexpr int SharedNamesCutTo = 2424;
 inline constexpr int SharedNamesCutToEnd = 2425;
+
+// The check of a configuration (gatewright-cli check, Update Device), the program's own (2540-2559)
+inline constexpr int CheckDocumentUnreadable = 2540;
+inline constexpr int CheckImageRefused = 2541;
+inline constexpr int CheckSamePrimaryAddress = 2542;
+inline constexpr int CheckSameIdentificationNumber = 2543;
+inline constexpr int CheckSameWirelessAddress = 2544;
+inline constexpr int CheckNoEnabledVariable = 2545;
+inline constexpr int CheckUnitsLeftAtNoUnits = 2546;
+inline constexpr int CheckReadDifferently = 2547;
+inline constexpr int CheckReadAs = 2548;
+inline constexpr int CheckOutsideList = 2549;
+inline constexpr int CheckUnknownElement = 2550;
+inline constexpr int CheckUnknownAttribute = 2551;
+inline constexpr int CheckFindingsLead = 2552;
+inline constexpr int CheckError = 2553;
+inline constexpr int CheckWarning = 2554;
+inline constexpr int CheckMoreFindings = 2555;
+inline constexpr int CheckUnitsMissing = 2556;
 
 // Copy and paste of table rows
 inline constexpr int PasteRowInUse = 1041;

@@ -218,12 +218,13 @@ Meter read_node(const MeterSource& s, std::size_t position) {
     return node;
 }
 
-Loaded<NetworkDocument> read_document(const Loaded<xml::Document>& doc, std::string_view name) {
-    if (!doc.found()) return Loaded<NetworkDocument>::unread(doc);
+Loaded<NetworkDocument> read_document(const xml::Document& doc, const NetworkSource* read,
+                                      std::string_view name) {
     NetworkDocument r;
     try {
-        r.frame = xml::record_frame(doc->dom());
-        const NetworkSource source(doc->root());
+        r.frame = xml::record_frame(doc.dom());
+        const NetworkSource own = read ? NetworkSource() : NetworkSource(doc.root());
+        const NetworkSource& source = read ? *read : own;
         r.nodes.reserve(source.nodes().size());
         std::size_t position = 0;
         for (const MeterSource& n : source.nodes())
@@ -371,15 +372,23 @@ void NetworkTextWriter::text(std::string_view name, std::string_view value) {
     out += '"';
 }
 
+Loaded<NetworkDocument> read_network_parsed(const xml::Document& doc, const NetworkSource& source,
+                                            std::string_view name) {
+    return read_document(doc, &source, name);
+}
+
 Loaded<NetworkDocument> read_network_document(const std::filesystem::path& file) {
-    return read_document(xml::Document::load(file), path_utf8(file));
+    const Loaded<xml::Document> doc = xml::Document::load(file);
+    if (!doc.found()) return Loaded<NetworkDocument>::unread(doc);
+    return read_document(doc.value(), nullptr, path_utf8(file));
 }
 
 Loaded<NetworkDocument> read_network_text(std::string_view text, std::string_view name) {
     const Loaded<xml::Document> doc = xml::Document::parse(text);
     if (doc.failed())
         return Loaded<NetworkDocument>::failure("\"" + std::string(name) + "\": " + doc.message());
-    return read_document(doc, name);
+    if (!doc.found()) return Loaded<NetworkDocument>::unread(doc);
+    return read_document(doc.value(), nullptr, name);
 }
 
 std::string network_xml(const std::vector<Meter>& nodes, const xml::RecordFrame& frame) {

@@ -32,6 +32,10 @@ Loaded<NetworkDocument> read_network_document(const std::filesystem::path& file)
 // The same from a document's text; `name` stands for the file in messages.
 Loaded<NetworkDocument> read_network_text(std::string_view text, std::string_view name);
 
+// The same from a document already parsed and read by `source` (its root's); `name` stands for the file.
+Loaded<NetworkDocument> read_network_parsed(const xml::Document& doc, const NetworkSource& source,
+                                            std::string_view name);
+
 // The document's text: fifteen node attributes and sixteen variable attributes in their fixed order,
 // the version comment after the root. `frame` is what the document read held around its nodes (the
 // root's attributes, comments and processing instructions beside the nodes and the root): it is written

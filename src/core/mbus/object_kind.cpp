@@ -20,6 +20,22 @@ int bacnet_object_type(ObjectKind kind) {
     return -1;
 }
 
+std::string_view object_kind_name(ObjectKind kind) {
+    switch (kind) {
+    case ObjectKind::AnalogInput:
+        return "analog-input";
+    case ObjectKind::CharacterStringValue:
+        return "characterstring-value";
+    case ObjectKind::DateTimeValue:
+        return "datetime-value";
+    case ObjectKind::PositiveIntegerValue:
+        return "positive-integer-value";
+    case ObjectKind::None:
+        break;
+    }
+    return "none";
+}
+
 ObjectKind vife_object_kind(std::int64_t vife) {
     if (vife <= 0 || vife >= 147) return ObjectKind::None;
     if (vife == 38 || vife == 39 || (vife >= 51 && vife <= 69) || vife == 131 || (vife >= 137 && vife <= 146))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace gw {
 
@@ -15,6 +16,9 @@ enum class ObjectKind {
 
 // BACnetObjectType number of a kind; -1 for None.
 int bacnet_object_type(ObjectKind kind);
+
+// The BACnet name of a kind ("analog-input"); "none" for None.
+std::string_view object_kind_name(ObjectKind kind);
 
 // Kind of a "Type of data in VIFE" value (Type 19) by its VIFE code (0..255; other numbers: None).
 ObjectKind vife_object_kind(std::int64_t vife);

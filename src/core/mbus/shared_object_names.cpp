@@ -25,12 +25,15 @@ constexpr std::size_t NamesShown = 5;
 } // namespace
 
 DeviceObjectNames device_object_names(pugi::xml_node network_root, pugi::xml_node pargen_root) {
+    return device_object_names(update::read_included_network(network_root), pargen_root);
+}
+
+DeviceObjectNames device_object_names(const std::vector<IncludedMeter>& network, pugi::xml_node pargen_root) {
     // The K310 and ESP32 tables, built the way the image builder builds them.
     const ParGenReader pargen(pargen_root);
     update::ParameterRecord scratch;
     const update::ParameterReading reading = update::ReadParameters(scratch, pargen, false);
     const bool long_names = reading.document && reading.object_limit;
-    const std::vector<IncludedMeter> network = update::read_included_network(network_root);
     const update::NodeLists lists = update::image_node_lists(network);
     const auto commands = command_object_names(long_names, reading.device_instance);
     const std::vector<update::ObjectEntry> entries =

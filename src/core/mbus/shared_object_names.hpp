@@ -10,6 +10,7 @@
 namespace gw {
 
 class LanguageTable;
+struct IncludedMeter;
 
 // BACnet wants every object name once in a device, but the device cuts names to 16 or 32 characters,
 // so values whose descriptions differ only further on (the tariffs of one quantity, as a scan describes
@@ -23,6 +24,8 @@ struct DeviceObjectNames {
 };
 // From M_Bus.xml and ParGen.xml; a null root stands for a missing document.
 DeviceObjectNames device_object_names(pugi::xml_node network_root, pugi::xml_node pargen_root);
+// The same from M_Bus.xml's included nodes already read.
+DeviceObjectNames device_object_names(const std::vector<IncludedMeter>& network, pugi::xml_node pargen_root);
 
 // A name that several objects carry.
 struct SharedObjectName {

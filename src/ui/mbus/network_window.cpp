@@ -40,6 +40,9 @@ constexpr int button_band_height = 40;
 // page ("By Type": its button is the 15th row, 24 apart from 8) with a margin below it.
 constexpr int min_tree_width = 160;
 constexpr int page_height_needed = 8 + 14 * 24 + 26 + 8;
+// Import Network, Export... and Import... at the left, OK and Cancel at the right.
+constexpr int table_button_width = 90;
+constexpr int min_button_band_width = 150 + 2 * table_button_width + 8 + 236;
 constexpr int tab_chrome_estimate = 30; // tab bar and frame, until the window is first shown
 
 constexpr const char* import_filter = "XML File (*.xml)|*.xml";
@@ -92,6 +95,8 @@ MBusNetworkWindow::MBusNetworkWindow(AppContext& ctx, QWidget* parent) : GwDialo
 
     P_Buttons = make<QWidget>(this, "P_Buttons");
     Btn_Import = make<QPushButton>(P_Buttons, "Btn_Import");
+    Btn_Export_Table = make<QPushButton>(P_Buttons, "Btn_Export_Table");
+    Btn_Import_Table = make<QPushButton>(P_Buttons, "Btn_Import_Table");
     Btn_OK = make<QPushButton>(P_Buttons, "Btn_OK");
     Btn_Cancel = make<QPushButton>(P_Buttons, "Btn_Cancel");
 
@@ -102,6 +107,8 @@ MBusNetworkWindow::MBusNetworkWindow(AppContext& ctx, QWidget* parent) : GwDialo
     connect(Btn_OK, &QPushButton::clicked, this, &MBusNetworkWindow::ok_clicked);
     connect(Btn_Cancel, &QPushButton::clicked, this, &MBusNetworkWindow::cancel_clicked);
     connect(Btn_Import, &QPushButton::clicked, this, &MBusNetworkWindow::import_clicked);
+    connect(Btn_Export_Table, &QPushButton::clicked, this, &MBusNetworkWindow::export_table_clicked);
+    connect(Btn_Import_Table, &QPushButton::clicked, this, &MBusNetworkWindow::import_table_clicked);
     connect(Btn_Add_Node, &QPushButton::clicked, this, &MBusNetworkWindow::add_node_clicked);
     connect(Btn_Add_Var, &QPushButton::clicked, this, &MBusNetworkWindow::add_value_clicked);
     connect(Btn_Eng_Unit, &QPushButton::clicked, this, &MBusNetworkWindow::unit_clicked);
@@ -159,6 +166,8 @@ void MBusNetworkWindow::build_tree() {
     MI_Paste_Node = action("MI_Paste_Node", &MBusNetworkWindow::paste_node_clicked);
     PM_Tree->addSeparator();
     MI_Delete = action("MI_Delete", &MBusNetworkWindow::delete_clicked);
+    PM_Tree->addSeparator();
+    MI_Apply_Template = action("MI_Apply_Template", &MBusNetworkWindow::apply_template_clicked);
     TV_Network->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(TV_Network, &QWidget::customContextMenuRequested, this, &MBusNetworkWindow::show_tree_menu);
 }
@@ -272,12 +281,14 @@ void MBusNetworkWindow::lay_out() {
     PC_Edit->setGeometry(w - panel_width, TitlePanelHeight, panel_width, body_height);
     P_Buttons->setGeometry(0, h - button_band_height, w, button_band_height);
     Btn_Import->setGeometry(8, 6, 130, 28);
+    Btn_Export_Table->setGeometry(144, 6, table_button_width, 28);
+    Btn_Import_Table->setGeometry(150 + table_button_width, 6, table_button_width, 28);
     Btn_OK->setGeometry(w - 236, 6, 110, 28);
     Btn_Cancel->setGeometry(w - 118, 6, 110, 28);
 }
 
 void MBusNetworkWindow::fit_minimum_size(int tab_chrome) {
-    setMinimumSize(panel_width + min_tree_width,
+    setMinimumSize(std::max(panel_width + min_tree_width, min_button_band_width),
                    TitlePanelHeight + tab_chrome + page_height_needed + button_band_height);
 }
 
@@ -306,6 +317,8 @@ void MBusNetworkWindow::Set_Lang() {
     Btn_OK->setText(qs(text(msg::NetworkOk)));
     Btn_Cancel->setText(qs(text(msg::NetworkCancel)));
     Btn_Import->setText(qs(text(msg::NetworkImport)));
+    Btn_Export_Table->setText(qs(text(msg::NetworkExportTable)));
+    Btn_Import_Table->setText(qs(text(msg::NetworkImportTable)));
     PC_Edit->setTabText(0, qs(text(msg::NetworkNodesTab)));
     PC_Edit->setTabText(1, qs(text(msg::NetworkVariablesTab)));
 
@@ -346,6 +359,7 @@ void MBusNetworkWindow::Set_Lang() {
     MI_Copy_Node->setText(qs(text(msg::NetworkCopyNode)));
     MI_Paste_Node->setText(qs(text(msg::NetworkPasteNode)));
     MI_Delete->setText(qs(text(msg::NetworkDeleteItems)));
+    MI_Apply_Template->setText(qs(text(msg::NetworkApplyTemplate)));
 }
 
 void MBusNetworkWindow::on_show() {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/common/check_result.hpp"
 #include "core/common/xml_document.hpp"
@@ -28,6 +29,7 @@ class WideDropDown;
 class NetworkTreeModel;
 class NewNodeIdDialog;
 class EngUnitDialog;
+class TemplateTargetsDialog;
 
 // The M-Bus network window: the meters the converter polls and the values read from each, edited in a
 // tree and two pages, saved to M_Bus.xml on OK.
@@ -56,6 +58,11 @@ public:
     void copy_node_clicked();
     void paste_node_clicked();
     void delete_clicked();
+    void export_table_clicked();
+    void import_table_clicked();
+    void apply_template_clicked();
+    // Meter `from`'s variables onto `targets` (positions), after the preview and the question.
+    void apply_template(std::size_t from, const std::vector<std::size_t>& targets);
 
     // The records as they stand and the window's state.
     NetworkTreeModel& model() { return *model_; }
@@ -81,6 +88,7 @@ private:
     QAction* MI_Copy_Node;
     QAction* MI_Paste_Node;
     QAction* MI_Delete;
+    QAction* MI_Apply_Template;
     QTabWidget* PC_Edit;
     QWidget* TS_Nodes;
     QWidget* TS_Variables;
@@ -88,6 +96,8 @@ private:
     QPushButton* Btn_OK;
     QPushButton* Btn_Cancel;
     QPushButton* Btn_Import;
+    QPushButton* Btn_Export_Table;
+    QPushButton* Btn_Import_Table;
 
     // Page "Nodes"
     QCheckBox* CB_Enable_Node;
@@ -184,9 +194,13 @@ private:
     void update_paste_items();
     void show_tree_menu(const QPoint& pos);
 
+    // The meters' table and templates (network_window_table.cpp)
+    void take_nodes(std::vector<Meter> nodes);
+
     NetworkTreeModel* model_;
     NewNodeIdDialog* new_id_node_ = nullptr;
     EngUnitDialog* eng_unit_ = nullptr;
+    TemplateTargetsDialog* template_targets_ = nullptr; // made when first needed
     xml::RecordFrame frame_;   // what the document holds around its nodes, written back in its place
     bool node_modify_ = false; // "MODIFY NODE" rather than "ADD NODE"
     bool var_modify_ = false;  // "MODIFY VARIABLE" rather than "ADD VARIABLE"
