@@ -131,8 +131,8 @@ TEST(Report, ListsEveryObjectOfTheEdeFileWithItsInstanceNameAndUnits) {
         const std::string html = gw::report::report_html(r);
         for (const auto& [type, instance, name, unit] : ede) {
             const std::string cells = "<td class=\"num\">" + std::to_string(instance) +
-                                      "</td><td class=\"name\">" + gw::report::html_text(name) +
-                                      "</td><td>" + std::to_string(unit) + " ";
+                                      "</td><td class=\"name\">" + gw::report::html_text(name) + "</td><td>" +
+                                      std::to_string(unit) + " ";
             EXPECT_NE(html.find(cells), std::string::npos) << name;
         }
     }
@@ -234,6 +234,20 @@ TEST(Report, TellsTheStateOfTheBankFiles) {
     EXPECT_FALSE(r.banks.manifest_sound);
     EXPECT_NE(r.banks.manifest.find("bank3.bin"), std::string::npos) << r.banks.manifest;
     EXPECT_FALSE(r.banks.files[2].older_than_documents);
+}
+
+TEST(Report, CarriesTheFindingsOfTheCheck) {
+    const Report r = report_of(Examples / "sample-ip");
+    ASSERT_TRUE(r.findings);
+    const auto meter_without_variables =
+        std::find_if(r.findings->begin(), r.findings->end(), [](const gw::report::Finding& f) {
+            return f.document == "M_Bus.xml" && f.place.rfind("node 4", 0) == 0;
+        });
+    ASSERT_NE(meter_without_variables, r.findings->end());
+    EXPECT_EQ(meter_without_variables->severity, "warning");
+    const std::string html = gw::report::report_html(r);
+    EXPECT_NE(html.find("<h2>Configuration check</h2>"), std::string::npos);
+    EXPECT_NE(html.find(gw::report::html_text(meter_without_variables->text)), std::string::npos);
 }
 
 TEST(Report, RefusesADocumentThatCannotBeRead) {

@@ -388,10 +388,14 @@ void findings(Html& h, const Report& r) {
         h.element("p", "The check found nothing to report.", "good");
         return;
     }
-    h.raw("<table class=\"grid\" width=\"100%\">\n").head_row({"Severity", "Finding"}).raw("<tbody>\n");
+    h.raw("<table class=\"grid\" width=\"100%\">\n")
+        .head_row_widths({{"Severity", 10}, {"Document", 14}, {"Where", 26}, {"Finding", 50}})
+        .raw("<tbody>\n");
     for (const Finding& f : *r.findings)
         h.raw("<tr>")
             .element("td", f.severity, f.severity == "error" ? "bad" : "")
+            .element("td", f.document)
+            .element("td", f.place)
             .element("td", f.text)
             .raw("</tr>\n");
     h.raw("</tbody></table>\n");
@@ -438,9 +442,9 @@ std::string report_html(const Report& r) {
     cover(h, r);
     converter(h, r);
     summary(h, r);
+    findings(h, r);
     meter_table(h, r);
     meter_objects(h, r);
-    findings(h, r);
     banks(h, r);
     h.raw("</body>\n</html>\n");
     return std::move(h.out);

@@ -9,6 +9,8 @@
 #include "core/bacnet/bdt_document.hpp"
 #include "core/bacnet/ede_network.hpp"
 #include "core/bacnet/ede_rows.hpp"
+#include "core/check/configuration.hpp"
+#include "core/check/configuration_checks.hpp"
 #include "core/comm/object_naming.hpp"
 #include "core/comm/pargen.hpp"
 #include "core/comm/pargen_defaults.hpp"
@@ -365,6 +367,13 @@ Loaded<Report> build_report(const fs::path& project_dir, std::string_view config
         s.enabled_values += m.enabled_values;
     }
     fill_summary(s, project_dir, r.converter, texts);
+    if (const Loaded<Configuration> configuration = read_configuration(project_dir); configuration.found()) {
+        r.findings.emplace();
+        for (const gw::Finding& f : check_configuration(configuration.value(), texts))
+            r.findings->push_back({std::string(severity_name(f.severity)),
+                                   std::string(document_file_name(f.document)), place_words(f.place),
+                                   f.text});
+    }
     r.banks = bank_set(project_dir, r.documents);
     return Loaded<Report>::read(std::move(r));
 }

@@ -127,9 +127,11 @@ struct BankSet {
     std::vector<BankRow> files;
 };
 
-// The findings of a configuration check, when there is one; the writer shows the section only then.
+// A finding of the configuration's check (check/configuration_checks.hpp), in words.
 struct Finding {
     std::string severity; // "error", "warning"
+    std::string document; // ParGen.xml, ...
+    std::string place;    // node, variable or row; empty for the document as a whole
     std::string text;
 };
 
@@ -143,8 +145,8 @@ struct Report {
     bool bdt_in_device = false; // the images carry the table only with BBMD
     Summary summary;
     std::vector<MeterRow> meters;
-    std::vector<ObjectRow> device_objects; // the four command objects
-    std::optional<std::vector<Finding>> findings;
+    std::vector<ObjectRow> device_objects;        // the four command objects
+    std::optional<std::vector<Finding>> findings; // none when the check could not read the configuration
     BankSet banks;
 };
 
