@@ -12,10 +12,14 @@
 #include "core/check/findings_text.hpp"
 #include "core/comm/bacnet_type.hpp"
 #include "core/comm/pargen.hpp"
+#include "core/common/atomic_file.hpp"
 #include "core/common/product.hpp"
 #include "core/image/build_summary.hpp"
 #include "core/options/version_check.hpp"
 #include "core/options/web_addresses.hpp"
+#include "core/report/report_file.hpp"
+#include "core/report/report_html.hpp"
+#include "core/report/report_model.hpp"
 #include "core/state/startup.hpp"
 #include "platform/qt/http_get.hpp"
 #include "ui/kit/click_label.hpp"
@@ -25,6 +29,7 @@
 #include "ui/options/update_link.hpp"
 #include "ui/project/new_project_dialog.hpp"
 #include "ui/project/open_configuration_dialog.hpp"
+#include "ui/report/report_pdf.hpp"
 #include "ui/scan/scan_decode_window.hpp"
 #include "ui/update/boot_window.hpp"
 
@@ -146,6 +151,8 @@ void MainWindow::layout_for_product_type() {
     Btn_BACnet_BDT_Access = stepButton("Btn_BACnet_BDT_Access", 80, 244);
     Btn_BACnet_EDE_File = stepButton("Btn_BACnet_EDE_File", 80, 288);
     Btn_CreateBin = stepButton("Btn_CreateBin", 80, createBinTop);
+    // Beside Update Device, the last thing done on site, where the window has room.
+    Btn_Report = stepButton("Btn_Report", 258, createBinTop);
 
     L_Norvex = make<ClickLabel>(this, "L_Norvex");
     L_Norvex->setFont(L_Begin->font());
@@ -163,7 +170,7 @@ void MainWindow::layout_for_product_type() {
 
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
              Btn_New, Btn_Open, Btn_Close, Btn_Info, Btn_Opz, Btn_Prm_Gen, Btn_MBus, Btn_BACnet_EDE_File,
-             Btn_ScanDecode, Btn_BACnet_BDT_Access, Btn_CreateBin})
+             Btn_ScanDecode, Btn_BACnet_BDT_Access, Btn_CreateBin, Btn_Report})
         connect(b, &QAbstractButton::clicked, this, [this, b] { button_clicked(b); });
 }
 
@@ -198,6 +205,8 @@ void MainWindow::Set_Lang() {
     Btn_ScanDecode->setText(qs(ctx_.text(msg::MainScanDecode)));
     Btn_BACnet_EDE_File->setText(qs(ctx_.text(msg::MainEdeFile)));
     Btn_BACnet_BDT_Access->setText(qs(ctx_.text(msg::MainBdtAccess)));
+    Btn_Report->setText(qs(ctx_.text(msg::MainReport)));
+    Btn_Report->setToolTip(qs(ctx_.text(msg::MainReportHint)));
 }
 
 void MainWindow::Change_Language() {
@@ -237,6 +246,7 @@ void MainWindow::button_clicked(QObject* sender) {
     if (sender == Btn_ScanDecode) return scan_decode_launch();
     if (sender == Btn_BACnet_BDT_Access) return show_modal(dialogs_.BACnet_BDT);
     if (sender == Btn_CreateBin) return Update_Device();
+    if (sender == Btn_Report) return write_report();
 }
 
 void MainWindow::Create_New_Project() {
@@ -262,6 +272,25 @@ void MainWindow::BACnet_EDE_File() {
         return;
     ctx_.prompts.report(
         export_ede(st.settings.ProjectName, st.ParGenFile, st.MBusFile, file, local_time_now()));
+}
+
+void MainWindow::write_report() {
+    const AppState& st = ctx_.state;
+    const auto chosen = ctx_.prompts.save_file(st.ProjectDir, report::ReportFileFilter);
+    if (!chosen) return;
+    const report::ReportFile out = report::report_file(*chosen);
+    std::error_code ec;
+    if (std::filesystem::exists(out.file, ec) &&
+        ctx_.prompts.confirm_yes_no_cancel(ctx_.text(msg::MainOverwriteFile), Answer::Cancel) != Answer::Yes)
+        return;
+    const Loaded<report::Report> r =
+        report::build_report(st.ProjectDir, st.settings.ProjectName, local_time_now(), st.LanguageTable);
+    if (r.failed()) {
+        ctx_.prompts.error(r.message());
+        return;
+    }
+    const std::string html = report::report_html(r.value());
+    ctx_.prompts.report(out.pdf ? write_report_pdf(html, out.file) : write_file_atomic(out.file, html));
 }
 
 void MainWindow::scan_decode_launch() {

@@ -39,6 +39,8 @@ public:
     void Open_Project();
     void BACnet_EDE_File();
     void Update_Device();
+    // Report...: the commissioning report of the open configuration, as HTML or PDF.
+    void write_report();
     // Writes the settings file; returns the operating system's error when it cannot.
     Status Save_Setting();
     void Set_Lang() override;
@@ -83,6 +85,7 @@ private:
     QPushButton* Btn_BACnet_BDT_Access;
     QPushButton* Btn_BACnet_EDE_File;
     QPushButton* Btn_CreateBin;
+    QPushButton* Btn_Report;
     QLabel* L_Norvex;
     QFrame* Shape1;
     QTimer* Timer_Update;

@@ -24,5 +24,6 @@ Command add_diff(CLI::App& cli);
 Command add_export_meters(CLI::App& cli);
 Command add_import_meters(CLI::App& cli);
 Command add_apply_template(CLI::App& cli);
+Command add_report(CLI::App& cli);
 
 } // namespace gw::cli

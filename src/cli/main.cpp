@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
         gw::cli::add_lang_template(cli),  gw::cli::add_scan(cli),
         gw::cli::add_check(cli),          gw::cli::add_diff(cli),
         gw::cli::add_export_meters(cli),  gw::cli::add_import_meters(cli),
-        gw::cli::add_apply_template(cli),
+        gw::cli::add_apply_template(cli), gw::cli::add_report(cli),
     };
 
     try {

@@ -48,4 +48,10 @@ std::string one_line(std::string_view message) {
     return out;
 }
 
+std::string directory_name(const std::filesystem::path& dir) {
+    std::filesystem::path p = std::filesystem::absolute(dir).lexically_normal();
+    if (p.filename().empty()) p = p.parent_path();
+    return path_utf8(p.filename());
+}
+
 } // namespace gw::cli

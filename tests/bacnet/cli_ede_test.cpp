@@ -86,3 +86,33 @@ TEST_F(CliEde, NameOptionAndErrors) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CliEde, CompanionsGoBesideTheFileWhichStaysAsWithout) {
+    const auto plain = run_cli({"ede", project.string(), (dir / "plain.csv").string(), "--name", "P"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const auto with =
+        run_cli({"ede", project.string(), (dir / "Site_EDE.csv").string(), "--name", "P", "--companions"});
+    ASSERT_EQ(with.status, 0) << with.err;
+    auto a = lines_of(read_file(dir / "plain.csv")), b = lines_of(read_file(dir / "Site_EDE.csv"));
+    ASSERT_EQ(a.size(), b.size());
+    a.erase(a.begin() + 2); // the time stamps may differ by a second
+    b.erase(b.begin() + 2);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(read_file(dir / "Site_Units.csv"),
+              "#Encoding of BACnet Engineering Units;\r\n#Code;Unit Text\r\n"
+              "18;watt-hours\r\n95;no-units\r\n");
+    EXPECT_EQ(read_file(dir / "Site_ObjTypes.csv"),
+              "#Encoding of BACnet Object Types;;;\r\n#Code;Object Type;;\r\n"
+              "0;Analog Input;;\r\n14;Multistate Output;;\r\n"
+              "48;Positive Integer Value;;\r\n");
+    EXPECT_TRUE(fs::exists(dir / "Site_StateTexts.csv"));
+    EXPECT_FALSE(fs::exists(dir / "plain_Units.csv"));
+
+    const auto to_stdout = run_cli({"ede", project.string(), "-", "--companions"});
+    EXPECT_EQ(to_stdout.status, 2);
+    EXPECT_NE(to_stdout.err.find("--companions"), std::string::npos);
+}
+
+} // namespace

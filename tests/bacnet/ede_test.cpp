@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/bacnet/ede_companions.hpp"
 #include "core/bacnet/ede_file.hpp"
 #include "core/bacnet/ede_network.hpp"
 #include "core/bacnet/ede_rows.hpp"
@@ -253,6 +254,35 @@ TEST(EdeExport, BadDocumentOrTargetIsReportedAndNothingIsWritten) {
 TEST(EdeExport, TimestampIsZeroPadded) {
     const std::string text = gw::ede_file_text("P", {}, gw::LocalTime{987, 12, 31, 23, 59, 9});
     EXPECT_NE(text.find("\r\nTIMESTAMP_OF_LAST_CHANGE;23:59:09 31/12/0987;;;;;;\r\n"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST(EdeCompanions, TakeTheirPrefixFromTheEdeFileName) {
+    const std::vector<gw::EdeObject> rows = {{"k", "1", "A", "0", "0", "A", "300"},
+                                             {"k", "1", "B", "14", "0", "B", "95"}};
+    const struct {
+        const char* ede;
+        const char* units;
+    } cases[] = {{"dir/Site_EDE.csv", "dir/Site_Units.csv"},
+                 {"dir/site_ede.CSV", "dir/site_Units.csv"},
+                 {"dir/Objects.csv", "dir/Objects_Units.csv"},
+                 {"dir/_EDE.csv", "dir/_EDE_Units.csv"},
+                 {"plain", "plain_Units.csv"}};
+    for (const auto& c : cases) {
+        const auto files = gw::ede_companions(c.ede, rows);
+        ASSERT_EQ(files.size(), 3u);
+        EXPECT_EQ(files[1].file, fs::path(c.units)) << c.ede;
+    }
+    const auto files = gw::ede_companions("Site.csv", rows);
+    EXPECT_EQ(files[0].text,
+              "#Encoding of BACnet Object Types;;;\r\n#Code;Object Type;;\r\n0;Analog Input;;\r\n"
+              "14;Multistate Output;;\r\n");
+    // A unit beyond the list is named as unknown rather than left out.
+    EXPECT_EQ(files[1].text,
+              "#Encoding of BACnet Engineering Units;\r\n#Code;Unit Text\r\n95;no-units\r\n300;unknown\r\n");
 }
 
 } // namespace

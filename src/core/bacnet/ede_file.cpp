@@ -109,8 +109,9 @@ EdeExport ede_export_text(std::string_view project_name, const std::filesystem::
     if (params.failed()) return {{}, params.message()};
     const Loaded<EdeNetwork> network = read_ede_network(mbus_file);
     if (network.failed()) return {{}, network.message()};
-    const auto rows = build_ede_rows(params.value(), network.value());
-    return {ede_file_text(project_name, rows, now), std::nullopt};
+    auto rows = build_ede_rows(params.value(), network.value());
+    std::string text = ede_file_text(project_name, rows, now);
+    return {std::move(text), std::nullopt, std::move(rows)};
 }
 
 Status export_ede(std::string_view project_name, const std::filesystem::path& pargen_file,

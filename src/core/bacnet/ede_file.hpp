@@ -35,6 +35,7 @@ std::string ede_file_text(std::string_view project_name, const std::vector<EdeOb
 struct EdeExport {
     std::string text;
     std::optional<std::string> error;
+    std::vector<EdeObject> rows; // as written
 };
 EdeExport ede_export_text(std::string_view project_name, const std::filesystem::path& pargen_file,
                           const std::filesystem::path& mbus_file, const LocalTime& now);

@@ -24,7 +24,9 @@ Loaded<EdeNetwork> network_from(Loaded<xml::Document> doc) {
     return Loaded<EdeNetwork>::read(std::move(out));
 }
 
-EdeParameters read_parameters(const ParGenReader& pargen) {
+} // namespace
+
+EdeParameters ede_parameters(const ParGenReader& pargen) {
     namespace el = pargen_schema;
     EdeParameters p;
     const int type = pargen.bacnet_type();
@@ -38,9 +40,11 @@ EdeParameters read_parameters(const ParGenReader& pargen) {
     return p;
 }
 
+namespace {
+
 Loaded<EdeParameters> parameters_from(const Loaded<xml::Document>& doc) {
     if (!doc.found()) return Loaded<EdeParameters>::unread(doc);
-    return Loaded<EdeParameters>::read(read_parameters(ParGenReader(doc->root())));
+    return Loaded<EdeParameters>::read(ede_parameters(ParGenReader(doc->root())));
 }
 
 } // namespace

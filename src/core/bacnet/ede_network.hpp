@@ -29,6 +29,10 @@ struct EdeParameters {
     std::size_t name_limit = 16; // 32 when BACnet_Desc_Chars_Limit is "1"
 };
 
+class ParGenReader;
+// The same values from a document already read (a null root: none).
+EdeParameters ede_parameters(const ParGenReader& pargen);
+
 // A missing document gives the defaults (an empty network; empty device text, number 1, 16 characters); one
 // that is not well-formed fails with the parser's message and the defaults.
 Loaded<EdeNetwork> read_ede_network(const std::filesystem::path& mbus_file);

@@ -452,6 +452,9 @@ std::array<std::string_view, LanguageTable::Size> make_table() {
     t[2515] = " baud): ";
     t[2516] = " at ";
     t[2517] = ". Re-set these meters, or the line's baud rate, before the converter can read them.";
+    // Commissioning report:
+    t[2580] = "Report...";
+    t[2581] = "Writes the commissioning report of the configuration (HTML or PDF)";
     // clang-format on
     return t;
 }

@@ -7,9 +7,9 @@
 //
 // 2400-2599 are the program's own texts, beyond those of the language files written for earlier
 // programs: 2400-2419 the BDT window, 2420-2439 object names shared in a device, 2440-2459 limits a scan
-// reached, 2460-2479 Scan & Decode, 2480-2499 the update hand-off, 2520-2539 the capture of a scan and
-// meters sharing an identification number, 2540-2559 the check of a configuration; the rest of 2500-2599 is
-// free.
+// reached, 2460-2479 Scan & Decode, 2480-2499 the update hand-off, 2500-2519 scans over several baud rates,
+// 2520-2539 the capture of a scan and meters sharing an identification number, 2540-2559 the check of a
+// configuration, 2560-2579 the meters' table and meter templates, 2580-2599 the commissioning report.
 namespace gw::msg {
 
 // Main window
@@ -123,6 +123,10 @@ inline constexpr int SerUpdateNoPort = 89;
 inline constexpr int SerialUpdaterRefusedStart = 2480;
 inline constexpr int SerialUpdaterRefusedEnd = 2481;
 inline constexpr int BankSetMismatch = 2482; // the file at fault follows
+
+// Commissioning report, the program's own (2580-2599)
+inline constexpr int MainReport = 2580;     // the main window's button
+inline constexpr int MainReportHint = 2581; // its hint
 
 // Set Communication
 inline constexpr int CommTitle = 123;

@@ -283,4 +283,9 @@ std::string_view eng_unit_name(std::int64_t number) {
     return listed_names()[static_cast<std::size_t>(number)];
 }
 
+std::string_view eng_unit_list_name(std::int64_t number) {
+    if (number < 0 || number > highest_listed) return {};
+    return listed_names()[static_cast<std::size_t>(number)];
+}
+
 } // namespace gw

@@ -25,4 +25,8 @@ std::span<const EngUnitGroup> eng_unit_groups();
 // are listed under; 207 and every number outside 0..236 are "unknown".
 std::string_view eng_unit_name(std::int64_t number);
 
+// The name a unit number is listed under in the groups (0..236), as documents and other tools spell it;
+// empty for a number the list does not hold.
+std::string_view eng_unit_list_name(std::int64_t number);
+
 } // namespace gw
