@@ -1,5 +1,7 @@
 #include "cli/result_output.hpp"
 
+#include <algorithm>
+
 #include "core/decoder/output_buffer.hpp"
 #include "core/decoder/result_json.hpp"
 #include "core/decoder/result_texts.hpp"
@@ -102,6 +104,33 @@ void write_scan_json(std::ostream& stream, const scan::ScannedMeterList& slaves,
     out.append("  \"ignored_datagrams\": {\n    \"foreign\": " + std::to_string(summary.foreign) +
                ",\n    \"oversize\": " + std::to_string(summary.oversize) +
                ",\n    \"late\": " + std::to_string(summary.late) + "\n  }\n}\n");
+}
+
+std::string rate_heading(std::int32_t baud) {
+    return "=== " + std::to_string(baud) + " baud ===";
+}
+
+// The trees of a scan over several rates, under a heading per rate: each meter under the first rate
+// it answered at, with the others it answered at after its tree.
+void write_trees_by_rate(std::ostream& out, const scan::ScannedMeterList& slaves,
+                         const std::vector<std::vector<std::int32_t>>& bauds) {
+    std::vector<std::int32_t> order;
+    for (const auto& rates : bauds)
+        if (!rates.empty() && std::find(order.begin(), order.end(), rates.front()) == order.end())
+            order.push_back(rates.front());
+    for (const std::int32_t baud : order) {
+        out << rate_heading(baud) << "\n";
+        for (std::size_t i = 0; i < slaves.size() && i < bauds.size(); ++i) {
+            if (bauds[i].empty() || bauds[i].front() != baud) continue;
+            write_slave_trees(out, scan::ScannedMeterList{slaves[i]});
+            if (bauds[i].size() > 1) {
+                out << "(also answered at";
+                for (std::size_t r = 1; r < bauds[i].size(); ++r)
+                    out << (r > 1 ? ", " : " ") << bauds[i][r];
+                out << " baud)\n";
+            }
+        }
+    }
 }
 
 } // namespace gw::cli

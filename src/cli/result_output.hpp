@@ -34,4 +34,12 @@ void write_slave_trees(std::ostream& out, const scan::ScannedMeterList& slaves);
 // "slave" after a scan over several rates, with slaves and variables written as `decode --json` writes them.
 void write_scan_json(std::ostream& out, const scan::ScannedMeterList& slaves, const ScanJsonSummary& summary);
 
+// "=== 300 baud ===": the heading of one rate's part of a scan over several rates.
+std::string rate_heading(std::int32_t baud);
+
+// The trees of a scan over several rates, under a heading per rate: each meter under the first rate
+// it answered at, with the others it answered at after its tree.
+void write_trees_by_rate(std::ostream& out, const scan::ScannedMeterList& slaves,
+                         const std::vector<std::vector<std::int32_t>>& bauds);
+
 } // namespace gw::cli

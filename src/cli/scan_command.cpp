@@ -179,33 +179,6 @@ scan::LineSettings configured_line(const ScanArgs& a) {
     return {};
 }
 
-std::string rate_heading(std::int32_t baud) {
-    return "=== " + std::to_string(baud) + " baud ===";
-}
-
-// The trees of a scan over several rates, under a heading per rate: each meter under the first rate
-// it answered at, with the others it answered at after its tree.
-void write_trees_by_rate(std::ostream& out, const scan::ScannedMeterList& slaves,
-                         const std::vector<std::vector<std::int32_t>>& bauds) {
-    std::vector<std::int32_t> order;
-    for (const auto& rates : bauds)
-        if (!rates.empty() && std::find(order.begin(), order.end(), rates.front()) == order.end())
-            order.push_back(rates.front());
-    for (const std::int32_t baud : order) {
-        out << rate_heading(baud) << "\n";
-        for (std::size_t i = 0; i < slaves.size() && i < bauds.size(); ++i) {
-            if (bauds[i].empty() || bauds[i].front() != baud) continue;
-            write_slave_trees(out, scan::ScannedMeterList{slaves[i]});
-            if (bauds[i].size() > 1) {
-                out << "(also answered at";
-                for (std::size_t r = 1; r < bauds[i].size(); ++r)
-                    out << (r > 1 ? ", " : " ") << bauds[i][r];
-                out << " baud)\n";
-            }
-        }
-    }
-}
-
 // The options as the window's fields would hold them.
 scan::ScanFields scan_fields(const ScanArgs& a, const std::string& ip, const scan::LineSettings& line) {
     scan::ScanFields f;

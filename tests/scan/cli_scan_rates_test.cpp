@@ -52,6 +52,21 @@ TEST(CliScanRates, AllFindsEachMeterOnceWithItsRateAndTheSaveNamesThoseTheLineCa
               "baud): 12345678 at 300, 50120007 at 300, 12349877 at 9600, 31000042 at 9600. Re-set these "
               "meters, or the line's baud rate, before the converter can read them.");
 
+    // The tree: under a heading per rate, each meter under the rate it answered at.
+    const auto text = run({"scan", "--ip", sim.address(), "--secondary", "--baud", "9600,300", "--quiet"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    std::vector<std::string> headings_and_meters;
+    for (const auto& l : test::lines_of(text.out))
+        if (l.starts_with("===") || l.starts_with("ID = ") || l.starts_with("Primary Address"))
+            headings_and_meters.push_back(l.substr(0, l.find(" - Manufacturer")));
+    EXPECT_EQ(headings_and_meters,
+              (std::vector<std::string>{
+                  "=== 9600 baud ===", "ID = 12349877", "ID = 31000042", "=== 300 baud ===", "ID = 12345678",
+                  "ID = 50120007", "=== 9600 baud ===", "Primary Address = 5 - Secondary Address = 12349877",
+                  "Primary Address = 3 - Secondary Address = 31000042",
+                  "=== 300 baud ===", "Primary Address = 1 - Secondary Address = 12345678",
+                  "Primary Address = 4 - Secondary Address = 50120007"}));
+
     // One rate: the output as it always was, without rates.
     const auto single = run({"scan", "--ip", sim.address(), "--secondary", "--baud", "9600", "--json",
                              "--quiet", "--pace", "100", "--extra-timeout", "50"});
