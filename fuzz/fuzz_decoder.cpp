@@ -53,7 +53,7 @@ void check_outputs(const gw::scan::ScannedMeter& s, bool complete) {
 
     gw::scan::OutputBuffer tree;
     gw::scan::append_result_tree(tree, s);
-    std::string lines = gw::scan::slave_line(s) + "\n";
+    std::string lines = gw::scan::meter_line(s) + "\n";
     for (const auto& v : s.values) {
         lines += "  " + gw::scan::variable_line(v) + "\n";
         for (const auto& detail : gw::scan::variable_details(v))

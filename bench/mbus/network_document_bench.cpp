@@ -22,7 +22,7 @@ struct SampleFile {
         in = dir / "M_Bus.xml";
         out = dir / "out.xml";
         // A file that could not be written fails each benchmark's read.
-        gw::write_network(in, gw::bench::sample_network(250, 20)).ignore();
+        gw::write_network_document(in, gw::bench::sample_network(250, 20)).ignore();
     }
     ~SampleFile() {
         std::error_code ec;
@@ -51,7 +51,7 @@ void BM_NetworkReadAndWrite(benchmark::State& state) {
     for (auto _ : state) {
         gw::Loaded<gw::NetworkDocument> r = gw::read_network_document(f.in);
         if (!r.ok() || r->nodes.size() != 250) state.SkipWithError("read failed");
-        if (gw::write_network(f.out, r->nodes).failed()) state.SkipWithError("write failed");
+        if (gw::write_network_document(f.out, r->nodes).failed()) state.SkipWithError("write failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(f.in)));
 }
@@ -71,7 +71,7 @@ void BM_RoundTripRatio(benchmark::State& state) {
         }
         const auto t1 = clock::now();
         gw::Loaded<gw::NetworkDocument> r = gw::read_network_document(f.in);
-        if (gw::write_network(f.out, r->nodes).failed()) state.SkipWithError("write failed");
+        if (gw::write_network_document(f.out, r->nodes).failed()) state.SkipWithError("write failed");
         const auto t2 = clock::now();
         pugixml += t1 - t0;
         ours += t2 - t1;
@@ -93,7 +93,7 @@ void BM_NetworkWrite(benchmark::State& state) {
     const SampleFile& f = sample();
     const std::vector<gw::Meter> nodes = gw::read_network_document(f.in)->nodes;
     for (auto _ : state)
-        if (gw::write_network(f.out, nodes).failed()) state.SkipWithError("write failed");
+        if (gw::write_network_document(f.out, nodes).failed()) state.SkipWithError("write failed");
 }
 
 void BM_PugixmlParse(benchmark::State& state) {

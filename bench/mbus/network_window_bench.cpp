@@ -51,7 +51,7 @@ struct Site {
         fs::create_directories(st.ProjectsDir / "Site" / "bin");
         st.open_project("Site");
         // A network that could not be written shows as one each benchmark finds missing.
-        gw::write_network(st.MBusFile, gw::bench::sample_network(nodes, VarsPerNode)).ignore();
+        gw::write_network_document(st.MBusFile, gw::bench::sample_network(nodes, VarsPerNode)).ignore();
     }
     ~Site() {
         std::error_code ec;

@@ -57,7 +57,7 @@ void write_scan_json(std::ostream& stream, const scan::ScannedMeterList& slaves,
     for (const scan::ScannedMeter& s : slaves) {
         out.append(first_slave ? "\n    {\n      \"slave\": " : ",\n    {\n      \"slave\": ");
         first_slave = false;
-        scan::append_slave_json(out.buffer(), s, 3);
+        scan::append_meter_json(out.buffer(), s, 3);
         if (index < summary.bauds.size() && !summary.bauds[index].empty()) {
             const auto& rates = summary.bauds[index];
             std::string text =

@@ -397,8 +397,8 @@ int run_scan(const ScanArgs& a) {
     if (!a.save.empty()) {
         const fs::path file = network_file(a);
         const Status saved =
-            scan::Save_XML_Conf_Wired(file, a.append ? scan::SaveMode::Append : scan::SaveMode::Replace,
-                                      slaves, {}, scan::save_options(fields));
+            scan::save_scanned_network(file, a.append ? scan::SaveMode::Append : scan::SaveMode::Replace,
+                                       slaves, {}, scan::save_options(fields));
         if (saved.failed()) {
             std::cerr << "error: " << saved.message() << "\n";
             return 1;

@@ -22,11 +22,11 @@ CheckResult outcome(int message) {
 TEST(NetworkChecks, VariableCheckStopsAtTheFirstFailingRule) {
     struct Case {
         const char* what;
-        VariableInput in;
+        ValueInput in;
         int expected;
     };
     auto by_type = [](auto&& change) {
-        VariableInput in{false, 0, 0, 0, 0, 0, "0", "0", "0", "1", "95"};
+        ValueInput in{false, 0, 0, 0, 0, 0, "0", "0", "0", "1", "95"};
         change(in);
         return in;
     };
@@ -117,7 +117,7 @@ TEST(NetworkChecks, VariableCheckStopsAtTheFirstFailingRule) {
          0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(variable_check(c.in), outcome(c.expected)) << c.what;
+        EXPECT_EQ(check_value_input(c.in), outcome(c.expected)) << c.what;
 }
 
 TEST(NetworkChecks, NodeAddressRangesAndClashes) {
@@ -125,27 +125,27 @@ TEST(NetworkChecks, NodeAddressRangesAndClashes) {
     const std::vector<Meter> nodes = {node(0, 5, 1), node(1, 9, 7), node(0, 12, 1, false)};
     struct Case {
         const char* what;
-        NodeInput in;
+        MeterInput in;
         int selected;
-        NodeEdit edit;
+        MeterEdit edit;
         int expected;
     };
     const Case cases[] = {
-        {"free primary", {true, false, "6", "1"}, -1, NodeEdit::Add, 0},
-        {"primary 255", {true, false, "255", "1"}, -1, NodeEdit::Add, 0},
-        {"primary 256", {true, false, "256", "1"}, -1, NodeEdit::Add, 336},
-        {"primary not a number", {true, false, "a", "1"}, -1, NodeEdit::Add, 336},
-        {"secondary 99999999", {true, true, "1", "99999999"}, -1, NodeEdit::Add, 0},
-        {"secondary too large", {true, true, "1", "100000000"}, -1, NodeEdit::Add, 337},
-        {"the other field is not checked", {true, true, "x", "8"}, -1, NodeEdit::Add, 0},
-        {"primary clashes with a secondary", {true, false, "7", "1"}, -1, NodeEdit::Add, 340},
-        {"secondary clashes with a primary", {true, true, "1", "5"}, -1, NodeEdit::Add, 340},
-        {"an address not in use is free", {true, false, "9", "1"}, -1, NodeEdit::Add, 0},
-        {"disabled nodes count", {true, false, "12", "1"}, -1, NodeEdit::Add, 340},
-        {"a disabled node is not checked", {false, false, "300", "1"}, -1, NodeEdit::Add, 0},
-        {"modify keeps its own address", {true, false, "5", "1"}, 0, NodeEdit::Modify, 0},
-        {"modify onto another node", {true, false, "5", "1"}, 1, NodeEdit::Modify, 340},
-        {"add next to the parent of the selected variable", {true, true, "1", "7"}, 1, NodeEdit::Add, 339},
+        {"free primary", {true, false, "6", "1"}, -1, MeterEdit::Add, 0},
+        {"primary 255", {true, false, "255", "1"}, -1, MeterEdit::Add, 0},
+        {"primary 256", {true, false, "256", "1"}, -1, MeterEdit::Add, 336},
+        {"primary not a number", {true, false, "a", "1"}, -1, MeterEdit::Add, 336},
+        {"secondary 99999999", {true, true, "1", "99999999"}, -1, MeterEdit::Add, 0},
+        {"secondary too large", {true, true, "1", "100000000"}, -1, MeterEdit::Add, 337},
+        {"the other field is not checked", {true, true, "x", "8"}, -1, MeterEdit::Add, 0},
+        {"primary clashes with a secondary", {true, false, "7", "1"}, -1, MeterEdit::Add, 340},
+        {"secondary clashes with a primary", {true, true, "1", "5"}, -1, MeterEdit::Add, 340},
+        {"an address not in use is free", {true, false, "9", "1"}, -1, MeterEdit::Add, 0},
+        {"disabled nodes count", {true, false, "12", "1"}, -1, MeterEdit::Add, 340},
+        {"a disabled node is not checked", {false, false, "300", "1"}, -1, MeterEdit::Add, 0},
+        {"modify keeps its own address", {true, false, "5", "1"}, 0, MeterEdit::Modify, 0},
+        {"modify onto another node", {true, false, "5", "1"}, 1, MeterEdit::Modify, 340},
+        {"add next to the parent of the selected variable", {true, true, "1", "7"}, 1, MeterEdit::Add, 339},
     };
     for (const Case& c : cases)
         EXPECT_EQ(check_meter_input(c.in, nodes, c.selected, c.edit), outcome(c.expected)) << c.what;
@@ -153,13 +153,14 @@ TEST(NetworkChecks, NodeAddressRangesAndClashes) {
 
 TEST(NetworkChecks, NewNodeIdComparesOnlyTheSameKindOfAddressing) {
     const std::vector<Meter> nodes = {node(0, 5, 1), node(1, 9, 7), node(0, 12, 1, false)};
-    EXPECT_EQ(new_node_id_check(false, "5", "1", nodes), CheckResult::fails(338));
-    EXPECT_EQ(new_node_id_check(false, "12", "1", nodes), CheckResult::fails(338)); // disabled nodes count
-    EXPECT_EQ(new_node_id_check(false, "7", "1", nodes), CheckResult{}); // 7 is a secondary address
-    EXPECT_EQ(new_node_id_check(true, "1", "7", nodes), CheckResult::fails(338));
-    EXPECT_EQ(new_node_id_check(true, "1", "5", nodes), CheckResult{});
-    EXPECT_EQ(new_node_id_check(false, "256", "1", nodes), CheckResult::fails(284));
-    EXPECT_EQ(new_node_id_check(true, "1", "100000000", nodes), CheckResult::fails(285));
+    EXPECT_EQ(check_new_meter_address(false, "5", "1", nodes), CheckResult::fails(338));
+    EXPECT_EQ(check_new_meter_address(false, "12", "1", nodes),
+              CheckResult::fails(338));                                        // disabled nodes count
+    EXPECT_EQ(check_new_meter_address(false, "7", "1", nodes), CheckResult{}); // 7 is a secondary address
+    EXPECT_EQ(check_new_meter_address(true, "1", "7", nodes), CheckResult::fails(338));
+    EXPECT_EQ(check_new_meter_address(true, "1", "5", nodes), CheckResult{});
+    EXPECT_EQ(check_new_meter_address(false, "256", "1", nodes), CheckResult::fails(284));
+    EXPECT_EQ(check_new_meter_address(true, "1", "100000000", nodes), CheckResult::fails(285));
 }
 
 } // namespace

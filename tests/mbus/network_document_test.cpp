@@ -75,8 +75,8 @@ TEST(NetworkDocument, WrittenTwiceKeepsOneVersionCommentAfterTheRoot) {
     TempDir dir;
     const auto file = dir / "M_Bus.xml";
     const Loaded<NetworkDocument> r = read_network_document(fixture("mbus/every_attribute.xml"));
-    ASSERT_TRUE(gw::test::succeeded(write_network(file, r->nodes)));
-    ASSERT_TRUE(gw::test::succeeded(write_network(file, read_network_document(file)->nodes)));
+    ASSERT_TRUE(gw::test::succeeded(write_network_document(file, r->nodes)));
+    ASSERT_TRUE(gw::test::succeeded(write_network_document(file, read_network_document(file)->nodes)));
     const std::string text = read_file(file);
     EXPECT_EQ(text, read_file(fixture("mbus/every_attribute.xml")));
     EXPECT_EQ(text.find("<!--SW_VERSION = 1.612-->"), text.size() - 25);

@@ -1,15 +1,15 @@
 // Object names that several BACnet objects of a device share, found from the names exactly as the image
 // holds them.
-#include "core/mbus/shared_object_names.hpp"
+#include "core/image/shared_object_names.hpp"
 
 #include <gtest/gtest.h>
 
 #include "core/common/encoding.hpp"
 #include "core/common/xml_document.hpp"
-#include "core/lang/language_table.hpp"
-#include "support/temp_dir.hpp"
 #include "core/image/bank_inspector.hpp"
 #include "core/image/image_builder.hpp"
+#include "core/lang/language_table.hpp"
+#include "support/temp_dir.hpp"
 
 namespace gw {
 namespace {

@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "demo_line.hpp"
 #include "core/mbus/network_document.hpp"
+#include "demo_line.hpp"
 #include "support/programs.hpp"
 #include "support/result_checks.hpp"
 #include "support/sim_process.hpp"
@@ -43,7 +43,7 @@ std::vector<std::string> tree_lines(const std::vector<std::string>& ids) {
     std::vector<std::string> out;
     for (const auto& id : ids) {
         const auto& s = expected.at(id);
-        out.push_back(scan::slave_line(s));
+        out.push_back(scan::meter_line(s));
         for (const auto& v : s.values) {
             out.push_back("  " + scan::variable_line(v));
             for (const auto& d : scan::variable_details(v))

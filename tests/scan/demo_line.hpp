@@ -20,7 +20,7 @@ inline sim::LineDescription demo_line() {
 
 // The texts of a slave's tree: its line and its variables' lines.
 inline std::vector<std::string> tree(const scan::ScannedMeter& s) {
-    std::vector<std::string> out{scan::slave_line(s)};
+    std::vector<std::string> out{scan::meter_line(s)};
     for (const auto& v : s.values)
         out.push_back(scan::variable_line(v));
     return out;

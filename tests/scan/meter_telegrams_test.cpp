@@ -163,7 +163,7 @@ TEST(MeterTelegrams, DecodeToTheExpectedTreeLinesAndCodes) {
         ASSERT_EQ(slaves.size(), 1u);
         EXPECT_EQ(r.slave_index, 0u);
         EXPECT_TRUE(r.last_telegram);
-        EXPECT_EQ(slave_line(slaves[0]), m.slave);
+        EXPECT_EQ(meter_line(slaves[0]), m.slave);
 
         const auto& vars = slaves[0].values;
         std::vector<std::string> lines;

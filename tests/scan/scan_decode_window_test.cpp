@@ -373,7 +373,7 @@ TEST_F(ScanWindow, PrimaryScanOfTheDemoLine) {
         const scan::ScannedMeter& found = w->slaves()[static_cast<std::size_t>(s)];
         EXPECT_EQ(found.primary_address, s + 1);
         const scan::ScannedMeter& want = expected.at(found.secondary_address);
-        EXPECT_EQ(shown(w->model().slave_index(s)), scan::slave_line(want));
+        EXPECT_EQ(shown(w->model().slave_index(s)), scan::meter_line(want));
         ASSERT_EQ(w->model().rowCount(w->model().slave_index(s)), static_cast<int>(want.values.size()));
         for (int v = 0; v < static_cast<int>(want.values.size()); ++v)
             EXPECT_EQ(shown(w->model().variable_index(s, v)), scan::variable_line(want.values[v]));
@@ -398,7 +398,7 @@ TEST_F(ScanWindow, SecondaryScanOfTheDemoLineAndSavingIt) {
     const auto expected = demo_slaves();
     for (int s = 0; s < 6; ++s) {
         const scan::ScannedMeter& found = w->slaves()[static_cast<std::size_t>(s)];
-        EXPECT_EQ(shown(w->model().slave_index(s)), scan::slave_line(expected.at(found.secondary_address)));
+        EXPECT_EQ(shown(w->model().slave_index(s)), scan::meter_line(expected.at(found.secondary_address)));
     }
 
     // One value of the first meter unticked: the meter is mixed and saved enabled, that value disabled.

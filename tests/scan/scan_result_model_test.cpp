@@ -12,13 +12,13 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/scan/device_list_view.hpp"
 #include "core/decoder/result_texts.hpp"
-#include "ui/scan/scan_result_model.hpp"
 #include "core/decoder/slave_telegram.hpp"
 #include "sim/line_description.hpp"
 #include "support/model_checks.hpp"
 #include "telegram_builder.hpp"
+#include "ui/scan/device_list_view.hpp"
+#include "ui/scan/scan_result_model.hpp"
 
 namespace gw {
 namespace {
@@ -87,7 +87,7 @@ TEST(ScanResultTree, ChecksTextsAndImagesByDepth) {
     EXPECT_FALSE(m.parent(s0).isValid());
     EXPECT_EQ(m.rowCount(m.index(0, 0, v1)), 0);
 
-    EXPECT_EQ(m.data(s0).toString().toStdString(), scan::slave_line(list[0]));
+    EXPECT_EQ(m.data(s0).toString().toStdString(), scan::meter_line(list[0]));
     EXPECT_EQ(m.data(v1).toString().toStdString(), scan::variable_line(list[0].values[1]));
     const auto details = scan::variable_details(list[0].values[1]);
     for (int d = 0; d < 12; ++d)

@@ -188,7 +188,7 @@ TEST(ScanSave, AMetersControlBytesAreSavedAsVisibleStandIns) {
     test::TempDir dir;
     const auto file = dir / "M_Bus.xml";
     for (auto mode : {scan::SaveMode::Replace, scan::SaveMode::Append}) {
-        ASSERT_TRUE(test::succeeded(scan::Save_XML_Conf_Wired(file, mode, slaves, {}, {})));
+        ASSERT_TRUE(test::succeeded(scan::save_scanned_network(file, mode, slaves, {}, {})));
         const std::string text = test::read_file(file);
         EXPECT_NE(text.find("VIF_ASCII=\"k␁W␀h\""), std::string::npos) << text;
         EXPECT_EQ(text.find("&#"), std::string::npos) << text;
@@ -253,7 +253,7 @@ TEST(ScanSave, DocumentsThatCannotTakeNodesAreRefusedAndLeftAlone) {
     const scan::ScannedMeterList slaves = {slave(7, "7", {var(2, "A", 0)})};
     for (const auto& c : cases) {
         test::write_file(file, c.content);
-        const Status r = scan::Save_XML_Conf_Wired(file, scan::SaveMode::Append, slaves, {}, {});
+        const Status r = scan::save_scanned_network(file, scan::SaveMode::Append, slaves, {}, {});
         EXPECT_NE(r.message().find("M_Bus.xml\" " + c.message), std::string::npos) << r.message();
         EXPECT_FALSE(r.message().ends_with(": ")) << r.message(); // a reason is given
         EXPECT_EQ(test::read_file(file), c.content);
@@ -263,15 +263,15 @@ TEST(ScanSave, DocumentsThatCannotTakeNodesAreRefusedAndLeftAlone) {
 TEST(ScanSave, WritesNothingForAnEmptyListAndReportsTheSystemsError) {
     test::TempDir dir;
     const auto file = dir / "M_Bus.xml";
-    EXPECT_TRUE(test::succeeded(scan::Save_XML_Conf_Wired(file, scan::SaveMode::Replace, {}, {}, {})));
+    EXPECT_TRUE(test::succeeded(scan::save_scanned_network(file, scan::SaveMode::Replace, {}, {}, {})));
     EXPECT_FALSE(std::filesystem::exists(file));
 
     test::write_file(file, "<M-Bus_Network/>");
-    EXPECT_TRUE(test::succeeded(scan::Save_XML_Conf_Wired(file, scan::SaveMode::Replace, {}, {}, {})));
+    EXPECT_TRUE(test::succeeded(scan::save_scanned_network(file, scan::SaveMode::Replace, {}, {}, {})));
     EXPECT_EQ(test::read_file(file), "<M-Bus_Network/>");
 
-    const Status r = scan::Save_XML_Conf_Wired(dir / "missing" / "M_Bus.xml", scan::SaveMode::Replace,
-                                               two_slaves(), {}, {});
+    const Status r = scan::save_scanned_network(dir / "missing" / "M_Bus.xml", scan::SaveMode::Replace,
+                                                two_slaves(), {}, {});
     EXPECT_NE(r.message().find("Cannot write"), std::string::npos) << r.message();
 }
 
@@ -288,7 +288,7 @@ TEST(ScanSave, ConcurrentAppendsKeepEverySlave) {
                 const scan::ScannedMeterList one = {
                     slave(primary, std::to_string(primary), {var(2, "A", 0)})};
                 EXPECT_TRUE(
-                    test::succeeded(scan::Save_XML_Conf_Wired(file, scan::SaveMode::Append, one, {}, {})));
+                    test::succeeded(scan::save_scanned_network(file, scan::SaveMode::Append, one, {}, {})));
             }
         });
     for (auto& s : savers)
@@ -308,11 +308,11 @@ TEST(ScanSave, ReplaceThenAppendTwiceReadsBackAsTheNetwork) {
     test::TempDir dir;
     const auto file = dir / "M_Bus.xml";
     const auto slaves = two_slaves();
-    ASSERT_TRUE(test::succeeded(scan::Save_XML_Conf_Wired(file, scan::SaveMode::Replace, slaves, {}, {})));
-    ASSERT_TRUE(test::succeeded(scan::Save_XML_Conf_Wired(file, scan::SaveMode::Append, slaves, {}, {})));
+    ASSERT_TRUE(test::succeeded(scan::save_scanned_network(file, scan::SaveMode::Replace, slaves, {}, {})));
+    ASSERT_TRUE(test::succeeded(scan::save_scanned_network(file, scan::SaveMode::Append, slaves, {}, {})));
     // Appending to a file that is not there creates it.
     ASSERT_TRUE(
-        test::succeeded(scan::Save_XML_Conf_Wired(dir / "new.xml", scan::SaveMode::Append, slaves, {}, {})));
+        test::succeeded(scan::save_scanned_network(dir / "new.xml", scan::SaveMode::Append, slaves, {}, {})));
 
     const Loaded<NetworkDocument> read = read_network_document(file);
     ASSERT_TRUE(gw::test::succeeded(read));

@@ -92,7 +92,7 @@ TEST(MBusSection, ValueMemoryOfNodeValuesAndVariables) {
     EXPECT_EQ(le(s, vars + 72 + 16, 1), 0u); // Length only with Dim 7
     EXPECT_EQ(le(s, vars + 48 + 16, 1), 5u);
     EXPECT_EQ(le(s, node2 + 1, 4), 0x04000000u); // ID 4, most significant byte first
-    EXPECT_EQ(le(s, node2 + 14, 2), 25u);        // Add_NS of the next node
+    EXPECT_EQ(le(s, node2 + 14, 2), 25u);        // node_state_address of the next node
     EXPECT_EQ(le(s, vars + 96 + 3, 2), 25u);
 
     // Objects: node state (Analog Input), then identification number, date, text, in group order.
@@ -101,9 +101,9 @@ TEST(MBusSection, ValueMemoryOfNodeValuesAndVariables) {
     EXPECT_EQ(c.datetime, 1u);
     EXPECT_EQ(c.positive_integer, 1u); // IN_
     EXPECT_EQ(c.string, 1u);
-    EXPECT_EQ(le(s, 0 * 16, 4), 0u);     // NS_ at Add_NS 0
+    EXPECT_EQ(le(s, 0 * 16, 4), 0u);     // NS_ at node_state_address 0
     EXPECT_EQ(le(s, 3 * 16, 4), 8u);     // the date
-    EXPECT_EQ(le(s, 4 * 16, 4), 4u);     // IN_ at Add_IN 4
+    EXPECT_EQ(le(s, 4 * 16, 4), 4u);     // IN_ at identification_number_address 4
     EXPECT_EQ(le(s, 5 * 16 + 6, 1), 5u); // the text's size is its Length
 }
 

@@ -135,7 +135,7 @@ std::string ede_file(const fs::path& dir) {
 void open_and_save(const fs::path& file) {
     const gw::Loaded<gw::NetworkDocument> r = gw::read_network_document(file);
     ASSERT_TRUE(gw::test::succeeded(r));
-    ASSERT_TRUE(gw::test::succeeded(gw::write_network(file, r->nodes)));
+    ASSERT_TRUE(gw::test::succeeded(gw::write_network_document(file, r->nodes)));
 }
 
 TEST(NetworkAgreement, SampleIpSavedFromTheWindowKeepsItsRadioMeterAndEveryFile) {

@@ -9,6 +9,7 @@
 #include "core/comm/pargen_document.hpp"
 #include "core/common/encoding.hpp"
 #include "core/image/image_builder.hpp"
+#include "core/image/shared_object_names.hpp"
 #include "core/lang/language_table.hpp"
 #include "core/lang/messages.hpp"
 #include "core/mbus/engineering_units.hpp"
@@ -17,7 +18,6 @@
 #include "core/mbus/network_lists.hpp"
 #include "core/mbus/network_source.hpp"
 #include "core/mbus/object_kind.hpp"
-#include "core/mbus/shared_object_names.hpp"
 
 namespace gw {
 
@@ -148,8 +148,8 @@ void meter_addresses(const CheckInput& in, Findings& f) {
         const Meter& n = nodes[i];
         const std::string primary = std::to_string(n.Node_ID_Primary);
         const std::string secondary = std::to_string(n.Node_ID_Secondary);
-        const NodeInput input{n.Enable, n.uses_secondary(), primary, secondary};
-        const CheckResult r = check_meter_input(input, earlier, -1, NodeEdit::Add);
+        const MeterInput input{n.Enable, n.uses_secondary(), primary, secondary};
+        const CheckResult r = check_meter_input(input, earlier, -1, MeterEdit::Add);
         // Two enabled meters at one address are reported with the meters that share it.
         if (r.failed() && !(r.message() == msg::NodeIdUsedByOther && same[i]))
             f.add(Severity::Error, Doc::Network, node_place(in, i), r.message());
@@ -168,18 +168,18 @@ void variables(const CheckInput& in, Findings& f) {
             const std::string storage = std::to_string(v.Storage_Number), tariff = std::to_string(v.Tariff),
                               length = std::to_string(v.Length), position = std::to_string(v.Position),
                               unit = std::to_string(v.BACnet_EngUnit);
-            const VariableInput input{nodes[i].by_position(),
-                                      v.Type_Of_Data,
-                                      v.Dimension,
-                                      v.VIFE,
-                                      v.BACnet_DataType,
-                                      v.Post_Operation,
-                                      storage,
-                                      tariff,
-                                      length,
-                                      position,
-                                      unit};
-            if (const CheckResult r = variable_check(input); r.failed())
+            const ValueInput input{nodes[i].by_position(),
+                                   v.Type_Of_Data,
+                                   v.Dimension,
+                                   v.VIFE,
+                                   v.BACnet_DataType,
+                                   v.Post_Operation,
+                                   storage,
+                                   tariff,
+                                   length,
+                                   position,
+                                   unit};
+            if (const CheckResult r = check_value_input(input); r.failed())
                 f.add(Severity::Error, Doc::Network, variable_place(in, i, k), r.message());
         }
 }

@@ -292,7 +292,7 @@ void write_variable(BoundedAppend& w, const DecodedValue& v, std::size_t depth) 
 
 } // namespace
 
-void append_slave_json(OutputBuffer& out, const ScannedMeter& slave, std::size_t depth) {
+void append_meter_json(OutputBuffer& out, const ScannedMeter& slave, std::size_t depth) {
     BoundedAppend w(out, slave_bound(slave, depth));
     write_slave(w, slave, depth);
 }
@@ -338,7 +338,7 @@ void TelegramListJson::decoded_telegram(const ScannedMeter& slave, bool complete
     next_element();
     out_.append(complete ? "{\n      \"valid\": true,\n      \"complete\": true,\n      \"slave\": "
                          : "{\n      \"valid\": true,\n      \"complete\": false,\n      \"slave\": ");
-    append_slave_json(out_, slave, 3);
+    append_meter_json(out_, slave, 3);
     if (slave.values.empty()) {
         out_.append(",\n      \"variables\": []\n    }");
         return;

@@ -17,7 +17,7 @@ namespace gw::scan {
 // the caller wrote; `depth` is the nesting level of that brace (two blanks each).
 
 // A ScannedMeter without its variables.
-void append_slave_json(OutputBuffer& out, const ScannedMeter& slave, std::size_t depth);
+void append_meter_json(OutputBuffer& out, const ScannedMeter& slave, std::size_t depth);
 
 // A DecodedValue under its fields' own names, plus "value": the decoded value as a JSON number,
 // null for date/time and text values and where it is not finite.

@@ -132,7 +132,7 @@ std::array<std::string, sizeof...(I)> detail_texts(const DecodedValue& v, std::i
 
 } // namespace
 
-std::string slave_line(const ScannedMeter& s) {
+std::string meter_line(const ScannedMeter& s) {
     return text_of(slave_line_bound(s), [&](BoundedAppend& w) { write_slave_line(w, s); });
 }
 

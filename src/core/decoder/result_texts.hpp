@@ -9,7 +9,7 @@
 namespace gw::scan {
 
 // The texts of the scan result tree: one line per slave, one per variable, twelve details per variable.
-std::string slave_line(const ScannedMeter& slave);
+std::string meter_line(const ScannedMeter& slave);
 std::string variable_line(const DecodedValue& var);
 std::array<std::string, 12> variable_details(const DecodedValue& var);
 

@@ -4,7 +4,7 @@
 
 #include "core/comm/pargen.hpp"
 #include "core/image/image_layout.hpp"
-#include "core/mbus/shared_object_names.hpp"
+#include "core/image/shared_object_names.hpp"
 #include "core/project/configuration_files.hpp"
 
 namespace gw::update {

@@ -79,7 +79,7 @@ void store_counts(ParameterRecord& r, const ObjectCounts& c) {
     r.put(param::CommandCount, c.command);
 }
 
-std::optional<std::string> node_count_refusal(const NodeLists& lists) {
+std::optional<std::string> node_count_refusal(const ImageMeterLists& lists) {
     if (lists.wireless.size() > WirelessDevices)
         return "Error!!! Too many wireless M-Bus nodes: " + std::to_string(lists.wireless.size()) +
                "; the wireless device table holds " + std::to_string(WirelessDevices) + ".";
@@ -103,7 +103,7 @@ struct BuildInput {
     const ParGenReader& pargen;
     const std::optional<MBusLine>& line;
     const std::vector<IncludedMeter>& network;
-    const NodeLists& lists; // wired and wireless nodes of the K310 and ESP32 images
+    const ImageMeterLists& lists; // wired and wireless nodes of the K310 and ESP32 images
 };
 
 namespace {
@@ -210,7 +210,7 @@ std::optional<std::string> ImageBuilder::esp32_pass(const BuildInput& in, BuildR
 std::optional<std::string> ImageBuilder::legacy_pass(const BuildInput& in, BuildReport& report) {
     State& s = *s_;
     s.objects.clear();
-    const NodeLists legacy = legacy_node_lists(in.network);
+    const ImageMeterLists legacy = legacy_meter_lists(in.network);
     if (s.bacnet_type != TypeBACnetIP) {
         const MsTpImageResult mstp =
             BuildLegacyMsTpImage(s.mbus, s.objects, legacy, in.pargen, s.bacnet_type, s.ObjectLimitFlag);
@@ -289,7 +289,7 @@ BuildReport ImageBuilder::build(const fs::path& project_dir, pugi::xml_node parg
     const ParGenReader pargen(pargen_root);
     const std::optional<MBusLine> line =
         pargen.exists() ? std::optional<MBusLine>(read_mbus_line(pargen)) : std::nullopt;
-    const NodeLists lists = image_node_lists(network);
+    const ImageMeterLists lists = image_meter_lists(network);
     s.bacnet_type = pargen.bacnet_type();
     report.bacnet_type = s.bacnet_type;
     report.pargen_found = pargen.exists();

@@ -47,7 +47,7 @@ void write_trailer(ByteWriter& out, const ParGenReader& pargen, int bacnet_type,
 
 } // namespace
 
-MsTpImageResult BuildLegacyMsTpImage(ImageBuffer& mbus, ObjectTable& table, const NodeLists& lists,
+MsTpImageResult BuildLegacyMsTpImage(ImageBuffer& mbus, ObjectTable& table, const ImageMeterLists& lists,
                                      const ParGenReader& pargen, int bacnet_type, bool& object_limit) {
     MsTpImageResult result;
     ByteWriter out(mbus.all());

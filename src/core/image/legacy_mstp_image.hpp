@@ -19,7 +19,7 @@ struct MsTpImageResult {
 // The whole legacy MS/TP image (bank1.bin for the MS/TP variants) into `mbus`: header, M-Bus records,
 // object records without command objects, name area, and the trailer when ParGen.xml exists.
 // `object_limit` is the builder's flag; the document's setting replaces it when the document exists.
-MsTpImageResult BuildLegacyMsTpImage(ImageBuffer& mbus, ObjectTable& table, const NodeLists& lists,
+MsTpImageResult BuildLegacyMsTpImage(ImageBuffer& mbus, ObjectTable& table, const ImageMeterLists& lists,
                                      const ParGenReader& pargen, int bacnet_type, bool& object_limit);
 
 } // namespace gw::update

@@ -33,8 +33,8 @@ void write_line_trailer(ByteWriter& out, const MBusLine& line, std::size_t nodes
 
 // Header, records of the first `nodes` nodes, and the trailer when ParGen.xml exists. The section's
 // addresses count from `base`, the address of its first byte.
-void write_section(ByteWriter& out, const MBusSectionLayout& form, std::uint64_t base, const NodeLists& lists,
-                   std::size_t nodes, const std::optional<MBusLine>& line) {
+void write_section(ByteWriter& out, const MBusSectionLayout& form, std::uint64_t base,
+                   const ImageMeterLists& lists, std::size_t nodes, const std::optional<MBusLine>& line) {
     const std::size_t start = out.position();
     const std::uint64_t table = base + form.header_size;
     std::array<std::uint8_t, section_header::Size> header{};
@@ -48,7 +48,7 @@ void write_section(ByteWriter& out, const MBusSectionLayout& form, std::uint64_t
 
 } // namespace
 
-std::uint64_t write_mbus_records(ByteWriter& out, const NodeLists& lists, std::size_t first,
+std::uint64_t write_mbus_records(ByteWriter& out, const ImageMeterLists& lists, std::size_t first,
                                  std::size_t count, std::uint64_t table_address) {
     std::uint64_t variables = 0;
     std::uint64_t string_bytes = 0;
@@ -74,7 +74,7 @@ std::uint64_t write_mbus_records(ByteWriter& out, const NodeLists& lists, std::s
     for (std::size_t i = first; i < first + count; ++i) {
         using namespace node_record;
         const ListedMeter& n = lists.node(i);
-        const MeterValueAddresses& a = lists.adds[i];
+        const MeterValueAddresses& a = lists.value_addresses[i];
         const std::span<std::uint8_t> r = next_record(Size);
         put_field(r, IdType, n.ID_Type);
         put_field(r, Id, n.ID);
@@ -83,9 +83,9 @@ std::uint64_t write_mbus_records(ByteWriter& out, const NodeLists& lists, std::s
         put_field(r, SendSndNke, n.SND_NKE);
         put_field(r, ResetApplication, n.Reset_App);
         put_field(r, NodeState, n.Node_State);
-        put_field(r, NodeStateOffset, a.Add_NS);
+        put_field(r, NodeStateOffset, a.node_state_address);
         put_field(r, IdentificationNumber, n.Ident_Num);
-        put_field(r, IdentificationNumberOffset, a.Add_IN);
+        put_field(r, IdentificationNumberOffset, a.identification_number_address);
         put_field(r, IdentificationBcdToInt, n.BCDtoINT_IN);
         put_field(r, SwapIdentification, n.Swap_IN);
         put_field(r, VariableListKind, n.Var_Type);
@@ -133,20 +133,20 @@ std::uint64_t write_mbus_records(ByteWriter& out, const NodeLists& lists, std::s
     return next_string;
 }
 
-void build_wired_section(ImageBuffer& mbus, const NodeLists& lists, std::uint32_t base,
+void build_wired_section(ImageBuffer& mbus, const ImageMeterLists& lists, std::uint32_t base,
                          const std::optional<MBusLine>& line) {
     ByteWriter out(mbus.all());
     write_section(out, WiredSection, base, lists, lists.wired.size(), line);
     mbus.length = out.position();
 }
 
-void build_wireless_area(ImageBuffer& wireless, const NodeLists& lists) {
+void build_wireless_area(ImageBuffer& wireless, const ImageMeterLists& lists) {
     ByteWriter out(wireless.all());
     write_mbus_records(out, lists, lists.wired.size(), lists.wireless.size(), 0);
     wireless.length = out.position();
 }
 
-void fill_wireless_devices(WirelessDeviceTable& table, const NodeLists& lists) {
+void fill_wireless_devices(WirelessDeviceTable& table, const ImageMeterLists& lists) {
     using namespace wireless_device_record;
     for (std::size_t i = 0; i < lists.wireless.size() && i < layout::WirelessDevices; ++i) {
         const WirelessDevice& d = lists.wireless[i].source->device;
@@ -161,7 +161,8 @@ void fill_wireless_devices(WirelessDeviceTable& table, const NodeLists& lists) {
     }
 }
 
-void build_legacy_section(ImageBuffer& mbus, const NodeLists& lists, const std::optional<MBusLine>& line) {
+void build_legacy_section(ImageBuffer& mbus, const ImageMeterLists& lists,
+                          const std::optional<MBusLine>& line) {
     ByteWriter out(mbus.all(), layout::LegacyMBusOffset);
     write_section(out, LegacySection, layout::LegacyMBusOffset, lists, lists.node_count(), line);
     mbus.length = out.position();

@@ -33,19 +33,19 @@ ListedMeter as_wireless(const IncludedMeter& s) {
 }
 
 // Value memory: node state, identification number, then the variables, node after node.
-void assign_value_memory(NodeLists& lists) {
+void assign_value_memory(ImageMeterLists& lists) {
     std::uint64_t x = 0;
     const std::size_t count = lists.node_count();
-    lists.adds.resize(count);
+    lists.value_addresses.resize(count);
     lists.first_value.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         const ListedMeter& n = lists.node(i);
-        MeterValueAddresses& a = lists.adds[i];
-        a.Add_NS = static_cast<std::uint32_t>(x);
+        MeterValueAddresses& a = lists.value_addresses[i];
+        a.node_state_address = static_cast<std::uint32_t>(x);
         if (n.Node_State != 0) x += 4;
-        a.Add_IN = static_cast<std::uint32_t>(x);
+        a.identification_number_address = static_cast<std::uint32_t>(x);
         if (n.Ident_Num != 0) x += 4;
-        a.Add_Start_Var = static_cast<std::uint32_t>(x);
+        a.first_value_address = static_cast<std::uint32_t>(x);
         lists.first_value[i] = lists.value_offsets.size();
         for (const IncludedValue& v : n.values()) {
             lists.value_offsets.push_back(static_cast<std::uint32_t>(x));
@@ -56,8 +56,8 @@ void assign_value_memory(NodeLists& lists) {
 
 } // namespace
 
-NodeLists image_node_lists(const std::vector<IncludedMeter>& nodes) {
-    NodeLists lists;
+ImageMeterLists image_meter_lists(const std::vector<IncludedMeter>& nodes) {
+    ImageMeterLists lists;
     for (const IncludedMeter& s : nodes)
         if (s.wireless)
             lists.wireless.push_back(as_wireless(s));
@@ -67,8 +67,8 @@ NodeLists image_node_lists(const std::vector<IncludedMeter>& nodes) {
     return lists;
 }
 
-NodeLists legacy_node_lists(const std::vector<IncludedMeter>& nodes) {
-    NodeLists lists;
+ImageMeterLists legacy_meter_lists(const std::vector<IncludedMeter>& nodes) {
+    ImageMeterLists lists;
     lists.wired.reserve(nodes.size());
     for (const IncludedMeter& s : nodes)
         lists.wired.push_back(as_wired(s));

@@ -27,17 +27,17 @@ struct ListedMeter {
 
 // Where a node's values lie in the converter's value memory.
 struct MeterValueAddresses {
-    std::uint32_t Add_NS = 0;
-    std::uint32_t Add_IN = 0;
-    std::uint32_t Add_Start_Var = 0;
+    std::uint32_t node_state_address = 0;
+    std::uint32_t identification_number_address = 0;
+    std::uint32_t first_value_address = 0;
 };
 
-// The nodes of one pass with their value memory: wired nodes first, then wireless ones; `adds` and
+// The nodes of one pass with their value memory: wired nodes first, then wireless ones; `value_addresses` and
 // `value_offsets` (one per variable) follow the same order.
-struct NodeLists {
+struct ImageMeterLists {
     std::vector<ListedMeter> wired;
     std::vector<ListedMeter> wireless;
-    std::vector<MeterValueAddresses> adds;
+    std::vector<MeterValueAddresses> value_addresses;
     std::vector<std::uint32_t> value_offsets;
 
     std::size_t node_count() const { return wired.size() + wireless.size(); }
@@ -49,8 +49,8 @@ struct NodeLists {
 };
 
 // K310 and ESP32 passes: MBus_Type decides between the wired and the wireless list.
-NodeLists image_node_lists(const std::vector<IncludedMeter>& nodes);
+ImageMeterLists image_meter_lists(const std::vector<IncludedMeter>& nodes);
 // Legacy images: every node is wired.
-NodeLists legacy_node_lists(const std::vector<IncludedMeter>& nodes);
+ImageMeterLists legacy_meter_lists(const std::vector<IncludedMeter>& nodes);
 
 } // namespace gw::update

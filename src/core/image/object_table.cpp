@@ -24,7 +24,7 @@ ObjectEntry entry(ObjectGroup group, std::uint32_t value_offset, std::uint16_t u
 
 } // namespace
 
-std::vector<ObjectEntry> collect_objects(const NodeLists& lists, ObjectRule rule,
+std::vector<ObjectEntry> collect_objects(const ImageMeterLists& lists, ObjectRule rule,
                                          const std::array<std::string, 4>* command_names) {
     // The group of every node value and variable, found once; then the table takes the groups one after
     // the other, each in the order of the nodes.
@@ -48,10 +48,11 @@ std::vector<ObjectEntry> collect_objects(const NodeLists& lists, ObjectRule rule
         const ObjectGroup* g = groups.data();
         for (std::size_t i = 0; i < lists.node_count(); ++i) {
             const ListedMeter& n = lists.node(i);
-            const MeterValueAddresses& a = lists.adds[i];
+            const MeterValueAddresses& a = lists.value_addresses[i];
             const std::string_view desc = n.source->Desc;
-            if (*g++ == group) out.push_back(entry(group, a.Add_NS, NoUnits, 4, 0, "NS_", desc));
-            if (*g++ == group) out.push_back(entry(group, a.Add_IN, NoUnits, 4, 0, "IN_", desc));
+            if (*g++ == group) out.push_back(entry(group, a.node_state_address, NoUnits, 4, 0, "NS_", desc));
+            if (*g++ == group)
+                out.push_back(entry(group, a.identification_number_address, NoUnits, 4, 0, "IN_", desc));
             const std::uint32_t* offset = lists.value_offsets.data() + lists.first_value[i];
             for (const IncludedValue& v : n.values()) {
                 const std::uint32_t at = *offset++;

@@ -44,7 +44,7 @@ struct ObjectEntry {
 
 // The objects of a pass in table order: Analog Input, DateTime, Positive Integer, String, each group
 // walking the nodes (node state, identification number, then variables), then the command objects.
-std::vector<ObjectEntry> collect_objects(const NodeLists& lists, ObjectRule rule,
+std::vector<ObjectEntry> collect_objects(const ImageMeterLists& lists, ObjectRule rule,
                                          const std::array<std::string, 4>* command_names);
 ObjectCounts count_objects(const std::vector<ObjectEntry>& entries);
 

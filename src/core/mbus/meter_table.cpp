@@ -395,7 +395,7 @@ struct MeterRows {
     struct Value {
         std::size_t line = 0;
         bool check = true;
-        VariableInput input;
+        ValueInput input;
         std::array<std::string, 5> texts; // storage number, tariff, length, position, unit
     };
     std::vector<Value> checks;
@@ -605,9 +605,9 @@ MeterTableImport import_meter_table(std::string_view csv, std::span<const Meter>
         if (mr.apart) continue;
         ++position;
         if (mr.fields_changed) {
-            const NodeInput in{mr.meter.Enable, mr.meter.uses_secondary(), mr.primary_text,
-                               mr.secondary_text};
-            const CheckResult node = check_meter_input(in, nodes, position, NodeEdit::Modify);
+            const MeterInput in{mr.meter.Enable, mr.meter.uses_secondary(), mr.primary_text,
+                                mr.secondary_text};
+            const CheckResult node = check_meter_input(in, nodes, position, MeterEdit::Modify);
             if (node.failed()) problems.push_back({mr.line, {}, node.message(), {}});
         }
         for (MeterRows::Value& v : mr.checks) {
@@ -617,7 +617,7 @@ MeterTableImport import_meter_table(std::string_view csv, std::span<const Meter>
             v.input.length = v.texts[2];
             v.input.position = v.texts[3];
             v.input.eng_unit = v.texts[4];
-            const CheckResult value = variable_check(v.input);
+            const CheckResult value = check_value_input(v.input);
             if (value.failed()) problems.push_back({v.line, {}, value.message(), {}});
         }
     }

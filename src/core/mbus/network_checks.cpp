@@ -19,23 +19,23 @@ std::optional<std::int64_t> chosen_address(bool secondary, std::string_view prim
 
 } // namespace
 
-CheckResult check_meter_input(const NodeInput& in, std::span<const Meter> nodes, int selected,
-                              NodeEdit edit) {
+CheckResult check_meter_input(const MeterInput& in, std::span<const Meter> nodes, int selected,
+                              MeterEdit edit) {
     if (!in.enabled) return {};
     const auto address = chosen_address(in.secondary, in.primary, in.secondary_address);
     if (!address)
         return CheckResult::fails(in.secondary ? msg::NodeSecondaryIdRange : msg::NodePrimaryIdRange);
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const bool is_selected = static_cast<int>(i) == selected;
-        if (is_selected && edit == NodeEdit::Modify) continue;
+        if (is_selected && edit == MeterEdit::Modify) continue;
         if (nodes[i].address_in_use() == *address)
             return CheckResult::fails(is_selected ? msg::NodeIdUsedBySelected : msg::NodeIdUsedByOther);
     }
     return {};
 }
 
-CheckResult new_node_id_check(bool secondary, std::string_view primary, std::string_view secondary_address,
-                              std::span<const Meter> nodes) {
+CheckResult check_new_meter_address(bool secondary, std::string_view primary,
+                                    std::string_view secondary_address, std::span<const Meter> nodes) {
     const auto address = chosen_address(secondary, primary, secondary_address);
     if (!address)
         return CheckResult::fails(secondary ? msg::NewNodeIdSecondaryRange : msg::NewNodeIdPrimaryRange);
@@ -49,7 +49,7 @@ bool vife_allows_post_operation(int vife) {
     return vife == 38 || vife == 39 || (vife >= 51 && vife <= 69);
 }
 
-CheckResult variable_check(const VariableInput& in) {
+CheckResult check_value_input(const ValueInput& in) {
     using namespace list_code;
     if (!parse_int_in(in.storage_number, 0, 0xFFFFFFFF))
         return CheckResult::fails(msg::VariableStorageNumberRange);

@@ -11,14 +11,14 @@ namespace gw {
 // The checks the network window runs before it stores what the user typed.
 
 // The node page as typed.
-struct NodeInput {
+struct MeterInput {
     bool enabled = true;
     bool secondary = false; // "Secondary ID Node" chosen
     std::string_view primary;
     std::string_view secondary_address;
 };
 
-enum class NodeEdit { Add, Modify };
+enum class MeterEdit { Add, Modify };
 
 // The meter page's check: a disabled node passes unchecked. Otherwise the chosen address must be in range
 // (msg::NodePrimaryIdRange, msg::NodeSecondaryIdRange) and differ from the address in use of every other
@@ -26,16 +26,17 @@ enum class NodeEdit { Add, Modify };
 // (-1 for none): skipped when it is the node being modified; when adding while one of its variables is
 // selected it is compared too and a clash with it gives msg::NodeIdUsedBySelected instead of
 // msg::NodeIdUsedByOther.
-CheckResult check_meter_input(const NodeInput& in, std::span<const Meter> nodes, int selected, NodeEdit edit);
+CheckResult check_meter_input(const MeterInput& in, std::span<const Meter> nodes, int selected,
+                              MeterEdit edit);
 
 // New Node ID check (pasting a node): the chosen address must be in range (msg::NewNodeIdPrimaryRange,
 // msg::NewNodeIdSecondaryRange) and unused by every node of the same kind of addressing
 // (msg::NewNodeIdInUse).
-CheckResult new_node_id_check(bool secondary, std::string_view primary, std::string_view secondary_address,
-                              std::span<const Meter> nodes);
+CheckResult check_new_meter_address(bool secondary, std::string_view primary,
+                                    std::string_view secondary_address, std::span<const Meter> nodes);
 
 // The variable page as typed. List fields are positions; text fields are as typed.
-struct VariableInput {
+struct ValueInput {
     bool by_position = false; // the node in question's arrangement
     int type_of_data = 0;
     int dimension = 0;
@@ -51,7 +52,7 @@ struct VariableInput {
 
 // Variable check: the messages from msg::VariableStorageNumberRange to msg::VariableNoPostOperationForVife,
 // in the order of their rules.
-CheckResult variable_check(const VariableInput& in);
+CheckResult check_value_input(const ValueInput& in);
 
 // Whether a post operation may scale a "Type of  Data in VIFE" value with this VIFE: exactly the VIFEs
 // presented as analog values.

@@ -395,8 +395,8 @@ std::string network_xml(const std::vector<Meter>& nodes, const xml::RecordFrame&
     return build(nodes, frame);
 }
 
-Status write_network(const std::filesystem::path& file, const std::vector<Meter>& nodes,
-                     const xml::RecordFrame& frame) {
+Status write_network_document(const std::filesystem::path& file, const std::vector<Meter>& nodes,
+                              const xml::RecordFrame& frame) {
     return write_file_atomic(file, build(nodes, frame));
 }
 

@@ -89,7 +89,7 @@ protected:
 };
 
 // Writes the document atomically; on failure, the operating system's error.
-Status write_network(const std::filesystem::path& file, const std::vector<Meter>& nodes,
-                     const xml::RecordFrame& frame = {});
+Status write_network_document(const std::filesystem::path& file, const std::vector<Meter>& nodes,
+                              const xml::RecordFrame& frame = {});
 
 } // namespace gw

@@ -36,7 +36,7 @@ MeterImportOutcome import_meters(const std::filesystem::path& network_file,
     }
     out.table = import_meter_table(table.value(), doc->nodes);
     if (!out.table.ok() || out.table.unchanged || dry_run) return out;
-    out.status = write_network(network_file, out.table.nodes, doc->frame);
+    out.status = write_network_document(network_file, out.table.nodes, doc->frame);
     out.written = out.status.ok();
     return out;
 }
@@ -69,7 +69,7 @@ TemplateOutcome apply_template(const std::filesystem::path& network_file, std::s
     }
     out.plan = plan_template(doc->nodes, from - 1, *targets);
     if (!out.plan.ok() || !out.plan.changes_anything() || dry_run) return out;
-    out.status = write_network(network_file, out.plan.nodes, doc->frame);
+    out.status = write_network_document(network_file, out.plan.nodes, doc->frame);
     out.written = out.status.ok();
     return out;
 }

@@ -297,9 +297,9 @@ Loaded<std::size_t> existing_meter_count(const fs::path& file) {
     return Loaded<std::size_t>::read(meters);
 }
 
-Status Save_XML_Conf_Wired(const fs::path& file, SaveMode mode, const ScannedMeterList& slaves,
-                           const std::vector<SlaveChecks>& checks, const WiredSaveOptions& options,
-                           std::int64_t first_register) {
+Status save_scanned_network(const fs::path& file, SaveMode mode, const ScannedMeterList& slaves,
+                            const std::vector<SlaveChecks>& checks, const WiredSaveOptions& options,
+                            std::int64_t first_register) {
     if (slaves.empty()) return {};
 
     const std::string name = path_utf8(file);

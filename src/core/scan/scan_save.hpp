@@ -53,11 +53,11 @@ WiredDocument wired_network_document(const ScannedMeterList& slaves, const std::
 
 // Writes the slaves into `file` atomically. Nothing is written for an empty list. Appending to a file
 // that does not exist creates it; appending to one that cannot take nodes writes nothing and fails.
-Status Save_XML_Conf_Wired(const std::filesystem::path& file, SaveMode mode, const ScannedMeterList& slaves,
-                           const std::vector<SlaveChecks>& checks, const WiredSaveOptions& options,
-                           std::int64_t first_register = 1);
+Status save_scanned_network(const std::filesystem::path& file, SaveMode mode, const ScannedMeterList& slaves,
+                            const std::vector<SlaveChecks>& checks, const WiredSaveOptions& options,
+                            std::int64_t first_register = 1);
 
-// Whatever would stop Save_XML_Conf_Wired from writing `file`, found without changing it, so that a scan
+// Whatever would stop save_scanned_network from writing `file`, found without changing it, so that a scan
 // of several minutes does not end in a failed save: a directory that is missing or cannot be written, a
 // target that is a directory, a FIFO or a device, links that loop, a read-only file, and in Append mode a
 // document that cannot take nodes.

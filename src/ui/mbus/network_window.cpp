@@ -17,9 +17,9 @@
 
 #include "core/common/atomic_file.hpp"
 #include "core/common/paths.hpp"
+#include "core/image/shared_object_names.hpp"
 #include "core/mbus/network_document.hpp"
 #include "core/mbus/network_lists.hpp"
-#include "core/mbus/shared_object_names.hpp"
 #include "ui/kit/window_kit.hpp"
 #include "ui/mbus/eng_unit_dialog.hpp"
 #include "ui/mbus/network_tree_model.hpp"
@@ -383,7 +383,7 @@ void MBusNetworkWindow::load() {
 
 void MBusNetworkWindow::ok_clicked() {
     if (!document_loaded()) return reject(); // nothing was read, so nothing may be written
-    if (!ctx_.prompts.report(write_network(ctx_.state.MBusFile, model_->nodes(), frame_))) return;
+    if (!ctx_.prompts.report(write_network_document(ctx_.state.MBusFile, model_->nodes(), frame_))) return;
     // Told once, after the save: objects sharing a name still build, as they always could.
     const std::string shared = shared_names_warning(
         shared_object_names(ctx_.state.MBusFile, ctx_.state.ParGenFile), ctx_.state.LanguageTable);

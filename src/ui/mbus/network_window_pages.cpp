@@ -15,10 +15,10 @@
 #include "core/common/parse_int.hpp"
 #include "core/mbus/network_checks.hpp"
 #include "core/mbus/network_lists.hpp"
+#include "ui/kit/window_kit.hpp"
 #include "ui/mbus/network_tree_model.hpp"
 #include "ui/mbus/network_window.hpp"
 #include "ui/mbus/wide_drop_down.hpp"
-#include "ui/kit/window_kit.hpp"
 
 namespace gw {
 
@@ -266,8 +266,8 @@ MeterValue MBusNetworkWindow::page_base() const {
 CheckResult MBusNetworkWindow::check_meter_fields(bool modify) const {
     const std::string primary = ss(E_ID_Primary->text());
     const std::string secondary = ss(E_ID_Secondary->text());
-    const NodeInput in{CB_Enable_Node->isChecked(), RB_Secondary->isChecked(), primary, secondary};
-    return check_meter_input(in, model_->nodes(), Sel_Node, modify ? NodeEdit::Modify : NodeEdit::Add);
+    const MeterInput in{CB_Enable_Node->isChecked(), RB_Secondary->isChecked(), primary, secondary};
+    return check_meter_input(in, model_->nodes(), Sel_Node, modify ? MeterEdit::Modify : MeterEdit::Add);
 }
 
 CheckResult MBusNetworkWindow::check_variable() const {
@@ -277,7 +277,7 @@ CheckResult MBusNetworkWindow::check_variable() const {
     const std::string length = ss(E_Length->text());
     const std::string position = ss(E_Position->text());
     const std::string unit = ss(E_Eng_Unit->text());
-    VariableInput in;
+    ValueInput in;
     in.by_position = by_position_;
     in.type_of_data = v.Type_Of_Data;
     in.dimension = v.Dimension;
@@ -289,7 +289,7 @@ CheckResult MBusNetworkWindow::check_variable() const {
     in.length = length;
     in.position = position;
     in.eng_unit = unit;
-    return variable_check(in);
+    return check_value_input(in);
 }
 
 void MBusNetworkWindow::follow_type_of_data() {

@@ -76,8 +76,8 @@ void NewNodeIdDialog::apply(Meter& node) const {
 }
 
 void NewNodeIdDialog::ok_clicked() {
-    if (!ctx_.report(new_node_id_check(RB_Secondary->isChecked(), ss(E_Primary->text()),
-                                       ss(E_Secondary->text()), nodes_)))
+    if (!ctx_.report(check_new_meter_address(RB_Secondary->isChecked(), ss(E_Primary->text()),
+                                             ss(E_Secondary->text()), nodes_)))
         return;
     accept();
 }

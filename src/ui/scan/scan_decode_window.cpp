@@ -585,8 +585,8 @@ void ScanDecodeWindow::save_configuration_clicked() {
             return;
     }
 
-    if (!ctx_.prompts.report(scan::Save_XML_Conf_Wired(FileName_MBus, mode, slaves_, model_->checks(),
-                                                       scan::save_options(scan_fields()))))
+    if (!ctx_.prompts.report(scan::save_scanned_network(FileName_MBus, mode, slaves_, model_->checks(),
+                                                        scan::save_options(scan_fields()))))
         return;
     std::string saved = text(msg::ScanSaved);
     // The converter reads its line at the configuration's one rate: say which meters it cannot read.

@@ -114,7 +114,7 @@ QVariant ScanResultModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        if (it.depth == 0) return text(scan::slave_line(slave));
+        if (it.depth == 0) return text(scan::meter_line(slave));
         if (it.depth == 1) return text(scan::variable_line(slave.values[static_cast<std::size_t>(it.var)]));
         return text(scan::variable_details(
             slave.values[static_cast<std::size_t>(it.var)])[static_cast<std::size_t>(it.line)]);

@@ -1,4 +1,4 @@
-#include "core/mbus/shared_object_names.hpp"
+#include "core/image/shared_object_names.hpp"
 
 #include <algorithm>
 #include <unordered_map>
@@ -34,7 +34,7 @@ DeviceObjectNames device_object_names(const std::vector<IncludedMeter>& network,
     update::ParameterRecord scratch;
     const update::ParameterReading reading = update::ReadParameters(scratch, pargen, false);
     const bool long_names = reading.document && reading.object_limit;
-    const update::NodeLists lists = update::image_node_lists(network);
+    const update::ImageMeterLists lists = update::image_meter_lists(network);
     const auto commands = command_object_names(long_names, reading.device_instance);
     const std::vector<update::ObjectEntry> entries =
         update::collect_objects(lists, update::ObjectRule::Image, &commands);
