@@ -323,6 +323,38 @@ void object_cells(Html& h, const std::optional<ObjectRow>& o) {
     h.open("td").text(std::to_string(o->unit)).text(" ").element("span", o->unit_text, "muted").close("td");
 }
 
+// What a meter sent at commissioning, as the capture holds it: its telegrams and their values.
+void captured_values(Html& h, const CapturedMeter& c) {
+    h.open("p", "muted")
+        .text("At commissioning (" + c.file + "): identification number " + c.identification + ", " +
+              c.manufacturer + ", primary address " + std::to_string(c.primary_address))
+        .close("p")
+        .raw("\n");
+    for (const std::string& t : c.telegrams)
+        h.element("p", t, "mono");
+    h.raw("<table class=\"grid\" width=\"100%\">\n")
+        .head_row_widths(
+            {{"#", 4}, {"Quantity", 44}, {"Storage", 10}, {"Tariff", 9}, {"Subunit", 9}, {"Value", 24}})
+        .raw("<tbody>\n");
+    for (std::size_t i = 0; i < c.values.size(); ++i) {
+        const CapturedValue& v = c.values[i];
+        h.raw("<tr>").element("td", std::to_string(i + 1), "num").element("td", v.quantity);
+        h.element("td", std::to_string(v.storage_number), "num")
+            .element("td", std::to_string(v.tariff), "num");
+        h.element("td", std::to_string(v.subunit), "num").element("td", v.value, "num");
+        h.raw("</tr>\n");
+    }
+    h.raw("</tbody></table>\n");
+}
+
+void captured_meter(Html& h, const Report& r, const MeterRow& m) {
+    if (m.captured) {
+        captured_values(h, r.capture->meters[*m.captured]);
+    } else if (!m.wireless) {
+        h.element("p", "Not in the capture of commissioning: no meter answered at this address.", "muted");
+    }
+}
+
 void meter_objects(Html& h, const Report& r) {
     h.raw("<div class=\"part\">").element("h2", "BACnet objects by meter").raw("</div>\n");
     h.element("p",
@@ -368,6 +400,12 @@ void meter_objects(Html& h, const Report& r) {
             h.raw("</tr>\n");
         }
         h.raw("</tbody></table>\n");
+        if (r.capture) captured_meter(h, r, m);
+    }
+    if (r.capture && !r.capture->unmatched.empty()) {
+        h.element("h3", "In the capture, not in the network");
+        for (std::size_t i : r.capture->unmatched)
+            captured_values(h, r.capture->meters[i]);
     }
     h.element("h3", "Device commands");
     h.raw("<table class=\"grid\" width=\"100%\">\n")

@@ -9,6 +9,7 @@
 #include "core/bacnet/ede_file.hpp"
 #include "core/common/result.hpp"
 #include "core/mbus/object_kind.hpp"
+#include "core/report/commissioning_capture.hpp"
 
 namespace gw {
 class LanguageTable;
@@ -89,6 +90,7 @@ struct MeterRow {
     std::optional<ObjectRow> node_state, identification;
     std::vector<ValueRow> values;
     std::size_t enabled_values = 0;
+    std::optional<std::size_t> captured; // its meter in Report::capture, when a capture was given
 };
 
 struct ObjectTally {
@@ -148,6 +150,13 @@ struct Report {
     std::vector<ObjectRow> device_objects;        // the four command objects
     std::optional<std::vector<Finding>> findings; // none when the check could not read the configuration
     BankSet banks;
+    // The scan capture of commissioning, when one was given: what each meter sent then.
+    struct Capture {
+        std::string directory;
+        std::vector<CapturedMeter> meters;
+        std::vector<std::size_t> unmatched; // captured meters that no wired meter of the network is
+    };
+    std::optional<Capture> capture;
 };
 
 // Builds the report of the configuration in `project_dir`, named `configuration`, at `now`. A document
@@ -156,5 +165,10 @@ struct Report {
 // `texts` words the build's warnings.
 Loaded<Report> build_report(const std::filesystem::path& project_dir, std::string_view configuration,
                             const LocalTime& now, const LanguageTable& texts);
+
+// Adds the capture in `dir` to the report: each wired meter of the network takes the captured meter at
+// its address (primary address, or identification number when addressed by secondary address). Fails,
+// leaving the report as it was, when the capture cannot be read.
+Status attach_capture(Report& report, const std::filesystem::path& dir);
 
 } // namespace gw::report
