@@ -16,6 +16,8 @@
 #include "core/check/configuration_diff.hpp"
 #include "core/check/configuration_view.hpp"
 
+#include "support/paired_timing.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -76,43 +78,17 @@ const LargestNetwork& network() {
     return n;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // `work` and the reading of the documents timed in pairs, in alternating order, so that both see the same
 // machine load. Counters: the median of each side, and the median, smallest and largest ratio.
 template <typename Work> void against_reading(benchmark::State& state, Work work, int readings = 1) {
     const fs::path dir = network().dir;
-    using clock = std::chrono::steady_clock;
-    const auto ms = [](clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-    std::vector<double> read_ms, work_ms, ratios;
-    bool read_first = true;
-    for (auto _ : state) {
-        clock::duration read{}, timed{};
-        for (int half = 0; half < 2; ++half) {
-            const auto t0 = clock::now();
-            if ((half == 0) == read_first) {
-                for (int r = 0; r < readings; ++r)
-                    benchmark::DoNotOptimize(gw::read_configuration(dir));
-                read = clock::now() - t0;
-            } else {
-                work();
-                timed = clock::now() - t0;
-            }
-        }
-        read_first = !read_first;
-        read_ms.push_back(ms(read));
-        work_ms.push_back(ms(timed));
-        ratios.push_back(ms(timed) / ms(read));
-    }
-    state.counters["read_ms"] = median(read_ms);
-    state.counters["work_ms"] = median(work_ms);
-    state.counters["ratio"] = median(ratios);
-    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
-    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    gw::bench::time_against_floor(
+        state, "read",
+        [&] {
+            for (int r = 0; r < readings; ++r)
+                benchmark::DoNotOptimize(gw::read_configuration(dir));
+        },
+        "work", work);
 }
 
 void BM_CheckAgainstReading(benchmark::State& state) {

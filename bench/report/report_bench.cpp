@@ -20,6 +20,8 @@
 #include "core/report/report_html.hpp"
 #include "core/report/report_model.hpp"
 
+#include "support/paired_timing.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -95,12 +97,6 @@ std::size_t report(const fs::path& dir) {
     return r.found() ? gw::report::report_html(r.value()).size() : 0;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // Counters: the median of each side (target: report_ms under 1000), and the median ratio of the report to
 // the reading over the pairs.
 void BM_ReportAgainstReading(benchmark::State& state) {
@@ -109,30 +105,9 @@ void BM_ReportAgainstReading(benchmark::State& state) {
         state.SkipWithError("the report was not made");
         return;
     }
-    using clock = std::chrono::steady_clock;
-    const auto ms = [](clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-    std::vector<double> read_ms, report_ms, ratios;
-    bool read_first = true;
-    for (auto _ : state) {
-        clock::duration read{}, made{};
-        for (int half = 0; half < 2; ++half) {
-            const auto t0 = clock::now();
-            if ((half == 0) == read_first) {
-                read_the_documents(dir);
-                read = clock::now() - t0;
-            } else {
-                benchmark::DoNotOptimize(report(dir));
-                made = clock::now() - t0;
-            }
-        }
-        read_first = !read_first;
-        read_ms.push_back(ms(read));
-        report_ms.push_back(ms(made));
-        ratios.push_back(ms(made) / ms(read));
-    }
-    state.counters["read_ms"] = median(read_ms);
-    state.counters["report_ms"] = median(report_ms);
-    state.counters["ratio"] = median(ratios);
+    gw::bench::time_against_floor(
+        state, "read", [&] { read_the_documents(dir); }, "report",
+        [&] { benchmark::DoNotOptimize(report(dir)); });
     state.counters["values"] = Meters * ValuesPerMeter;
 }
 BENCHMARK(BM_ReportAgainstReading)->Unit(benchmark::kMillisecond);

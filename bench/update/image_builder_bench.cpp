@@ -13,6 +13,8 @@
 
 #include "core/image/image_builder.hpp"
 
+#include "support/paired_timing.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -99,12 +101,6 @@ void parse_the_three_documents(const fs::path& dir) {
     }
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // The build and the parse of the same documents timed in pairs, in alternating order, so that both see
 // the same machine load and the same allocator state. Counters: the median of each side, and the median,
 // smallest and largest ratio of build to parse over the pairs (target: a median of at most 3).
@@ -116,32 +112,9 @@ void BM_BuildAgainstParse(benchmark::State& state) {
         state.SkipWithError("the network does not fill the object table");
         return;
     }
-    using clock = std::chrono::steady_clock;
-    const auto ms = [](clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-    std::vector<double> parse_ms, build_ms, ratios;
-    bool parse_first = true;
-    for (auto _ : state) {
-        clock::duration parse{}, build{};
-        for (int half = 0; half < 2; ++half) {
-            const auto t0 = clock::now();
-            if ((half == 0) == parse_first) {
-                parse_the_three_documents(dir);
-                parse = clock::now() - t0;
-            } else {
-                benchmark::DoNotOptimize(builder.Compile(dir));
-                build = clock::now() - t0;
-            }
-        }
-        parse_first = !parse_first;
-        parse_ms.push_back(ms(parse));
-        build_ms.push_back(ms(build));
-        ratios.push_back(ms(build) / ms(parse));
-    }
-    state.counters["parse_ms"] = median(parse_ms);
-    state.counters["build_ms"] = median(build_ms);
-    state.counters["ratio"] = median(ratios);
-    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
-    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    gw::bench::time_against_floor(
+        state, "parse", [&] { parse_the_three_documents(dir); }, "build",
+        [&] { benchmark::DoNotOptimize(builder.Compile(dir)); });
 }
 BENCHMARK(BM_BuildAgainstParse)->Unit(benchmark::kMillisecond);
 
