@@ -5,77 +5,23 @@
 #include <string>
 #include <utility>
 
-#ifdef _WIN32
-#include <winsock2.h>
-#include <ws2tcpip.h>
-#else
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
+#ifndef _WIN32
 #include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #endif
+
+#include "platform/native_socket.hpp"
 
 namespace gw::platform {
 
 namespace {
 
+using namespace native_socket;
+
 #ifdef _WIN32
-using Native = SOCKET;
-constexpr std::intptr_t no_socket = static_cast<std::intptr_t>(INVALID_SOCKET);
-int last_error() {
-    return WSAGetLastError();
-}
-std::string error_text(int err) {
-    return "socket error " + std::to_string(err);
-}
-void close_native(Native s) {
-    closesocket(s);
-}
-int poll_native(Native s, int timeout_ms) {
-    WSAPOLLFD p{s, POLLRDNORM, 0};
-    return WSAPoll(&p, 1, timeout_ms);
-}
-struct WinsockUser {
-    WinsockUser() {
-        WSADATA data;
-        WSAStartup(MAKEWORD(2, 2), &data);
-    }
-    ~WinsockUser() { WSACleanup(); }
-};
 constexpr int no_signal = 0;
 #else
-using Native = int;
-constexpr std::intptr_t no_socket = -1;
-int last_error() {
-    return errno;
-}
-std::string error_text(int err) {
-    return std::strerror(err);
-}
-void close_native(Native s) {
-    ::close(s);
-}
-int poll_native(Native s, int timeout_ms) {
-    pollfd p{s, POLLIN, 0};
-    return ::poll(&p, 1, timeout_ms);
-}
 constexpr int no_signal = MSG_NOSIGNAL; // a closed peer is an error, not SIGPIPE
 #endif
-
-Native native(std::intptr_t fd) {
-    return static_cast<Native>(fd);
-}
-
-sockaddr_in to_sockaddr(std::uint32_t address, std::uint16_t port) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(address);
-    a.sin_port = htons(port);
-    return a;
-}
 
 } // namespace
 

@@ -3,34 +3,16 @@
 #include <cerrno>
 #include <cstring>
 
-#ifdef _WIN32
-#include <winsock2.h>
-#include <ws2tcpip.h>
-#else
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
-
 #include "core/bacnet/ipv4.hpp"
+#include "platform/native_socket.hpp"
 
 namespace gw::platform {
 
 namespace {
 
-#ifdef _WIN32
-using Native = SOCKET;
-constexpr std::intptr_t no_socket = static_cast<std::intptr_t>(INVALID_SOCKET);
+using namespace native_socket;
 
-int last_error() {
-    return WSAGetLastError();
-}
-std::string error_text(int err) {
-    return "socket error " + std::to_string(err);
-}
+#ifdef _WIN32
 // An ICMP "port unreachable" for an earlier send; says nothing about the next datagram.
 bool is_stale_error(int err) {
     return err == WSAECONNRESET || err == WSAENETRESET;
@@ -38,60 +20,14 @@ bool is_stale_error(int err) {
 bool is_truncated(int err) {
     return err == WSAEMSGSIZE;
 }
-void close_native(Native s) {
-    closesocket(s);
-}
-int poll_native(Native s, int timeout_ms) {
-    WSAPOLLFD p{s, POLLRDNORM, 0};
-    return WSAPoll(&p, 1, timeout_ms);
-}
-struct WinsockUser {
-    WinsockUser() {
-        WSADATA data;
-        WSAStartup(MAKEWORD(2, 2), &data);
-    }
-    ~WinsockUser() { WSACleanup(); }
-};
 #else
-using Native = int;
-constexpr std::intptr_t no_socket = -1;
-
-int last_error() {
-    return errno;
-}
-std::string error_text(int err) {
-    return std::strerror(err);
-}
 bool is_stale_error(int err) {
     return err == ECONNREFUSED;
 }
 bool is_truncated(int) {
     return false; // MSG_TRUNC reports the true length instead
 }
-void close_native(Native s) {
-    ::close(s);
-}
-int poll_native(Native s, int timeout_ms) {
-    pollfd p{s, POLLIN, 0};
-    int r;
-    do
-        r = ::poll(&p, 1, timeout_ms);
-    while (r < 0 && errno == EINTR);
-    return r;
-}
 #endif
-
-Native native(std::intptr_t fd) {
-    return static_cast<Native>(fd);
-}
-
-sockaddr_in to_sockaddr(std::uint32_t address, std::uint16_t port) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(address);
-    a.sin_port = htons(port);
-    return a;
-}
 
 } // namespace
 
