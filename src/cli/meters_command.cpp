@@ -41,6 +41,16 @@ void add_project_dir(CLI::App* app, MetersOptions& o) {
     app->add_option("PROJECT_DIR", o.project_dir, "the configuration directory (M_Bus.xml)")->required();
 }
 
+// The last line of an edit: whether M_Bus.xml was written.
+void print_write_outcome(bool unchanged, bool dry_run) {
+    if (unchanged)
+        std::cout << "No change: M_Bus.xml was left as it was.\n";
+    else if (dry_run)
+        std::cout << "Dry run: nothing was written.\n";
+    else
+        std::cout << "M_Bus.xml was written.\n";
+}
+
 } // namespace
 
 Command add_export_meters(CLI::App& cli) {
@@ -94,12 +104,7 @@ Command add_import_meters(CLI::App& cli) {
         }
         const MeterTableImport& t = r.table;
         std::cout << import_summary(t);
-        if (t.unchanged)
-            std::cout << "No change: M_Bus.xml was left as it was.\n";
-        else if (o->dry_run)
-            std::cout << "Dry run: nothing was written.\n";
-        else
-            std::cout << "M_Bus.xml was written.\n";
+        print_write_outcome(t.unchanged, o->dry_run);
         return 0;
     };
     return c;
@@ -130,12 +135,7 @@ Command add_apply_template(CLI::App& cli) {
             std::cerr << "error: the template cannot be applied: nothing was written\n";
             return 1;
         }
-        if (!r.plan.changes_anything())
-            std::cout << "No change: M_Bus.xml was left as it was.\n";
-        else if (o->dry_run)
-            std::cout << "Dry run: nothing was written.\n";
-        else
-            std::cout << "M_Bus.xml was written.\n";
+        print_write_outcome(!r.plan.changes_anything(), o->dry_run);
         return 0;
     };
     return c;

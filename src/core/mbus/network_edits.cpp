@@ -13,6 +13,20 @@ Loaded<std::string> export_meters(const std::filesystem::path& network_file, cha
     return Loaded<std::string>::read(export_meter_table(doc->nodes, separator));
 }
 
+namespace {
+
+// Reads the network to edit it; unless only a preview is asked for, `lock` holds the document from the read
+// to the write, as a save of it meanwhile would otherwise be lost.
+Loaded<NetworkDocument> read_to_edit(const std::filesystem::path& network_file, bool dry_run,
+                                     DocumentLock& lock) {
+    if (!dry_run)
+        if (Status locked = lock.acquire(network_file); locked.failed())
+            return Loaded<NetworkDocument>::failure(locked.message());
+    return read_network_document(network_file);
+}
+
+} // namespace
+
 MeterImportOutcome import_meters(const std::filesystem::path& network_file,
                                  const std::filesystem::path& table_file, bool dry_run) {
     MeterImportOutcome out;
@@ -22,14 +36,8 @@ MeterImportOutcome import_meters(const std::filesystem::path& network_file,
                                     : Status::failure("\"" + path_utf8(table_file) + "\" does not exist");
         return out;
     }
-    // Held from the read to the write: a save of the document meanwhile would otherwise be lost.
     DocumentLock lock;
-    if (!dry_run)
-        if (Status locked = lock.acquire(network_file); locked.failed()) {
-            out.status = locked;
-            return out;
-        }
-    const Loaded<NetworkDocument> doc = read_network_document(network_file);
+    const Loaded<NetworkDocument> doc = read_to_edit(network_file, dry_run, lock);
     if (doc.failed()) {
         out.status = doc.status();
         return out;
@@ -45,12 +53,7 @@ TemplateOutcome apply_template(const std::filesystem::path& network_file, std::s
                                const std::string& to, bool dry_run) {
     TemplateOutcome out;
     DocumentLock lock;
-    if (!dry_run)
-        if (Status locked = lock.acquire(network_file); locked.failed()) {
-            out.status = locked;
-            return out;
-        }
-    const Loaded<NetworkDocument> doc = read_network_document(network_file);
+    const Loaded<NetworkDocument> doc = read_to_edit(network_file, dry_run, lock);
     if (doc.failed()) {
         out.status = doc.status();
         return out;
