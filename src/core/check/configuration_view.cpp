@@ -57,21 +57,25 @@ ViewFields settings_of(const ParGen& p) {
 ViewFields node_fields(const Meter& n) {
     ViewFields f;
     f.reserve(14 + n.kept.attributes.size() + 8); // and the node's objects
-    const auto number = [&](const char* name, auto v) { f.push_back({name, std::to_string(v)}); };
-    f.push_back({"Enable_Node", n.Enable ? "1" : "0"});
-    f.push_back({"Descrizione", n.Description});
-    number("Node_ID_Type", n.Node_ID_Type);
-    number("ID_Primary", n.Node_ID_Primary);
-    number("ID_Secondary", n.Node_ID_Secondary);
-    number("Send_SND_NKE", n.Send_SNK);
-    number("Reset_App", n.Reset_App);
-    number("Node_State", n.Node_State);
-    number("NS_VarType", n.NS_VarType);
-    number("Ident_Num", n.Ident_Num);
-    number("BCDtoINT_IN", n.BCDtoINT_IN);
-    number("Swap_IN", n.Swap_Ident);
-    number("Var_List_Type", n.Var_List_Type);
-    number("Cut_After", n.Cut_After);
+    using N = NodeAttribute;
+    const auto number = [&](N a, auto v) {
+        f.push_back({std::string(attribute_name(a)), std::to_string(v)});
+    };
+    const auto text = [&](N a, const std::string& t) { f.push_back({std::string(attribute_name(a)), t}); };
+    text(N::Enable_Node, n.Enable ? "1" : "0");
+    text(N::Descrizione, n.Description);
+    number(N::Node_ID_Type, n.Node_ID_Type);
+    number(N::ID_Primary, n.Node_ID_Primary);
+    number(N::ID_Secondary, n.Node_ID_Secondary);
+    number(N::Send_SND_NKE, n.Send_SNK);
+    number(N::Reset_App, n.Reset_App);
+    number(N::Node_State, n.Node_State);
+    number(N::NS_VarType, n.NS_VarType);
+    number(N::Ident_Num, n.Ident_Num);
+    number(N::BCDtoINT_IN, n.BCDtoINT_IN);
+    number(N::Swap_IN, n.Swap_Ident);
+    number(N::Var_List_Type, n.Var_List_Type);
+    number(N::Cut_After, n.Cut_After);
     for (const auto& [name, text] : n.kept.attributes)
         f.push_back({name, text});
     return f;
@@ -80,23 +84,27 @@ ViewFields node_fields(const Meter& n) {
 ViewFields variable_fields(const MeterValue& v) {
     ViewFields f;
     f.reserve(16 + v.kept.attributes.size() + 3); // and its object
-    const auto number = [&](const char* name, auto x) { f.push_back({name, std::to_string(x)}); };
-    f.push_back({"Enable", v.Enable ? "1" : "0"});
-    f.push_back({"Desc", v.Description});
+    using V = VariableAttribute;
+    const auto number = [&](V a, auto x) {
+        f.push_back({std::string(attribute_name(a)), std::to_string(x)});
+    };
+    const auto text = [&](V a, const std::string& t) { f.push_back({std::string(attribute_name(a)), t}); };
+    text(V::Enable, v.Enable ? "1" : "0");
+    text(V::Desc, v.Description);
     f.push_back({"units", units_text(v.BACnet_EngUnit)});
-    number("Type", v.Type_Of_Data);
-    number("Fun_Field", v.Function_Field);
-    number("Dim", v.Dimension);
-    number("Unit", v.unit);
-    number("StoNumber", v.Storage_Number);
-    number("Tariff", v.Tariff);
-    number("VIFE", v.VIFE);
-    number("BCDtoINT", v.BCDtoINT);
-    f.push_back({"VIF_ASCII", v.VIF_ASCII});
-    number("Length", v.Length);
-    number("Position", v.Position);
-    number("BACnet_DataType", v.BACnet_DataType);
-    number("Post_Operation", v.Post_Operation);
+    number(V::Type, v.Type_Of_Data);
+    number(V::Fun_Field, v.Function_Field);
+    number(V::Dim, v.Dimension);
+    number(V::Unit, v.unit);
+    number(V::StoNumber, v.Storage_Number);
+    number(V::Tariff, v.Tariff);
+    number(V::VIFE, v.VIFE);
+    number(V::BCDtoINT, v.BCDtoINT);
+    text(V::VIF_ASCII, v.VIF_ASCII);
+    number(V::Length, v.Length);
+    number(V::Position, v.Position);
+    number(V::BACnet_DataType, v.BACnet_DataType);
+    number(V::Post_Operation, v.Post_Operation);
     for (const auto& [name, text] : v.kept.attributes)
         f.push_back({name, text});
     return f;
